@@ -1,0 +1,15 @@
+# Build configuration: which game this build serves and where the platform
+# lives. The defaults point at the bundled demo platform on loopback, so a
+# fresh build runs end to end without a network.
+set(QVE_GAME_NAME "星海远征" CACHE STRING "Display name of the game this build serves")
+set(QVE_GAME_SERVER_ID "3100021" CACHE STRING "Server id of the game this build serves")
+set(QVE_PORTAL_HOST "127.0.0.1:18080" CACHE STRING "Portal main host (host[:port])")
+set(QVE_GAMESITE_DOMAIN ".localhost:18080" CACHE STRING "Game-site domain, with its leading dot")
+set(QVE_USERCENTER_HOST "127.0.0.2:18080" CACHE STRING "User-centre host (host[:port])")
+set(QVE_SERVICE_HOST "127.0.0.3:18080" CACHE STRING "Customer-service host (host[:port])")
+set(QVE_SOCIAL_LOGIN_HOSTS "127.0.0.4:18080;graph.social.localhost" CACHE STRING "Social-login provider hosts (list)")
+set(QVE_BROWSER_PROGRAM "" CACHE STRING "External browser program tried first for outside links (empty: none)")
+
+list(JOIN QVE_SOCIAL_LOGIN_HOSTS "\", u\"" QVE_SOCIAL_LOGIN_HOSTS_INIT)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
+               ${PROJECT_BINARY_DIR}/generated/build_settings.h @ONLY)

@@ -1,0 +1,30 @@
+# Each subsystem folder is one static library made of every source in it, so
+# adding a class means adding its two files and nothing else.
+#   qve_add_library(<target> DIR <folder> [RECURSE] [DEPS <targets...>])
+function(qve_add_library target)
+  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  endif()
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# One GoogleTest executable per test folder; every *.cpp in it is a test file.
+#   qve_add_tests(<target> DIR <folder> [DEPS <targets...>] [LABELS <labels>])
+function(qve_add_tests target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    QVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+include(GoogleTest)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs every Debian package the client needs to build, test and run.
+set -euo pipefail
+packages=(
+  cmake g++ make pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
+  xvfb xauth xdotool x11-apps imagemagick
+  fonts-wqy-microhei fontconfig
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
