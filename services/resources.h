@@ -1,0 +1,33 @@
+// The program's resources: the files listed in res/resources.manifest,
+// compiled into the executable by the build and found by type name and
+// number. Type names compare without regard to ASCII case.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct ResourceEntry {
+  const char* type;
+  int number;
+  const unsigned char* data;
+  std::size_t size;
+};
+
+struct ResourceTable {
+  const ResourceEntry* entries;
+  std::size_t count;
+};
+
+// The table the build made from res/resources.manifest.
+extern const ResourceTable kProgramResources;
+
+// The bytes of a resource, or null when none has that type and number.
+const ResourceEntry* FindResourceIn(const ResourceTable& table, std::u16string_view type, int number);
+const ResourceEntry* FindResourceData(std::u16string_view type, int number);
+
+// Resource text: the UTF-8 bytes of the resource converted to UTF-16. False,
+// with out unchanged, when no resource has that number and type.
+bool LoadResourceTextFrom(const ResourceTable& table, int number, std::u16string_view type,
+                          std::u16string& out);
+bool LoadResourceText(int number, std::u16string_view type, std::u16string& out);

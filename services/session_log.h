@@ -1,0 +1,66 @@
+// The process-wide diagnostic channel. Every logging site takes the log
+// with SessionLog::Instance first and then formats its line with
+// LogMessage. Lines go nowhere unless the environment variable QVE_LOG names
+// a file (or "stderr"); then each line is appended there with a time stamp.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class SessionLog {
+ public:
+  static SessionLog* Instance();
+  static void Destroy();
+
+  std::int32_t GetDebugLevel() const { return debugLevel_; }
+
+ private:
+  SessionLog() = default;
+  std::int32_t debugLevel_ = 31;
+};
+
+// The program's log message formats.
+inline constexpr char16_t kLogSessionStart[] = u">>>>>>>>>>>> SESSION START: DBG_LEVEL:%d >>>>>>>>>>>>";
+inline constexpr char16_t kLogBrowserStart[] = u"Start process of Browser.";
+inline constexpr char16_t kLogBrowserRelease[] = u"Release resource of browser...";
+inline constexpr char16_t kLogSessionFinish[] = u"<<<<<<<<<<<< SESSION FINISH: DBG_LEVEL:%d <<<<<<<<<<<<\r\n";
+inline constexpr char16_t kLogNewWindow[] = u"New Window3: flags=0x%x url=%s";
+inline constexpr char16_t kLogInvalidUrl[] = u"Url is invaild when before navigate: %s";
+inline constexpr char16_t kLogWindowSetLeft[] = u"_OnWindowSetLeft: %d";
+inline constexpr char16_t kLogWindowSetTop[] = u"_OnWindowSetTop: %d";
+inline constexpr char16_t kLogWindowSetWidth[] = u"_OnWindowSetWidth: %d";
+inline constexpr char16_t kLogWindowSetHeight[] = u"_OnWindowSetHeight: %d";
+inline constexpr char16_t kLogWindowSetResizeable[] = u"_OnWindowSetResizeable: %d";
+inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside the program: %s";
+
+// One argument of a log line: an integer or a wide string.
+class LogArg {
+ public:
+  LogArg(std::int32_t value) : number_(value) {}
+  LogArg(std::uint32_t value) : number_(value) {}
+  LogArg(const char16_t* text) : text_(text ? text : u""), isText_(true) {}
+  LogArg(const std::u16string& text) : text_(text), isText_(true) {}
+
+  bool IsText() const { return isText_; }
+  std::int64_t Number() const { return number_; }
+  std::u16string_view Text() const { return text_; }
+
+ private:
+  std::int64_t number_ = 0;
+  std::u16string_view text_;
+  bool isText_ = false;
+};
+
+// The wide printf convention the log uses: %s a wide string, %d a 32-bit
+// signed integer, %x a 32-bit unsigned integer in lower-case hexadecimal,
+// %% a percent sign. A conversion without an argument formats as nothing.
+std::u16string FormatLogMessage(std::u16string_view format, std::initializer_list<LogArg> args);
+
+void WriteLogLine(std::u16string_view line);
+
+template <typename... Args>
+void LogMessage(const char16_t* format, const Args&... args) {
+  WriteLogLine(FormatLogMessage(format, {LogArg(args)...}));
+}
