@@ -1,0 +1,383 @@
+#include "skin/skin.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "platform/system_colors.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "services/app_config.h"
+#include "services/resources.h"
+#include "services/xml_document.h"
+#include "skin/skin_values.h"
+
+IMPLEMENT_DYNAMIC(CQVETipElementBase, CObject)
+IMPLEMENT_DYNAMIC(CQVESkin, CObject)
+
+namespace {
+
+bool IsTrue(const std::u16string& text) { return SkinKeywordEquals(text, u"true"); }
+
+// The first decimal of a text: true when one was read.
+bool ReadDecimal(const std::u16string& text, int* value) {
+  int second = 0;
+  return ParseSkinPair(text, value, &second) >= 1;
+}
+
+// Tenths of a point of a "size" text such as "10.5"; 0 when it holds no
+// number.
+int ReadFontTenths(const std::u16string& text) {
+  std::string utf8 = Utf16ToUtf8(text);
+  const char* p = utf8.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  if (*p == '+') ++p;
+  double points = 0;
+  std::from_chars(p, utf8.c_str() + utf8.size(), points);
+  double tenths = points * 10;
+  if (!(tenths > -2147483648.0 && tenths < 2147483648.0)) return 0;
+  return static_cast<int>(tenths);
+}
+
+// A tip colour attribute: empty keeps, "x,y" samples the image, another
+// comma text falls back to a system colour, anything else is a number value.
+void ReadTipColor(const std::u16string& text, CImage* image, int fallbackIndex,
+                  TipColorSource& color) {
+  if (text.empty()) return;
+  if (text.find(u',') == std::u16string::npos) {
+    color.image = nullptr;
+    color.value = static_cast<DWORD>(ParseSkinNumber(text));
+    return;
+  }
+  int x = 0, y = 0;
+  if (ParseSkinPair(text, &x, &y) == 2) {
+    color.image = image;
+    color.value = MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+  } else {
+    color.image = nullptr;
+    color.value = GetSysColor(fallbackIndex);
+  }
+}
+
+void LoadBorderGroup(XmlDocument& doc, CQVESkin& skin, const SkinImageList* listA,
+                     const SkinImageList* listB) {
+  doc.EnterElement();
+  while (doc.FindElement(u"Element")) {
+    CQVESkinElement* element = ParseSkinElement(doc, listA, listB);
+    if (!element) continue;
+    if (element->state == 0) {
+      element->Release();
+      continue;
+    }
+    RECT bound{};
+    ParseSkinRect(doc.GetAttribute(u"bound"), &bound);
+    element->bound = bound;
+    auto& array = skin.m_borderElements;
+    auto same = std::find_if(array.begin(), array.end(),
+                             [&](CQVESkinElement* e) { return e->id == element->id; });
+    if (same != array.end()) {
+      CQVESkinElement* old = *same;
+      array.erase(same);
+      old->Release();
+    }
+    element->AddRef();
+    array.push_back(element);
+    skin.m_borderMap[element->id] = element;
+  }
+  doc.LeaveElement();
+}
+
+void LoadMapGroup(XmlDocument& doc, SkinElementMap& map, const SkinImageList* listA,
+                  const SkinImageList* listB) {
+  doc.EnterElement();
+  while (doc.FindElement(u"Element")) StoreSkinElement(map, ParseSkinElement(doc, listA, listB));
+  doc.LeaveElement();
+}
+
+}  // namespace
+
+// ---- tip styles ----
+
+CQVETipElementBase::CQVETipElementBase() {
+  borderColor.value = GetSysColor(COLOR_BTNSHADOW);
+  sepColor.value = GetSysColor(COLOR_GRAYTEXT);
+  titleColor.value = GetSysColor(COLOR_INFOTEXT);
+  descColor.value = GetSysColor(COLOR_INFOTEXT);
+}
+
+CQVETipElementBase::CQVETipElementBase(const CQVETipElementBase& other) : CObject() {
+  *this = other;
+}
+
+CQVETipElementBase& CQVETipElementBase::operator=(const CQVETipElementBase& other) {
+  if (this == &other) return *this;
+  if (other.background) other.background->AddRef();
+  if (background) background->Release();
+  styleFlags = other.styleFlags;
+  borderStyle = other.borderStyle;
+  borderRadius = other.borderRadius;
+  width = other.width;
+  background = other.background;
+  borderColor = other.borderColor;
+  sepColor = other.sepColor;
+  titleColor = other.titleColor;
+  descColor = other.descColor;
+  return *this;
+}
+
+CQVETipElementBase::~CQVETipElementBase() {
+  if (background) background->Release();
+}
+
+// ---- CQVESkin ----
+
+CQVESkin::CQVESkin() : m_name(u"默认风格") {}
+
+CQVESkin::~CQVESkin() {
+  for (CQVESkinElement* element : m_borderElements) element->Release();
+  for (auto& entry : m_sysElements) entry.second->Release();
+  for (auto& entry : m_clientElements) entry.second->Release();
+}
+
+bool CQVESkin::LoadSkinText(const std::u16string& text) {
+  XmlDocument doc(kXmlIgnoreCase);
+  if (!doc.SetText(text)) return false;
+  if (!doc.FindElement(u"QVESkin")) return false;
+  doc.EnterElement();
+  if (doc.FindElement(u"Images")) LoadSkinImages(doc, m_images);
+  doc.ResetPosition();
+  if (doc.FindElement(u"SkinElements")) LoadSkinElements(doc, *this, &m_images, &m_images);
+  doc.ResetPosition();
+  if (doc.FindElement(u"Colors")) LoadSkinColors(doc, m_colors);
+  doc.ResetPosition();
+  if (doc.FindElement(u"Fonts")) LoadSkinFonts(doc, &m_defaultFont, m_fonts);
+  if (!m_defaultFont) {
+    m_defaultFont = std::make_unique<CFont>();
+    m_defaultFont->Attach(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  doc.ResetPosition();
+  if (doc.FindElement(u"Tips")) {
+    if (m_tips.empty()) {
+      m_tips.push_back(std::make_unique<TipStyle>());
+    } else {
+      *m_tips[0] = TipStyle();
+    }
+    LoadTipStyles(doc, &m_images, &m_images, m_tips);
+  }
+  doc.LeaveElement();
+  return true;
+}
+
+CQVESkinElement* CQVESkin::GetSkinElement(int id) const {
+  const SkinElementMap* map;
+  if (id <= 199) {
+    map = &m_borderMap;
+  } else if (id <= 0xEFFF) {
+    map = &m_clientElements;
+  } else {
+    map = &m_sysElements;
+  }
+  auto it = map->find(id);
+  return it == map->end() ? nullptr : it->second;
+}
+
+CImage* CQVESkin::GetImage(size_t index) const {
+  return index < m_images.size() ? m_images[index].get() : nullptr;
+}
+
+CFont* CQVESkin::GetFont(size_t index) const {
+  return index < m_fonts.size() ? m_fonts[index].get() : nullptr;
+}
+
+TipStyle* CQVESkin::GetTipStyle(size_t index) const {
+  return index < m_tips.size() ? m_tips[index].get() : nullptr;
+}
+
+COLORREF CQVESkin::GetColor(size_t index) const {
+  return index < m_colors.size() ? m_colors[index] : CLR_NONE;
+}
+
+// ---- section loaders ----
+
+std::u16string ResolveSkinFilePath(const std::u16string& src) {
+  std::u16string path = src;
+  // Skin documents are written with backslash separators.
+  std::replace(path.begin(), path.end(), u'\\', u'/');
+  if (path.find(u':') != std::u16string::npos || (!path.empty() && path[0] == u'/')) {
+    return path;
+  }
+  return GetAppFolder() + path;
+}
+
+void LoadSkinImages(XmlDocument& doc, SkinImageList& images) {
+  doc.EnterElement();
+  while (doc.FindElement(u"Image")) {
+    std::u16string src = doc.GetAttribute(u"src");
+    if (src.empty()) continue;
+    if (doc.GetAttribute(u"img-from").empty()) {
+      auto image = std::make_unique<CImage>();
+      image->Load(ResolveSkinFilePath(src).c_str());
+      images.push_back(std::move(image));
+      continue;
+    }
+    int id = 0;
+    if (!ReadDecimal(src, &id)) continue;
+    auto image = std::make_unique<CImage>();
+    const ResourceEntry* resource =
+        FindResourceData(doc.GetAttribute(u"srctype"), static_cast<WORD>(id));
+    if (resource) image->LoadFromMemory(resource->data, resource->size);
+    images.push_back(std::move(image));
+  }
+  doc.LeaveElement();
+}
+
+int ParseSkinBorderStyle(const std::u16string& text) {
+  if (SkinKeywordEquals(text, u"corner")) return SKIN_BORDER_CORNER;
+  if (SkinKeywordEquals(text, u"topcorner")) return SKIN_BORDER_TOPCORNER;
+  if (SkinKeywordEquals(text, u"bottomcorner")) return SKIN_BORDER_BOTTOMCORNER;
+  if (SkinKeywordEquals(text, u"leftcorner")) return SKIN_BORDER_LEFTCORNER;
+  if (SkinKeywordEquals(text, u"rightcorner")) return SKIN_BORDER_RIGHTCORNER;
+  return SKIN_BORDER_RECT;
+}
+
+void LoadSkinElements(XmlDocument& doc, CQVESkin& skin, const SkinImageList* listA,
+                      const SkinImageList* listB) {
+  skin.m_name = doc.GetAttribute(u"name");
+  skin.m_borderStyle = ParseSkinBorderStyle(doc.GetAttribute(u"border-style"));
+  skin.m_borderRadius = ParseSkinDecimal(doc.GetAttribute(u"border-radius"));
+  RECT border{};
+  if (ParseSkinRect(doc.GetAttribute(u"border"), &border) == 4) skin.m_border = border;
+  std::u16string shadow = doc.GetAttribute(u"border-shadow");
+  if (!shadow.empty()) skin.m_borderShadow = shadow;
+  std::u16string back = doc.GetAttribute(u"backcolor");
+  if (!back.empty()) skin.m_backColor = ParseSkinColor(back);
+  std::u16string fore = doc.GetAttribute(u"textcolor");
+  if (!fore.empty()) skin.m_textColor = ParseSkinColor(fore);
+
+  // Each group is searched after the one before it, so they count only in
+  // this order.
+  doc.EnterElement();
+  if (doc.FindElement(u"BorderElements")) LoadBorderGroup(doc, skin, listA, listB);
+  if (doc.FindElement(u"SysElements")) LoadMapGroup(doc, skin.m_sysElements, listA, listB);
+  if (doc.FindElement(u"ClientElements")) LoadMapGroup(doc, skin.m_clientElements, listA, listB);
+  doc.LeaveElement();
+}
+
+void StoreSkinElement(SkinElementMap& map, CQVESkinElement* element) {
+  if (!element) return;
+  if (element->state == 0) {
+    element->Release();
+    return;
+  }
+  auto it = map.find(element->id);
+  if (it == map.end()) {
+    element->AddRef();
+    map[element->id] = element;
+    return;
+  }
+  // The map keeps its object (and its reference on it); only the scalar
+  // fields of the later element survive.
+  CQVESkinElement* kept = it->second;
+  kept->ReleaseBackgrounds();
+  kept->ResetElement(0);
+  kept->id = element->id;
+  kept->state = element->state;
+  kept->bound = element->bound;
+  element->Release();
+}
+
+void LoadSkinColors(XmlDocument& doc, std::vector<COLORREF>& colors) {
+  doc.EnterElement();
+  while (doc.FindElement(u"Color")) colors.push_back(ParseSkinColor(doc.GetAttribute(u"value")));
+  doc.LeaveElement();
+}
+
+LOGFONT ReadLogFont(XmlDocument& doc) {
+  LOGFONT lf{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  std::u16string face = doc.GetAttribute(u"facename");
+  if (!face.empty()) {
+    size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), n, lf.lfFaceName);
+    lf.lfFaceName[n] = 0;
+  }
+  std::u16string size = doc.GetAttribute(u"size");
+  if (!size.empty()) {
+    int tenths = ReadFontTenths(size);
+    if (tenths > 0) {
+      HDC screen = GetDC(nullptr);
+      lf.lfHeight = -MulDiv(tenths, GetDeviceCaps(screen, LOGPIXELSY), 720);
+      ReleaseDC(nullptr, screen);
+    }
+  }
+  if (IsTrue(doc.GetAttribute(u"bold"))) lf.lfWeight = 600;
+  if (IsTrue(doc.GetAttribute(u"italic"))) lf.lfItalic = TRUE;
+  if (IsTrue(doc.GetAttribute(u"underline"))) lf.lfUnderline = TRUE;
+  return lf;
+}
+
+void LoadSkinFonts(XmlDocument& doc, std::unique_ptr<CFont>* defaultSlot, SkinFontList& fonts) {
+  doc.EnterElement();
+  while (doc.FindElement(u"Font")) {
+    LOGFONT lf = ReadLogFont(doc);
+    auto font = std::make_unique<CFont>();
+    font->CreateFontIndirect(&lf);
+    if (defaultSlot && IsTrue(doc.GetAttribute(u"default"))) {
+      *defaultSlot = std::move(font);
+    } else {
+      fonts.push_back(std::move(font));
+    }
+  }
+  doc.LeaveElement();
+}
+
+bool ReadTipStyle(XmlDocument& doc, const SkinImageList* listA, const SkinImageList* listB,
+                  TipStyle& style) {
+  bool isDefault = IsTrue(doc.GetAttribute(u"default"));
+  std::u16string flags = doc.GetAttribute(u"style");
+  if (!flags.empty()) style.styleFlags = static_cast<DWORD>(ParseSkinNumber(flags));
+  style.borderStyle = ParseSkinBorderStyle(doc.GetAttribute(u"border-style"));
+  style.borderRadius = ParseSkinDecimal(doc.GetAttribute(u"border-radius"));
+  style.width = 200;
+  doc.EnterElement();
+  if (doc.FindElement(u"Background")) {
+    auto* background = new SkinBackground;
+    ParseSkinBackground(doc, background, SKIN_STATE_NORMAL, listA, listB);
+    background->AddRef();
+    if (style.background) style.background->Release();
+    style.background = background;
+    CImage* image = background->image;
+    ReadTipColor(doc.GetAttribute(u"bordercolor"), image, COLOR_ACTIVEBORDER, style.borderColor);
+    ReadTipColor(doc.GetAttribute(u"seplinecolor"), image, COLOR_WINDOWFRAME, style.sepColor);
+    ReadTipColor(doc.GetAttribute(u"titlecolor"), image, COLOR_INFOTEXT, style.titleColor);
+    ReadTipColor(doc.GetAttribute(u"desccolor"), image, COLOR_INFOTEXT, style.descColor);
+  }
+  doc.LeaveElement();
+  return isDefault;
+}
+
+void LoadTipStyles(XmlDocument& doc, const SkinImageList* listA, const SkinImageList* listB,
+                   TipStyleList& tips) {
+  doc.EnterElement();
+  size_t position = 1;
+  while (doc.FindElement(u"Tip")) {
+    TipStyle style;
+    if (ReadTipStyle(doc, listA, listB, style)) {
+      if (tips.empty()) {
+        tips.push_back(std::make_unique<TipStyle>(style));
+      } else {
+        *tips[0] = style;
+      }
+    }
+    if (position < tips.size()) {
+      *tips[position] = style;
+    } else {
+      tips.push_back(std::make_unique<TipStyle>(style));
+      position = tips.size() - 1;
+    }
+    ++position;
+  }
+  doc.LeaveElement();
+}

@@ -1,0 +1,127 @@
+// One loaded skin: its images, skin elements, colours, fonts and tooltip
+// styles, and the section loaders that frame descriptions and the menu skin
+// reuse with lists of their own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/object.h"
+#include "platform/win_types.h"
+#include "skin/skin_element.h"
+
+class XmlDocument;
+
+// Shape of a skin's or component's outline.
+enum SkinBorderStyle : int {
+  SKIN_BORDER_RECT = 0,
+  SKIN_BORDER_CORNER = 1,
+  SKIN_BORDER_TOPCORNER = 2,
+  SKIN_BORDER_BOTTOMCORNER = 3,
+  SKIN_BORDER_LEFTCORNER = 4,
+  SKIN_BORDER_RIGHTCORNER = 5,
+};
+
+// A tooltip colour: a colour word, or with an image the pixel of that image
+// at (LOWORD(value), HIWORD(value)).
+struct TipColorSource {
+  CImage* image = nullptr;
+  DWORD value = 0;
+};
+
+// How a tooltip looks (a tip style). Copies share the background.
+class CQVETipElementBase : public CObject {
+  DECLARE_DYNAMIC(CQVETipElementBase)
+ public:
+  CQVETipElementBase();
+  CQVETipElementBase(const CQVETipElementBase& other);
+  CQVETipElementBase& operator=(const CQVETipElementBase& other);
+  ~CQVETipElementBase() override;
+
+  DWORD styleFlags = 1;
+  int borderStyle = SKIN_BORDER_CORNER;
+  int borderRadius = 5;
+  int width = 200;
+  SkinBackground* background = nullptr;
+  TipColorSource borderColor;
+  TipColorSource sepColor;
+  TipColorSource titleColor;
+  TipColorSource descColor;
+};
+using TipStyle = CQVETipElementBase;
+
+using SkinFontList = std::vector<std::unique_ptr<CFont>>;
+using TipStyleList = std::vector<std::unique_ptr<TipStyle>>;
+using SkinElementMap = std::map<int, CQVESkinElement*>;
+
+class CQVESkin : public CObject {
+  DECLARE_DYNAMIC(CQVESkin)
+ public:
+  CQVESkin();
+  CQVESkin(const CQVESkin&) = delete;
+  CQVESkin& operator=(const CQVESkin&) = delete;
+  ~CQVESkin() override;
+
+  // Reads a "QVESkin" document; false when the text is not well-formed or
+  // has no "QVESkin" root, and then nothing is loaded.
+  virtual bool LoadSkinText(const std::u16string& text);
+  // Up to 199 the border map, 200 to 0xEFFF the client map, 0xF000 and
+  // above the system map.
+  virtual CQVESkinElement* GetSkinElement(int id) const;
+
+  CImage* GetImage(size_t index) const;
+  CFont* GetFont(size_t index) const;
+  TipStyle* GetTipStyle(size_t index) const;
+  COLORREF GetColor(size_t index) const;
+
+  std::u16string m_name;
+  int m_borderStyle = SKIN_BORDER_RECT;
+  int m_borderRadius = 0;
+  RECT m_border{};
+  COLORREF m_backColor = CLR_NONE;
+  COLORREF m_textColor = CLR_NONE;
+  // The skin holds one reference on every element of the array and of the
+  // system and client maps; the border map only indexes the array.
+  std::vector<CQVESkinElement*> m_borderElements;
+  SkinElementMap m_borderMap;
+  SkinElementMap m_sysElements;
+  SkinElementMap m_clientElements;
+  SkinImageList m_images;
+  SkinFontList m_fonts;
+  TipStyleList m_tips;
+  std::vector<COLORREF> m_colors;
+  std::unique_ptr<CFont> m_defaultFont;
+  std::u16string m_borderShadow = u"152";
+};
+
+// Section loaders; each expects the document positioned on its section.
+void LoadSkinImages(XmlDocument& doc, SkinImageList& images);
+void LoadSkinElements(XmlDocument& doc, CQVESkin& skin, const SkinImageList* listA,
+                      const SkinImageList* listB);
+void LoadSkinColors(XmlDocument& doc, std::vector<COLORREF>& colors);
+// A "Font" marked default goes into `defaultSlot` when one is given.
+void LoadSkinFonts(XmlDocument& doc, std::unique_ptr<CFont>* defaultSlot, SkinFontList& fonts);
+void LoadTipStyles(XmlDocument& doc, const SkinImageList* listA, const SkinImageList* listB,
+                   TipStyleList& tips);
+// Reads the "Tip" the document is positioned on into `style` (which the
+// caller has set to the built-in defaults); true when it is marked default.
+bool ReadTipStyle(XmlDocument& doc, const SkinImageList* listA, const SkinImageList* listB,
+                  TipStyle& style);
+// The font a "Font" element describes, starting from the stock GUI font.
+LOGFONT ReadLogFont(XmlDocument& doc);
+
+// The file a skin's "src" names: relative paths start at the application
+// folder.
+std::u16string ResolveSkinFilePath(const std::u16string& src);
+
+// Keyword of a "border-style" attribute.
+int ParseSkinBorderStyle(const std::u16string& text);
+
+// Stores a system, client or menu item element under its id with one
+// reference. When the id is taken, the element in the map loses its
+// backgrounds and takes the new element's id, state word and bound, and the
+// new element is released.
+void StoreSkinElement(SkinElementMap& map, CQVESkinElement* element);
