@@ -1,0 +1,562 @@
+#include "platform/gtk/gtk_backend.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gtk/key_map.h"
+#include "platform/gtk/native_host.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+struct GtkBackend::TopLevel {
+  GtkBackend* backend = nullptr;
+  HWND hwnd = nullptr;
+  GtkWidget* window = nullptr;
+  GtkWidget* host = nullptr;
+  cairo_surface_t* surface = nullptr;
+  NativeWindowInfo info;
+  // Geometries asked of the X server that have not come back yet in a
+  // configure event; seeing one of them come back is our own move, not
+  // the window manager's.
+  std::deque<RECT> requested;
+};
+
+struct GtkBackend::HostedChild {
+  GtkWidget* widget = nullptr;
+  HWND topLevel = nullptr;
+};
+
+namespace {
+
+constexpr size_t kMaxRequested = 64;
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+GdkMonitor* MainMonitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+const char* CursorName(int cursorId) {
+  switch (cursorId) {
+    case 32513: return "text";
+    case 32514: return "wait";
+    case 32515: return "crosshair";
+    case 32642: return "nwse-resize";
+    case 32643: return "nesw-resize";
+    case 32644: return "ew-resize";
+    case 32645: return "ns-resize";
+    case 32646: return "move";
+    case 32648: return "not-allowed";
+    case 32649: return "pointer";
+    default: return "default";
+  }
+}
+
+bool AnyButtonHeld(guint state) {
+  return (state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) != 0;
+}
+
+POINT RootPoint(double x, double y) {
+  return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+}
+
+// A window manager that shows icons for minimised windows; without one an
+// iconify request does nothing, so a minimised window is unmapped instead.
+bool HasWindowManager(GtkWidget* window) {
+  GdkScreen* screen = gtk_widget_get_screen(window);
+  if (!GDK_IS_X11_SCREEN(screen)) return true;
+  return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
+}
+
+}  // namespace
+
+// Signal handlers; a friend so they can reach the backend's private state.
+struct GtkBackendSignals {
+  using TopLevel = GtkBackend::TopLevel;
+
+  static gboolean Draw(GtkWidget*, cairo_t* cr, TopLevel* top) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (top->surface) {
+      cairo_set_source_surface(cr, top->surface, 0, 0);
+    } else {
+      cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    }
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return FALSE;  // the hosted native children draw over the pixels
+  }
+
+  static gboolean Configure(GtkWidget*, GdkEventConfigure* event, TopLevel* top) {
+    RECT rect{event->x, event->y, event->x + event->width, event->y + event->height};
+    auto& requested = top->requested;
+    auto mine = std::find(requested.begin(), requested.end(), rect);
+    if (mine != requested.end()) {
+      requested.erase(requested.begin(), mine + 1);
+      return FALSE;
+    }
+    RECT current;
+    if (!GetWindowRect(top->hwnd, &current) || current == rect) return FALSE;
+    // The window manager placed or sized the window on its own.
+    requested.clear();
+    top->backend->NoteDelivered();
+    BackendEvents::NativeMoved(top->hwnd, rect);
+    return FALSE;
+  }
+
+  static gboolean Button(GtkWidget*, GdkEventButton* event, TopLevel* top) {
+    // The core recognises double clicks itself from the plain presses.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+    MouseButton button;
+    switch (event->button) {
+      case 1: button = MouseButton::Left; break;
+      case 2: button = MouseButton::Middle; break;
+      case 3: button = MouseButton::Right; break;
+      default: return FALSE;
+    }
+    top->backend->NoteDelivered();
+    BackendEvents::MouseButton(button, event->type == GDK_BUTTON_PRESS, RootPoint(event->x_root, event->y_root));
+    return TRUE;
+  }
+
+  static gboolean Motion(GtkWidget*, GdkEventMotion* event, TopLevel* top) {
+    top->backend->NoteDelivered();
+    BackendEvents::MouseMove(RootPoint(event->x_root, event->y_root));
+    return TRUE;
+  }
+
+  static gboolean Scroll(GtkWidget*, GdkEventScroll* event, TopLevel* top) {
+    int delta = 0;
+    if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+    if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+    if (delta == 0) return FALSE;
+    top->backend->NoteDelivered();
+    BackendEvents::MouseWheel(delta, RootPoint(event->x_root, event->y_root));
+    return TRUE;
+  }
+
+  static gboolean Crossing(GtkWidget*, GdkEventCrossing* event, TopLevel* top) {
+    // Crossings into and out of a hosted widget's own window stay inside
+    // this top-level; grabs make crossings that are not pointer travel.
+    if (event->detail == GDK_NOTIFY_INFERIOR || event->mode != GDK_CROSSING_NORMAL) return FALSE;
+    if (event->type == GDK_ENTER_NOTIFY) {
+      top->backend->NoteDelivered();
+      BackendEvents::MouseMove(RootPoint(event->x_root, event->y_root));
+    } else if (!AnyButtonHeld(event->state) && !top->backend->capture_) {
+      top->backend->NoteDelivered();
+      BackendEvents::PointerLeft();
+    }
+    return FALSE;
+  }
+
+  static gboolean Key(GtkWidget* widget, GdkEventKey* event, TopLevel* top) {
+    GtkWindow* window = GTK_WINDOW(widget);
+    GtkWidget* gtkFocus = gtk_window_get_focus(window);
+    HWND coreFocus = GetFocus();
+    void* coreWidget = coreFocus ? GetWindowNativeWidget(coreFocus) : nullptr;
+    if (gtkFocus && coreWidget && top->backend->HostedAncestor(gtkFocus) == coreWidget) {
+      return FALSE;  // GTK hands the key to the focused native widget
+    }
+    // The core's focus is on one of its own windows: no native widget may
+    // keep the keys.
+    if (gtkFocus) gtk_window_set_focus(window, nullptr);
+    guint baseKeyval = 0;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
+    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                             event->group, &baseKeyval, nullptr, nullptr, nullptr)) {
+      baseKeyval = event->keyval;
+    }
+    UINT vk = VirtualKeyFromKeyval(baseKeyval);
+    if (vk == 0) vk = VirtualKeyFromKeyval(event->keyval);
+    bool down = event->type == GDK_KEY_PRESS;
+    char16_t character = 0;
+    if (down && !event->is_modifier) {
+      character = CharacterFromKeyval(event->keyval, (event->state & GDK_CONTROL_MASK) != 0);
+    }
+    if (vk == 0 && character == 0) return TRUE;
+    top->backend->NoteDelivered();
+    BackendEvents::Key(vk, down, character);
+    return TRUE;
+  }
+
+  static void ActiveChanged(GObject*, GParamSpec*, TopLevel* top) {
+    bool active = gtk_window_is_active(GTK_WINDOW(top->window));
+    if ((GetActiveWindow() == top->hwnd) == active) return;
+    top->backend->NoteDelivered();
+    BackendEvents::NativeActivated(top->hwnd, active);
+  }
+
+  static gboolean Delete(GtkWidget*, GdkEvent*, TopLevel* top) {
+    top->backend->NoteDelivered();
+    BackendEvents::NativeCloseRequested(top->hwnd);
+    return TRUE;  // the program decides whether the window goes
+  }
+
+  static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, TopLevel* top) {
+    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+    bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    if (static_cast<bool>(IsIconic(top->hwnd)) == iconified) return FALSE;
+    top->backend->NoteDelivered();
+    BackendEvents::NativeMinimizeRequested(top->hwnd, iconified);
+    return FALSE;
+  }
+
+  static void FocusWidgetChanged(GtkWindow*, GtkWidget* focus, TopLevel* top) {
+    if (!focus) return;
+    void* hosted = top->backend->HostedAncestor(focus);
+    if (!hosted) return;
+    HWND coreFocus = GetFocus();
+    if (coreFocus && GetWindowNativeWidget(coreFocus) == hosted) return;
+    top->backend->NoteDelivered();
+    BackendEvents::NativeChildFocused(hosted);
+  }
+
+  static gboolean Timeout(gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }
+};
+
+GtkBackend::GtkBackend() = default;
+
+GtkBackend::~GtkBackend() {
+  if (capture_) gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+  while (!children_.empty()) ReleaseNativeChild(children_.begin()->first);
+  while (!windows_.empty()) DestroyNativeWindow(windows_.begin()->first);
+  for (auto& entry : cursors_) g_object_unref(entry.second);
+}
+
+GtkBackend::TopLevel* GtkBackend::Find(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void* GtkBackend::HostedAncestor(GtkWidget* widget) {
+  for (GtkWidget* w = widget; w; w = gtk_widget_get_parent(w)) {
+    if (children_.count(w)) return w;
+  }
+  return nullptr;
+}
+
+SIZE GtkBackend::GetScreenSize() {
+  GdkRectangle geometry{0, 0, 0, 0};
+  if (GdkMonitor* monitor = MainMonitor()) gdk_monitor_get_geometry(monitor, &geometry);
+  return SIZE{geometry.width, geometry.height};
+}
+
+RECT GtkBackend::GetWorkArea() {
+  GdkRectangle area{0, 0, 0, 0};
+  if (GdkMonitor* monitor = MainMonitor()) gdk_monitor_get_workarea(monitor, &area);
+  return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+DWORD GtkBackend::GetTickCount() { return static_cast<DWORD>(g_get_monotonic_time() / 1000); }
+
+void GtkBackend::WaitForEvents(int timeoutMs) {
+  delivered_ = false;
+  bool timedOut = false;
+  guint timer = 0;
+  if (timeoutMs >= 0) timer = g_timeout_add(static_cast<guint>(timeoutMs), GtkBackendSignals::Timeout, &timedOut);
+  while (!delivered_ && !timedOut && !woken_.exchange(false)) g_main_context_iteration(nullptr, TRUE);
+  if (timer && !timedOut) g_source_remove(timer);
+}
+
+void GtkBackend::Wake() {
+  woken_ = true;
+  g_main_context_wakeup(nullptr);
+}
+
+void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
+  auto top = std::make_unique<TopLevel>();
+  top->backend = this;
+  top->hwnd = hwnd;
+  top->info = info;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  top->window = window;
+  GtkWindow* gtkWindow = GTK_WINDOW(window);
+  gtk_window_set_decorated(gtkWindow, FALSE);
+  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window))) {
+    gtk_widget_set_visual(window, rgba);
+  }
+  gtk_widget_set_app_paintable(window, TRUE);
+  gtk_window_set_title(gtkWindow, Utf16ToUtf8(info.title).c_str());
+  bool inTaskBar = info.appWindow || (!info.toolWindow && !info.owner);
+  gtk_window_set_skip_taskbar_hint(gtkWindow, !inTaskBar);
+  gtk_window_set_skip_pager_hint(gtkWindow, !inTaskBar);
+  if (TopLevel* owner = info.owner ? Find(info.owner) : nullptr) {
+    gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
+  }
+  if (info.noActivate) {
+    gtk_window_set_accept_focus(gtkWindow, FALSE);
+    gtk_window_set_focus_on_map(gtkWindow, FALSE);
+  }
+  if (info.topmost) gtk_window_set_keep_above(gtkWindow, TRUE);
+  gtk_widget_add_events(window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                    GDK_STRUCTURE_MASK);
+
+  top->host = NativeHostNew();
+  gtk_container_add(GTK_CONTAINER(window), top->host);
+  gtk_widget_show(top->host);
+
+  TopLevel* self = top.get();
+  g_signal_connect(window, "draw", G_CALLBACK(GtkBackendSignals::Draw), self);
+  g_signal_connect(window, "configure-event", G_CALLBACK(GtkBackendSignals::Configure), self);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(GtkBackendSignals::Button), self);
+  g_signal_connect(window, "button-release-event", G_CALLBACK(GtkBackendSignals::Button), self);
+  g_signal_connect(window, "motion-notify-event", G_CALLBACK(GtkBackendSignals::Motion), self);
+  g_signal_connect(window, "scroll-event", G_CALLBACK(GtkBackendSignals::Scroll), self);
+  g_signal_connect(window, "enter-notify-event", G_CALLBACK(GtkBackendSignals::Crossing), self);
+  g_signal_connect(window, "leave-notify-event", G_CALLBACK(GtkBackendSignals::Crossing), self);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(GtkBackendSignals::Key), self);
+  g_signal_connect(window, "key-release-event", G_CALLBACK(GtkBackendSignals::Key), self);
+  g_signal_connect(window, "notify::is-active", G_CALLBACK(GtkBackendSignals::ActiveChanged), self);
+  g_signal_connect(window, "delete-event", G_CALLBACK(GtkBackendSignals::Delete), self);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(GtkBackendSignals::WindowState), self);
+  g_signal_connect(window, "set-focus", G_CALLBACK(GtkBackendSignals::FocusWidgetChanged), self);
+
+  windows_[hwnd] = std::move(top);
+  SetNativeGeometry(hwnd, info.rect);
+  gtk_widget_realize(window);
+  SetNativeShape(hwnd, {});
+  ApplyCursor(*self);
+}
+
+void GtkBackend::DestroyNativeWindow(HWND hwnd) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  if (capture_ == hwnd) SetNativeCapture(nullptr);
+  // Hosted widgets belong to whoever placed them; destroying the window
+  // would destroy them with it.
+  for (auto& entry : children_) {
+    HostedChild& child = *entry.second;
+    if (child.topLevel != hwnd) continue;
+    gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
+    child.topLevel = nullptr;
+  }
+  for (auto& entry : windows_) {
+    GtkWindow* other = GTK_WINDOW(entry.second->window);
+    if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
+  }
+  g_signal_handlers_disconnect_by_data(top->window, top);
+  gtk_widget_destroy(top->window);
+  if (top->surface) cairo_surface_destroy(top->surface);
+  windows_.erase(hwnd);
+}
+
+void GtkBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  // X windows are at least one pixel wide and high.
+  int width = std::max<LONG>(1, screenRect.right - screenRect.left);
+  int height = std::max<LONG>(1, screenRect.bottom - screenRect.top);
+  top->requested.push_back(RECT{screenRect.left, screenRect.top, screenRect.left + width, screenRect.top + height});
+  if (top->requested.size() > kMaxRequested) top->requested.pop_front();
+  GtkWindow* window = GTK_WINDOW(top->window);
+  gtk_window_move(window, screenRect.left, screenRect.top);
+  gtk_window_resize(window, width, height);
+}
+
+void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  GtkWindow* window = GTK_WINDOW(top->window);
+  switch (state) {
+    case NativeShowState::Hidden:
+      gtk_widget_hide(top->window);
+      break;
+    case NativeShowState::Minimized:
+      if (HasWindowManager(top->window)) {
+        gtk_window_iconify(window);
+      } else {
+        gtk_widget_hide(top->window);
+      }
+      break;
+    case NativeShowState::Normal:
+    case NativeShowState::Maximized:
+      // Maximised geometry comes from the core as an ordinary rectangle;
+      // asking the window manager to maximise would make two keepers of it.
+      gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
+      gtk_window_deiconify(window);
+      gtk_widget_show(top->window);
+      if (activate && !top->info.noActivate) ActivateNative(hwnd);
+      break;
+  }
+}
+
+void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
+  if (TopLevel* top = Find(hwnd)) {
+    top->info.title = title;
+    gtk_window_set_title(GTK_WINDOW(top->window), Utf16ToUtf8(title).c_str());
+  }
+}
+
+void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
+  GdkWindow* above = nullptr;
+  for (HWND hwnd : topToBottom) {
+    TopLevel* top = Find(hwnd);
+    if (!top || !gtk_widget_get_mapped(top->window)) continue;
+    GdkWindow* window = gtk_widget_get_window(top->window);
+    if (above) gdk_window_restack(window, above, FALSE);
+    above = window;
+  }
+}
+
+void GtkBackend::SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  cairo_region_t* shape = nullptr;
+  if (!rects.empty()) {
+    shape = cairo_region_create();
+    for (const RECT& r : rects) {
+      cairo_rectangle_int_t part{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      cairo_region_union_rectangle(shape, &part);
+    }
+  }
+  gtk_widget_shape_combine_region(top->window, shape);
+  if (top->info.inputTransparent) {
+    // An empty input shape lets every click through to what lies below.
+    cairo_region_t* none = cairo_region_create();
+    gtk_widget_input_shape_combine_region(top->window, none);
+    cairo_region_destroy(none);
+  } else {
+    gtk_widget_input_shape_combine_region(top->window, shape);
+  }
+  if (shape) cairo_region_destroy(shape);
+}
+
+void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) {
+  TopLevel* top = Find(hwnd);
+  if (!top || !pixels.data || pixels.width <= 0 || pixels.height <= 0) return;
+  RECT area = Intersect(dirty, RECT{0, 0, pixels.width, pixels.height});
+  if (!top->surface || cairo_image_surface_get_width(top->surface) != pixels.width ||
+      cairo_image_surface_get_height(top->surface) != pixels.height) {
+    if (top->surface) cairo_surface_destroy(top->surface);
+    top->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
+    area = RECT{0, 0, pixels.width, pixels.height};
+  }
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  cairo_surface_flush(top->surface);
+  unsigned char* data = cairo_image_surface_get_data(top->surface);
+  int stride = cairo_image_surface_get_stride(top->surface);
+  size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(area.left) * 4,
+                pixels.data + static_cast<size_t>(y) * pixels.stride + static_cast<size_t>(area.left) * 4, bytes);
+  }
+  cairo_surface_mark_dirty_rectangle(top->surface, area.left, area.top, area.right - area.left,
+                                     area.bottom - area.top);
+  gtk_widget_queue_draw_area(top->window, area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+void GtkBackend::ActivateNative(HWND hwnd) {
+  TopLevel* top = Find(hwnd);
+  if (!top || top->info.noActivate || !gtk_widget_get_visible(top->window)) return;
+  gtk_window_present_with_time(GTK_WINDOW(top->window), gtk_get_current_event_time());
+}
+
+void GtkBackend::SetNativeCapture(HWND hwnd) {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  TopLevel* top = hwnd ? Find(hwnd) : nullptr;
+  if (capture_) gdk_seat_ungrab(seat);
+  capture_ = nullptr;
+  if (!top || !gtk_widget_get_mapped(top->window)) return;
+  // Owner events: the pointer keeps reaching our other windows normally;
+  // every event carries screen coordinates, so the core routes it to the
+  // capture whichever window GDK delivered it to.
+  GdkGrabStatus status = gdk_seat_grab(seat, gtk_widget_get_window(top->window), GDK_SEAT_CAPABILITY_ALL_POINTING,
+                                       TRUE, nullptr, nullptr, nullptr, nullptr);
+  if (status == GDK_GRAB_SUCCESS) capture_ = hwnd;
+}
+
+GdkCursor* GtkBackend::Cursor(int cursorId) {
+  auto it = cursors_.find(cursorId);
+  if (it != cursors_.end()) return it->second;
+  GdkCursor* cursor = gdk_cursor_new_from_name(gdk_display_get_default(), CursorName(cursorId));
+  if (!cursor) cursor = gdk_cursor_new_for_display(gdk_display_get_default(), GDK_LEFT_PTR);
+  cursors_[cursorId] = cursor;
+  return cursor;
+}
+
+void GtkBackend::ApplyCursor(TopLevel& top) {
+  if (GdkWindow* window = gtk_widget_get_window(top.window)) gdk_window_set_cursor(window, Cursor(cursorId_));
+}
+
+void GtkBackend::SetNativeCursor(int cursorId) {
+  if (cursorId == cursorId_) return;
+  cursorId_ = cursorId;
+  for (auto& entry : windows_) ApplyCursor(*entry.second);
+}
+
+void GtkBackend::SetNativeCursorPos(POINT screenPoint) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  gdk_device_warp(pointer, gdk_display_get_default_screen(display), screenPoint.x, screenPoint.y);
+}
+
+void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) {
+  TopLevel* top = Find(topLevel);
+  if (!widget || !top) return;
+  auto& slot = children_[widget];
+  GtkWidget* gtkWidget = GTK_WIDGET(widget);
+  if (!slot) {
+    slot = std::make_unique<HostedChild>();
+    slot->widget = gtkWidget;
+    // Our own reference keeps the widget through its top-level's
+    // destruction until the core releases it.
+    g_object_ref_sink(gtkWidget);
+  }
+  if (slot->topLevel != topLevel) {
+    if (TopLevel* old = slot->topLevel ? Find(slot->topLevel) : nullptr) {
+      gtk_container_remove(GTK_CONTAINER(old->host), gtkWidget);
+    }
+    gtk_fixed_put(GTK_FIXED(top->host), gtkWidget, rect.left, rect.top);
+    slot->topLevel = topLevel;
+  } else {
+    gtk_fixed_move(GTK_FIXED(top->host), gtkWidget, rect.left, rect.top);
+  }
+  gtk_widget_set_size_request(gtkWidget, std::max<LONG>(1, rect.right - rect.left),
+                              std::max<LONG>(1, rect.bottom - rect.top));
+  gtk_widget_set_visible(gtkWidget, visible && rect.right > rect.left && rect.bottom > rect.top);
+}
+
+void GtkBackend::ReleaseNativeChild(void* widget) {
+  auto it = children_.find(widget);
+  if (it == children_.end()) return;
+  HostedChild& child = *it->second;
+  if (TopLevel* top = child.topLevel ? Find(child.topLevel) : nullptr) {
+    gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
+  }
+  g_object_unref(child.widget);
+  children_.erase(it);
+}
+
+void GtkBackend::FocusNativeChild(void* widget) {
+  auto it = children_.find(widget);
+  if (it == children_.end()) return;
+  gtk_widget_grab_focus(it->second->widget);
+}
+
+unsigned long GtkBackend::NativeWindowId(HWND hwnd) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return 0;
+  GdkWindow* window = gtk_widget_get_window(top->window);
+  return window ? GDK_WINDOW_XID(window) : 0;
+}
+
+GtkWidget* GtkBackend::NativeWindowWidget(HWND hwnd) {
+  TopLevel* top = Find(hwnd);
+  return top ? top->window : nullptr;
+}

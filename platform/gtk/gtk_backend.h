@@ -1,0 +1,75 @@
+// The GTK 3 backend on X11: every top-level window of the core is an
+// undecorated GtkWindow that shows the window's pixels as the core
+// presents them; GDK events become the core's input. The core stays the
+// only keeper of window state: this backend applies what it is told and
+// reports what the display or the window manager did on its own.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/backend.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkCursor GdkCursor;
+
+class GtkBackend : public WindowBackend {
+ public:
+  // GTK must already be initialised on an X11 display (ChooseWindowBackend
+  // does both).
+  GtkBackend();
+  ~GtkBackend() override;
+
+  SIZE GetScreenSize() override;
+  RECT GetWorkArea() override;
+  DWORD GetTickCount() override;
+
+  void WaitForEvents(int timeoutMs) override;
+  void Wake() override;
+
+  void CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) override;
+  void DestroyNativeWindow(HWND hwnd) override;
+  void SetNativeGeometry(HWND hwnd, const RECT& screenRect) override;
+  void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) override;
+  void SetNativeTitle(HWND hwnd, const std::u16string& title) override;
+  void RestackNative(const std::vector<HWND>& topToBottom) override;
+  void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
+  void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;
+  void ActivateNative(HWND hwnd) override;
+
+  void SetNativeCapture(HWND hwnd) override;
+  void SetNativeCursor(int cursorId) override;
+  void SetNativeCursorPos(POINT screenPoint) override;
+
+  void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
+  void ReleaseNativeChild(void* widget) override;
+  void FocusNativeChild(void* widget) override;
+
+  // The X window that shows `hwnd` (0 before it is realised), for tests
+  // and tools that look at the display from outside.
+  unsigned long NativeWindowId(HWND hwnd);
+  // The GtkWindow of `hwnd`, or null.
+  GtkWidget* NativeWindowWidget(HWND hwnd);
+
+  struct TopLevel;
+  struct HostedChild;
+
+ private:
+  TopLevel* Find(HWND hwnd);
+  // The hosted widget that is `widget` or contains it, or null.
+  void* HostedAncestor(GtkWidget* widget);
+  GdkCursor* Cursor(int cursorId);
+  void ApplyCursor(TopLevel& top);
+  void NoteDelivered() { delivered_ = true; }
+  friend struct GtkBackendSignals;
+
+  std::map<HWND, std::unique_ptr<TopLevel>> windows_;
+  std::map<void*, std::unique_ptr<HostedChild>> children_;
+  std::atomic<bool> woken_{false};
+  bool delivered_ = false;
+  std::map<int, GdkCursor*> cursors_;
+  int cursorId_ = 32512;
+  HWND capture_ = nullptr;
+};

@@ -1,0 +1,35 @@
+// A program under test started on the test display, stopped when the object
+// goes away. Its standard output is read line by line, so a test can wait
+// for what the program reports.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+ public:
+  // Starts `path` with `args`, DISPLAY set to the test display, and
+  // `extra_env` ("NAME=value") added. Empty on failure.
+  static std::unique_ptr<ChildProcess> Start(const std::string& path, const std::vector<std::string>& args,
+                                             const std::vector<std::string>& extra_env = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  // The next line of output that starts with `prefix`, or nothing when the
+  // program ends or falls silent for `timeout`.
+  std::optional<std::string> WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout);
+  bool Running();
+  pid_t Pid() const { return pid_; }
+
+ private:
+  ChildProcess(pid_t pid, int out_fd) : pid_(pid), out_fd_(out_fd) {}
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  std::string buffered_;
+  bool exited_ = false;
+};

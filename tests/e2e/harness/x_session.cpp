@@ -1,0 +1,333 @@
+#include "tests/e2e/harness/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+#include <cairo.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+Display* Dpy(void* d) { return static_cast<Display*>(d); }
+
+// Masks to 0..255 for any channel mask of a TrueColor visual.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  unsigned long value = (pixel & mask) >> shift;
+  unsigned long max = mask >> shift;
+  return static_cast<std::uint32_t>(value * 255 / max);
+}
+
+PixelImage FromXImage(XImage* image, int depth) {
+  PixelImage out;
+  if (!image) return out;
+  out.width = image->width;
+  out.height = image->height;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      std::uint32_t r = Channel(p, image->red_mask);
+      std::uint32_t g = Channel(p, image->green_mask);
+      std::uint32_t b = Channel(p, image->blue_mask);
+      std::uint32_t a = depth == 32 ? static_cast<std::uint32_t>((p >> 24) & 0xFF) : 0xFF;
+      out.pixels[static_cast<size_t>(y) * out.width + x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+// Tolerates BadMatch/BadWindow from windows that vanish while we look.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::optional<std::string> TestDisplayName() {
+  const char* name = std::getenv("QVE_TEST_DISPLAY");
+  if (!name || !*name) return std::nullopt;
+  return std::string(name);
+}
+
+bool SavePng(const PixelImage& image, const std::string& path) {
+  if (image.Empty()) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+    // Both sides hold premultiplied ARGB words: a 32-bit window's pixels
+    // are what cairo drew into it, and opaque pixels are the same either way.
+    for (int x = 0; x < image.width; ++x) row[x] = image.At(x, y);
+  }
+  cairo_surface_mark_dirty(surface);
+  bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+std::string ScreenshotPath(const std::string& name) {
+  std::string dir = std::string(QVE_BINARY_DIR) + "/e2e-screenshots";
+  mkdir(dir.c_str(), 0755);
+  return dir + "/" + name + ".png";
+}
+
+std::unique_ptr<XSession> XSession::Open() {
+  auto name = TestDisplayName();
+  if (!name) return nullptr;
+  Display* display = XOpenDisplay(name->c_str());
+  if (!display) return nullptr;
+  XSetErrorHandler(IgnoreErrors);
+  return std::unique_ptr<XSession>(new XSession(display));
+}
+
+XSession::XSession(void* display) : display_(display) {}
+
+XSession::~XSession() {
+  for (XWindowId w : backdrops_) XDestroyWindow(Dpy(display_), w);
+  XCloseDisplay(Dpy(display_));
+}
+
+std::string XSession::Property(XWindowId window, const std::string& name) {
+  Display* d = Dpy(display_);
+  Atom atom = XInternAtom(d, name.c_str(), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(d, window, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    if (format == 8) out.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return out;
+}
+
+std::vector<std::string> XSession::AtomListProperty(XWindowId window, const std::string& name) {
+  Display* d = Dpy(display_);
+  Atom atom = XInternAtom(d, name.c_str(), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> out;
+  if (XGetWindowProperty(d, window, atom, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    auto* atoms = reinterpret_cast<Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* text = XGetAtomName(d, atoms[i]);
+      if (text) {
+        out.emplace_back(text);
+        XFree(text);
+      }
+    }
+    XFree(data);
+  }
+  return out;
+}
+
+std::optional<XWindowId> XSession::WindowProperty(XWindowId window, const std::string& name) {
+  Display* d = Dpy(display_);
+  Atom atom = XInternAtom(d, name.c_str(), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<XWindowId> out;
+  if (XGetWindowProperty(d, window, atom, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    if (count == 1) out = *reinterpret_cast<Window*>(data);
+    XFree(data);
+  }
+  return out;
+}
+
+std::vector<XWindowId> XSession::StackingOrder() {
+  Display* d = Dpy(display_);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<XWindowId> out;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+    out.assign(children, children + count);
+    XFree(children);
+  }
+  return out;
+}
+
+std::vector<XWindowId> XSession::FindByTitle(const std::string& title) {
+  std::vector<XWindowId> out;
+  for (XWindowId w : StackingOrder()) {
+    if (!IsMapped(w)) continue;
+    if (Property(w, "_NET_WM_NAME") == title || Property(w, "WM_NAME") == title) out.push_back(w);
+  }
+  return out;
+}
+
+bool XSession::WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+                       const std::function<void()>& pump) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (pump) pump();
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::optional<XWindowId> XSession::WaitForTitle(const std::string& title, std::chrono::milliseconds timeout,
+                                                const std::function<void()>& pump) {
+  std::optional<XWindowId> found;
+  WaitFor(
+      [&] {
+        auto all = FindByTitle(title);
+        if (all.empty()) return false;
+        found = all.front();
+        return true;
+      },
+      timeout, pump);
+  return found;
+}
+
+std::optional<RECT> XSession::Geometry(XWindowId window) {
+  Display* d = Dpy(display_);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(d, window, &attrs)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
+  return RECT{x, y, x + attrs.width, y + attrs.height};
+}
+
+bool XSession::IsMapped(XWindowId window) {
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(Dpy(display_), window, &attrs)) return false;
+  return attrs.map_state == IsViewable;
+}
+
+int XSession::Depth(XWindowId window) {
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(Dpy(display_), window, &attrs)) return 0;
+  return attrs.depth;
+}
+
+std::vector<RECT> XSession::Shape(XWindowId window, int kind) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(Dpy(display_), window, kind, &count, &ordering);
+  std::vector<RECT> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(RECT{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height});
+  }
+  if (rects) XFree(rects);
+  return out;
+}
+
+std::vector<RECT> XSession::BoundingShape(XWindowId window) { return Shape(window, ShapeBounding); }
+std::vector<RECT> XSession::InputShape(XWindowId window) { return Shape(window, ShapeInput); }
+
+std::optional<XWindowId> XSession::FocusWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(Dpy(display_), &focus, &revert);
+  if (focus == None || focus == PointerRoot) return std::nullopt;
+  return focus;
+}
+
+PixelImage XSession::CaptureWindow(XWindowId window) {
+  Display* d = Dpy(display_);
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(d, window, &attrs)) return {};
+  XImage* image = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  return FromXImage(image, attrs.depth);
+}
+
+PixelImage XSession::CaptureScreen(const RECT& area) {
+  Display* d = Dpy(display_);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,
+                            static_cast<unsigned>(area.right - area.left),
+                            static_cast<unsigned>(area.bottom - area.top), AllPlanes, ZPixmap);
+  return FromXImage(image, 24);
+}
+
+void XSession::MovePointer(int x, int y) {
+  Display* d = Dpy(display_);
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XFlush(d);
+}
+
+void XSession::PressButton(unsigned button) {
+  XTestFakeButtonEvent(Dpy(display_), button, True, CurrentTime);
+  XFlush(Dpy(display_));
+}
+
+void XSession::ReleaseButton(unsigned button) {
+  XTestFakeButtonEvent(Dpy(display_), button, False, CurrentTime);
+  XFlush(Dpy(display_));
+}
+
+POINT XSession::PointerPosition() {
+  Display* d = Dpy(display_);
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  return POINT{rx, ry};
+}
+
+XWindowId XSession::CreateBackdrop(const RECT& area, std::uint32_t rgb) {
+  Display* d = Dpy(display_);
+  XSetWindowAttributes attrs;
+  attrs.override_redirect = True;
+  attrs.background_pixel = rgb;
+  Window w = XCreateWindow(d, DefaultRootWindow(d), area.left, area.top,
+                           static_cast<unsigned>(area.right - area.left),
+                           static_cast<unsigned>(area.bottom - area.top), 0, 24, InputOutput,
+                           DefaultVisual(d, DefaultScreen(d)), CWOverrideRedirect | CWBackPixel, &attrs);
+  XLowerWindow(d, w);
+  XMapWindow(d, w);
+  XSync(d, False);
+  backdrops_.push_back(w);
+  return w;
+}
+
+void XSession::Flush() { XSync(Dpy(display_), False); }
+
+bool RunXdotool(const std::vector<std::string>& args) {
+  auto display = TestDisplayName();
+  if (!display) return false;
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env_strings.emplace_back(*e);
+  }
+  env_strings.push_back("DISPLAY=" + *display);
+  std::vector<char*> envp;
+  for (auto& s : env_strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_strings{"xdotool"};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : argv_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,98 @@
+// A test's own connection to the display named by QVE_TEST_DISPLAY: finds the
+// windows a program under test shows, reads their geometry and pixels back
+// from the server, and drives the pointer through XTest.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+using XWindowId = unsigned long;
+
+// The display for end-to-end tests, or nothing when the run has none.
+std::optional<std::string> TestDisplayName();
+
+// Skips the current test when no test display is configured.
+#define QVE_REQUIRE_TEST_DISPLAY()                                      \
+  do {                                                                  \
+    if (!TestDisplayName()) GTEST_SKIP() << "QVE_TEST_DISPLAY is not set"; \
+  } while (0)
+
+// Pixels as 0xAARRGGBB words, row by row. For a window with a 32-bit visual
+// the alpha byte is the window's own; otherwise it is 0xFF.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool Empty() const { return pixels.empty(); }
+};
+
+// Writes an image as PNG, alpha kept.
+bool SavePng(const PixelImage& image, const std::string& path);
+// Where a test run leaves its screenshots (created on first use).
+std::string ScreenshotPath(const std::string& name);
+
+class XSession {
+ public:
+  // Opens QVE_TEST_DISPLAY; nothing when it is unset or cannot be opened.
+  static std::unique_ptr<XSession> Open();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // Mapped top-level windows whose title is `title` (WM_NAME or _NET_WM_NAME).
+  std::vector<XWindowId> FindByTitle(const std::string& title);
+  // Waits until `ready` holds, calling `pump` between looks (a test that owns
+  // windows in-process pumps its own main loop there).
+  bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+               const std::function<void()>& pump = {});
+  std::optional<XWindowId> WaitForTitle(const std::string& title, std::chrono::milliseconds timeout,
+                                        const std::function<void()>& pump = {});
+
+  // The window's outer rectangle in root coordinates.
+  std::optional<RECT> Geometry(XWindowId window);
+  bool IsMapped(XWindowId window);
+  int Depth(XWindowId window);
+  // Stacking order of the root's children, bottom first.
+  std::vector<XWindowId> StackingOrder();
+  // Bounding or input shape as rectangles in window coordinates.
+  std::vector<RECT> BoundingShape(XWindowId window);
+  std::vector<RECT> InputShape(XWindowId window);
+  std::string Property(XWindowId window, const std::string& name);
+  std::vector<std::string> AtomListProperty(XWindowId window, const std::string& name);
+  std::optional<XWindowId> WindowProperty(XWindowId window, const std::string& name);
+  std::optional<XWindowId> FocusWindow();
+
+  // The window's own contents (alpha kept for 32-bit windows).
+  PixelImage CaptureWindow(XWindowId window);
+  // What the screen shows in `area` (root coordinates), with no alpha.
+  PixelImage CaptureScreen(const RECT& area);
+
+  // Pointer input through XTest, flushed at once.
+  void MovePointer(int x, int y);
+  void PressButton(unsigned button);
+  void ReleaseButton(unsigned button);
+  POINT PointerPosition();
+
+  // A plain 24-bit window filling `area`, of one colour, for tests that need
+  // a known backdrop; destroyed with the session.
+  XWindowId CreateBackdrop(const RECT& area, std::uint32_t rgb);
+  void Flush();
+
+ private:
+  explicit XSession(void* display);
+  std::vector<RECT> Shape(XWindowId window, int kind);
+  void* display_;
+  std::vector<XWindowId> backdrops_;
+};
+
+// Runs xdotool on the test display with `args`; true when it exits with 0.
+bool RunXdotool(const std::vector<std::string>& args);
