@@ -51,7 +51,6 @@ class ProcessHandle {
 
  private:
   pid_t pid_ = -1;
-  int pidfd_ = -1;
   bool ended_ = false;
   int exitCode_ = -1;
 };

@@ -20,7 +20,7 @@ struct ResourceTable {
 };
 
 // The table the build made from res/resources.manifest.
-extern const ResourceTable kProgramResources;
+const ResourceTable& ProgramResources();
 
 // The bytes of a resource, or null when none has that type and number.
 const ResourceEntry* FindResourceIn(const ResourceTable& table, std::u16string_view type, int number);

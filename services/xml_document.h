@@ -4,6 +4,7 @@
 // verdict says whether the text was well-formed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -140,3 +141,5 @@ class XmlDocument {
 // Reference encoder and decoder.
 std::u16string XmlEscape(std::u16string_view text, unsigned mode);
 std::u16string XmlUnescape(std::u16string_view text);
+// How many named references XmlUnescape knows.
+std::size_t XmlEntityCount();
