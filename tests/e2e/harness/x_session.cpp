@@ -250,6 +250,14 @@ std::optional<XWindowId> XSession::FocusWindow() {
   return focus;
 }
 
+bool XSession::AcceptsFocus(XWindowId window) {
+  XWMHints* hints = XGetWMHints(Dpy(display_), window);
+  if (!hints) return true;
+  bool accepts = !(hints->flags & InputHint) || hints->input;
+  XFree(hints);
+  return accepts;
+}
+
 PixelImage XSession::CaptureWindow(XWindowId window) {
   Display* d = Dpy(display_);
   XWindowAttributes attrs;
@@ -264,6 +272,29 @@ PixelImage XSession::CaptureScreen(const RECT& area) {
                             static_cast<unsigned>(area.right - area.left),
                             static_cast<unsigned>(area.bottom - area.top), AllPlanes, ZPixmap);
   return FromXImage(image, 24);
+}
+
+void XSession::MoveResize(XWindowId window, const RECT& rect) {
+  XMoveResizeWindow(Dpy(display_), window, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+                    static_cast<unsigned>(rect.bottom - rect.top));
+  XSync(Dpy(display_), False);
+}
+
+void XSession::Focus(XWindowId window) {
+  XSetInputFocus(Dpy(display_), window, RevertToParent, CurrentTime);
+  XSync(Dpy(display_), False);
+}
+
+void XSession::PressKey(const std::string& keysym) {
+  Display* d = Dpy(display_);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);
+  XFlush(d);
+}
+
+void XSession::ReleaseKey(const std::string& keysym) {
+  Display* d = Dpy(display_);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), False, CurrentTime);
+  XFlush(d);
 }
 
 void XSession::MovePointer(int x, int y) {

@@ -70,13 +70,23 @@ class XSession {
   std::vector<std::string> AtomListProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> WindowProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> FocusWindow();
+  // The window's WM_HINTS input field: false for windows that never want
+  // the keyboard focus.
+  bool AcceptsFocus(XWindowId window);
 
   // The window's own contents (alpha kept for 32-bit windows).
   PixelImage CaptureWindow(XWindowId window);
   // What the screen shows in `area` (root coordinates), with no alpha.
   PixelImage CaptureScreen(const RECT& area);
 
-  // Pointer input through XTest, flushed at once.
+  // What a window manager does: moves and sizes a window, focuses one.
+  void MoveResize(XWindowId window, const RECT& rect);
+  void Focus(XWindowId window);
+
+  // Pointer and keyboard input through XTest, flushed at once. Keys are
+  // named by X key symbol ("a", "Return", "Shift_L").
+  void PressKey(const std::string& keysym);
+  void ReleaseKey(const std::string& keysym);
   void MovePointer(int x, int y);
   void PressButton(unsigned button);
   void ReleaseButton(unsigned button);

@@ -1,0 +1,322 @@
+// The GTK backend's side of the window system: geometry, stacking, hints,
+// shapes, pixels, input, focus and the loop, checked on the X server.
+#include <thread>
+
+#include "platform/bitmap.h"
+#include "platform/gtk/backend_choice.h"
+#include "tests/e2e/gtk_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
+
+std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0x00FFFFFF; }
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST_F(GtkBackendTest, ChoosingTheBackendHonoursTheEnvironment) {
+  setenv("QVE_BACKEND", "headless", 1);
+  EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Headless);
+  EXPECT_EQ(&CurrentWindowBackend(), backend_) << "headless choice installs nothing over the current one";
+  unsetenv("QVE_BACKEND");
+  EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Gtk);
+  backend_ = dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
+  EXPECT_NE(backend_, nullptr);
+}
+
+TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheMonitor) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  // No window manager reserves a panel on the test display.
+  EXPECT_EQ(work, (RECT{0, 0, 1920, 1080}));
+}
+
+TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) {
+  HWND hwnd = Create(0, kPopup, RECT{100, 100, 400, 300}, 0x2050A0);
+  ASSERT_TRUE(WaitShown(hwnd));
+  XWindowId xid = Xid(hwnd);
+  EXPECT_EQ(x_->Geometry(xid), (RECT{100, 100, 400, 300}));
+  EXPECT_EQ(x_->Depth(xid), 32) << "an RGBA visual";
+
+  log_.clear();
+  SetWindowPos(hwnd, nullptr, 400, 300, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(WaitUntil([&] { return x_->Geometry(xid) == RECT{400, 300, 720, 540}; }));
+  EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+
+  // The window manager moves and sizes it: the core hears the same
+  // sequence, with the new rectangle, and keeps it.
+  log_.clear();
+  x_->MoveResize(xid, RECT{600, 500, 950, 760});
+  ASSERT_TRUE(WaitUntil([&] { return WindowRect(hwnd) == RECT{600, 500, 950, 760}; }));
+  EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  auto changed = Messages(hwnd, WM_WINDOWPOSCHANGED);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].pos.x, 600);
+  EXPECT_EQ(changed[0].pos.cy, 260);
+  Pump();
+  EXPECT_EQ(x_->Geometry(xid), (RECT{600, 500, 950, 760}));
+
+  // What the program makes of an outside size is what the screen shows.
+  maxWidth_ = 300;
+  x_->MoveResize(xid, RECT{600, 500, 1100, 760});
+  EXPECT_TRUE(WaitUntil([&] { return x_->Geometry(xid) == RECT{600, 500, 900, 760}; }))
+      << "X width " << x_->Geometry(xid)->right - x_->Geometry(xid)->left;
+  EXPECT_EQ(WindowRect(hwnd), (RECT{600, 500, 900, 760}));
+}
+
+TEST_F(GtkBackendTest, ExtendedStylesBecomeWindowManagerHints) {
+  HWND owner = Create(WS_EX_APPWINDOW, kPopup, RECT{100, 100, 300, 300}, 0x804020);
+  HWND tool = Create(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopup, RECT{350, 100, 550, 300}, 0x208040);
+  HWND owned = Create(WS_EX_NOACTIVATE, kPopup, RECT{600, 100, 800, 300}, 0x402080, owner);
+  for (HWND hwnd : {owner, tool, owned}) ASSERT_TRUE(WaitShown(hwnd));
+
+  auto ownerState = x_->AtomListProperty(Xid(owner), "_NET_WM_STATE");
+  auto toolState = x_->AtomListProperty(Xid(tool), "_NET_WM_STATE");
+  auto ownedState = x_->AtomListProperty(Xid(owned), "_NET_WM_STATE");
+  EXPECT_FALSE(Contains(ownerState, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Contains(toolState, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Contains(toolState, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(Contains(ownedState, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_EQ(x_->WindowProperty(Xid(owned), "WM_TRANSIENT_FOR"), Xid(owner));
+  EXPECT_FALSE(x_->WindowProperty(Xid(tool), "WM_TRANSIENT_FOR"));
+  EXPECT_FALSE(x_->AcceptsFocus(Xid(owned)));
+  EXPECT_TRUE(x_->AcceptsFocus(Xid(owner)));
+}
+
+TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
+  HWND topmost = Create(WS_EX_TOPMOST, kPopup, RECT{200, 200, 500, 500}, 0xC03030);
+  ASSERT_TRUE(WaitShown(topmost));
+  HWND normal = Create(0, kPopup, RECT{300, 300, 600, 600}, 0x3030C0);
+  ASSERT_TRUE(WaitShown(normal));
+  SetForegroundWindow(normal);
+  EXPECT_TRUE(WaitUntil([&] {
+    auto order = x_->StackingOrder();
+    auto t = std::find(order.begin(), order.end(), Xid(topmost));
+    auto n = std::find(order.begin(), order.end(), Xid(normal));
+    return t != order.end() && n != order.end() && t > n;
+  }));
+  EXPECT_EQ(GetActiveWindow(), normal);
+  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)), 0xC03030u);
+}
+
+TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
+  HWND left = Create(0, kPopup, RECT{100, 100, 400, 400}, 0x808000);
+  HWND right = Create(0, kPopup, RECT{400, 100, 700, 400}, 0x008080);
+  ASSERT_TRUE(WaitShown(left) && WaitShown(right));
+  log_.clear();
+  x_->MovePointer(450, 130);
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONUP).empty(); }));
+  auto down = Messages(right, WM_LBUTTONDOWN);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 50);
+  EXPECT_EQ(GET_Y_LPARAM(down[0].lParam), 30);
+  EXPECT_TRUE(Messages(left, WM_LBUTTONDOWN).empty());
+
+  // A second press soon after on the same spot is a double click.
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  EXPECT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONDBLCLK).empty(); }));
+
+  // The wheel arrives with screen coordinates and one notch of delta.
+  x_->PressButton(4);
+  x_->ReleaseButton(4);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_MOUSEWHEEL).empty(); }));
+  auto wheel = Messages(right, WM_MOUSEWHEEL)[0];
+  EXPECT_EQ(static_cast<short>(HIWORD(wheel.wParam)), WHEEL_DELTA);
+  EXPECT_EQ(GET_X_LPARAM(wheel.lParam), 450);
+
+  // The right button, then leaving every window of ours.
+  x_->MovePointer(150, 350);
+  x_->PressButton(3);
+  x_->ReleaseButton(3);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(left, WM_RBUTTONUP).empty(); }));
+  TRACKMOUSEEVENT tme;
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = left;
+  TrackMouseEvent(&tme);
+  x_->MovePointer(150, 700);
+  EXPECT_TRUE(WaitUntil([&] { return !Messages(left, WM_MOUSELEAVE).empty(); }));
+}
+
+TEST_F(GtkBackendTest, CaptureKeepsThePointerOutsideTheWindow) {
+  HWND hwnd = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x606060);
+  ASSERT_TRUE(WaitShown(hwnd));
+  x_->MovePointer(150, 150);
+  x_->PressButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONDOWN).empty(); }));
+  SetCapture(hwnd);
+  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
+  log_.clear();
+  x_->MovePointer(900, 800);
+  ASSERT_TRUE(WaitUntil([&] {
+    auto moves = Messages(hwnd, WM_MOUSEMOVE);
+    return !moves.empty() && GET_X_LPARAM(moves.back().lParam) == 800;
+  }));
+  EXPECT_EQ(GET_Y_LPARAM(Messages(hwnd, WM_MOUSEMOVE).back().lParam), 700);
+  ReleaseCapture();
+}
+
+TEST_F(GtkBackendTest, TransparentWindowsLetClicksThrough) {
+  HWND below = Create(0, kPopup, RECT{100, 100, 500, 500}, 0x207020);
+  HWND over = Create(WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopup,
+                     RECT{200, 200, 600, 600}, 0x702020);
+  ASSERT_TRUE(WaitShown(below) && WaitShown(over));
+  EXPECT_TRUE(x_->InputShape(Xid(over)).empty()) << "an empty input shape";
+  EXPECT_FALSE(x_->BoundingShape(Xid(over)).empty()) << "but it is still shown";
+  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
+  log_.clear();
+  x_->MovePointer(300, 300);
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(below, WM_LBUTTONUP).empty(); }));
+  EXPECT_TRUE(Messages(over, WM_LBUTTONDOWN).empty());
+}
+
+TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
+  HWND hwnd = Create(0, kPopup, RECT{300, 300, 500, 500}, 0x2080C0);
+  ASSERT_TRUE(WaitShown(hwnd));
+  SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 201, 201, 40, 40), TRUE);
+  XWindowId xid = Xid(hwnd);
+  ASSERT_TRUE(WaitUntil([&] { return x_->BoundingShape(xid).size() > 1; }));
+  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), kBackdrop);
+  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
+  EXPECT_EQ(x_->InputShape(xid).size(), x_->BoundingShape(xid).size());
+  // A click in the cut corner goes to what is below it.
+  log_.clear();
+  x_->MovePointer(302, 302);
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  x_->MovePointer(400, 400);
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
+  auto down = Messages(hwnd, WM_LBUTTONDOWN);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 100);
+
+  SetWindowRgn(hwnd, nullptr, TRUE);
+  EXPECT_TRUE(WaitUntil([&] { return x_->BoundingShape(xid).size() == 1; }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)) == 0x2080C0u; }));
+}
+
+TEST_F(GtkBackendTest, LayeredWindowShowsItsPixelsWithTheirAlpha) {
+  HWND hwnd = Create(WS_EX_LAYERED, WS_POPUP, RECT{500, 300, 564, 332}, 0);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 64;
+  info.bmiHeader.biHeight = -32;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(bitmap && bits);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  // Left half opaque red, right half half-transparent blue (premultiplied).
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = x < 32 ? 0xFFFF0000u : 0x80000080u;
+  }
+  POINT dst{500, 300}, src{0, 0};
+  SIZE size{64, 32};
+  BLENDFUNCTION blend;
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, &dst, &size, dc, &src, 0, &blend, ULW_ALPHA));
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(WaitUntil([&] {
+    XWindowId xid = Xid(hwnd);
+    if (!xid || !x_->IsMapped(xid)) return false;
+    PixelImage image = x_->CaptureWindow(xid);
+    return !image.Empty() && image.At(10, 10) == 0xFFFF0000u;
+  }));
+  PixelImage image = x_->CaptureWindow(Xid(hwnd));
+  EXPECT_EQ(image.At(40, 10), 0x80000080u);
+  SavePng(image, ScreenshotPath("layered_window"));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
+  HWND first = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x505000);
+  HWND second = Create(0, kPopup, RECT{400, 100, 600, 300}, 0x005050);
+  ASSERT_TRUE(WaitShown(first) && WaitShown(second));
+  SetForegroundWindow(first);
+  ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(first); }));
+  log_.clear();
+  x_->PressKey("a");
+  x_->ReleaseKey("a");
+  x_->PressKey("Shift_L");
+  x_->PressKey("1");
+  x_->ReleaseKey("1");
+  x_->ReleaseKey("Shift_L");
+  x_->PressKey("Return");
+  x_->ReleaseKey("Return");
+  ASSERT_TRUE(WaitUntil([&] {
+    auto ups = Messages(first, WM_KEYUP);
+    return !ups.empty() && ups.back().wParam == VK_RETURN;
+  }));
+  std::vector<WPARAM> downs, chars;
+  for (auto& m : Messages(first, WM_KEYDOWN)) downs.push_back(m.wParam);
+  for (auto& m : Messages(first, WM_CHAR)) chars.push_back(m.wParam);
+  EXPECT_EQ(downs, (std::vector<WPARAM>{'A', VK_SHIFT, '1', VK_RETURN}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '!', '\r'}));
+
+  // The user (or the window manager) gives the focus to the other window.
+  log_.clear();
+  x_->Focus(Xid(second));
+  ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == second; }));
+  auto deactivated = Messages(first, WM_ACTIVATE);
+  ASSERT_FALSE(deactivated.empty());
+  EXPECT_EQ(LOWORD(deactivated.back().wParam), WA_INACTIVE);
+  EXPECT_EQ(GetFocus(), second);
+}
+
+TEST_F(GtkBackendTest, NoActivateWindowNeverTakesTheFocus) {
+  HWND normal = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x505050);
+  HWND passive = Create(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPopup, RECT{400, 100, 600, 300}, 0x905090);
+  ASSERT_TRUE(WaitShown(normal) && WaitShown(passive));
+  SetForegroundWindow(normal);
+  ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(normal); }));
+  x_->MovePointer(500, 200);
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(passive, WM_LBUTTONUP).empty(); }));
+  Pump();
+  EXPECT_EQ(x_->FocusWindow(), Xid(normal));
+  EXPECT_EQ(GetActiveWindow(), normal);
+}
+
+TEST_F(GtkBackendTest, TimersAndPostsFromOtherThreadsWakeTheLoop) {
+  HWND hwnd = Create(0, kPopup, RECT{100, 100, 200, 200}, 0x101010);
+  SetTimer(hwnd, 7, 30, nullptr);
+  std::thread poster([hwnd] {
+    std::this_thread::sleep_for(80ms);
+    PostMessageW(hwnd, WM_APP + 1, 42, 0);
+  });
+  bool timer = false, posted = false;
+  auto start = std::chrono::steady_clock::now();
+  MSG msg;
+  while (!(timer && posted) && std::chrono::steady_clock::now() - start < 5s && GetMessageW(&msg, nullptr, 0, 0)) {
+    timer |= msg.message == WM_TIMER && msg.wParam == 7;
+    posted |= msg.message == WM_APP + 1 && msg.wParam == 42;
+    DispatchMessageW(&msg);
+  }
+  poster.join();
+  KillTimer(hwnd, 7);
+  EXPECT_TRUE(timer);
+  EXPECT_TRUE(posted);
+}
+
+}  // namespace
