@@ -1,0 +1,194 @@
+#include "tools/artgen/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace artgen {
+
+Rgba Rgb(int r, int g, int b, double a) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
+Rgba Mix(const Rgba& from, const Rgba& to, double t) {
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+bool Canvas::Save(const std::string& dir, const std::string& name) const {
+  cairo_surface_flush(surface_);
+  const std::string path = dir + "/" + name;
+  const cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(),
+                 cairo_status_to_string(status));
+    return false;
+  }
+  std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), width_, height_);
+  return true;
+}
+
+void SetSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min(r, std::min(w, h) / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void LinearV(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
+  cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
+}
+
+void RadialGlow(cairo_t* cr, double cx, double cy, double radius, const Rgba& centre) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+  cairo_pattern_add_color_stop_rgba(p, 0, centre.r, centre.g, centre.b, centre.a);
+  cairo_pattern_add_color_stop_rgba(p, 0.45, centre.r, centre.g, centre.b, centre.a * 0.35);
+  cairo_pattern_add_color_stop_rgba(p, 1, centre.r, centre.g, centre.b, 0);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+namespace {
+
+PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+  cairo_font_options_destroy(options);
+  pango_layout_context_changed(layout);
+
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, style.family.c_str());
+  pango_font_description_set_absolute_size(desc, style.px * PANGO_SCALE);
+  pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+
+  if (style.letter_spacing != 0) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(
+                                      static_cast<int>(style.letter_spacing * PANGO_SCALE)));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_text(layout, text.c_str(), -1);
+  return layout;
+}
+
+}  // namespace
+
+TextSize MeasureText(cairo_t* cr, const std::string& text, const TextStyle& style) {
+  PangoLayout* layout = MakeLayout(cr, text, style);
+  int w = 0;
+  int h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+void DrawText(cairo_t* cr, const std::string& text, const TextStyle& style,
+              double x, double y, double w, double h, Align align) {
+  PangoLayout* layout = MakeLayout(cr, text, style);
+  int tw = 0;
+  int th = 0;
+  pango_layout_get_pixel_size(layout, &tw, &th);
+  double tx = x;
+  if (align == Align::kCenter) tx = x + (w - tw) / 2;
+  if (align == Align::kRight) tx = x + w - tw;
+  const double ty = y + (h - th) / 2;
+  cairo_save(cr);
+  SetSource(cr, style.color);
+  cairo_move_to(cr, std::round(tx), std::round(ty));
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void TextPath(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y) {
+  PangoLayout* layout = MakeLayout(cr, text, style);
+  cairo_move_to(cr, x, y);
+  pango_cairo_layout_path(cr, layout);
+  g_object_unref(layout);
+}
+
+double Random::Next() {
+  state_ ^= state_ >> 12;
+  state_ ^= state_ << 25;
+  state_ ^= state_ >> 27;
+  const uint64_t v = state_ * 0x2545F4914F6CDD1Dull;
+  return static_cast<double>(v >> 11) / static_cast<double>(1ull << 53);
+}
+
+namespace {
+
+// One horizontal and one vertical box pass over every channel.
+void BoxPass(std::vector<double>& px, int w, int h, int r) {
+  std::vector<double> tmp(px.size());
+  const double n = 2.0 * r + 1;
+  for (int c = 0; c < 4; ++c) {
+    for (int y = 0; y < h; ++y) {
+      double sum = 0;
+      for (int k = -r; k <= r; ++k) sum += px[(y * w + std::clamp(k, 0, w - 1)) * 4 + c];
+      for (int x = 0; x < w; ++x) {
+        tmp[(y * w + x) * 4 + c] = sum / n;
+        sum += px[(y * w + std::min(x + r + 1, w - 1)) * 4 + c];
+        sum -= px[(y * w + std::max(x - r, 0)) * 4 + c];
+      }
+    }
+    for (int x = 0; x < w; ++x) {
+      double sum = 0;
+      for (int k = -r; k <= r; ++k) sum += tmp[(std::clamp(k, 0, h - 1) * w + x) * 4 + c];
+      for (int y = 0; y < h; ++y) {
+        px[(y * w + x) * 4 + c] = sum / n;
+        sum += tmp[(std::min(y + r + 1, h - 1) * w + x) * 4 + c];
+        sum -= tmp[(std::max(y - r, 0) * w + x) * 4 + c];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void BlurSurface(cairo_surface_t* surface, double radius) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<double> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x) px[y * w * 4 + x] = data[y * stride + x];
+  // Three box passes of this width approximate a gaussian of the given radius.
+  const int box = std::max(1, static_cast<int>(std::lround(radius / 1.7)));
+  for (int i = 0; i < 3; ++i) BoxPass(px, w, h, box);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x)
+      data[y * stride + x] = static_cast<unsigned char>(std::clamp(px[y * w * 4 + x], 0.0, 255.0));
+  cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace artgen
