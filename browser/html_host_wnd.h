@@ -1,0 +1,86 @@
+// CQVEHtmlHostWnd: the browser host every web window of the program holds.
+// It adds the program's rules to CHtmlWnd: which new windows leave the
+// program, the local error page for pages that are not found, the keys and
+// menus of the browser that are suppressed, the two script objects put into
+// every page, the completion notice to the owner and a visibility repair
+// for Flash objects in old document modes. Whatever needs the owning
+// window goes to its IQVEHtmlNotifyEvent.
+#pragma once
+
+#include <string>
+
+#include "browser/browser_messages.h"
+#include "browser/html_notify_event.h"
+#include "browser/html_wnd.h"
+
+// The marker in a URL that sends a new-window request to the system's
+// default browser.
+inline constexpr char16_t kNewWindowMarker[] = u"qve=ouwdwe";
+inline constexpr char16_t kFlashClassId[] = u"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000";
+
+// The pages the program's script objects answer: the platform's hosts of
+// the build configuration and the local error page.
+ScriptAccessPolicy PlatformScriptAccess();
+
+class CQVEHtmlHostWnd : public CHtmlWnd {
+  DECLARE_DYNAMIC(CQVEHtmlHostWnd)
+ public:
+  static constexpr DWORD kDefaultHostFlags =
+      DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_NO3DBORDER |
+      DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 | DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE |
+      DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_NO3DOUTERBORDER;
+
+  CQVEHtmlHostWnd();
+  ~CQVEHtmlHostWnd() override;
+
+  std::u16string AppScriptName = u"qveweb";
+  std::u16string WindowScriptName = u"qvewin";
+
+  void SetAcceleratorFilter(bool on) { m_acceleratorFilter = on ? 1 : 0; }
+  void SetShowContextMenu(bool on) { m_showContextMenu = on ? 1 : 0; }
+  void SetWebDragging(bool on) { m_webDragging = on ? 1 : 0; }
+  // 0 or more: every readyState "complete" is announced to the owner.
+  void SetCompletionNotice(int notice) { m_completionNotice = notice; }
+  void SetNotifySink(IQVEHtmlNotifyEvent* sink) { m_notifySink = sink; }
+  IQVEHtmlNotifyEvent* GetNotifySink() const { return m_notifySink; }
+
+  // The application object as page script sees it (the current
+  // application's dispatch interface), or null.
+  virtual IScriptDispatch* GetApplicationDispatch();
+
+  // Puts the application and window objects into the current document
+  // under AppScriptName and WindowScriptName, leaving names the page
+  // defined itself; true when the last step succeeded.
+  bool ExposeScriptObjects();
+  // Makes Flash objects visible in documents of modes below 8, frames
+  // first.
+  static void FlashVisibilityFix(IBrowserDocument* document);
+
+  HRESULT ShowContextMenu(DWORD menuId, const POINT& screenPoint) override;
+  HRESULT GetHostInfo(DOCHOSTUIINFO* info) override;
+  HRESULT TranslateAccelerator(const MSG* msg) override;
+  HRESULT GetDropTarget() override;
+  HRESULT ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
+                      DWORD type, LRESULT* result) override;
+
+  void OnCommandStateChange(LONG command, bool enabled) override;
+  void OnNavigateComplete(IBrowserFrame* frame, const std::u16string& url) override;
+  void OnDocumentComplete(IBrowserFrame* frame, const std::u16string& url) override;
+  void OnNavigateError(IBrowserFrame* frame, const std::u16string& url, LONG statusCode,
+                       bool* cancel) override;
+  void OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel) override;
+  void OnWindowClosing(bool isChildWindow, bool* cancel) override;
+  void OnReadyStateChange(const std::u16string& state) override;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  // The script object of the host's top-level window.
+  IScriptDispatch* GetWindowDispatch();
+
+  DWORD m_acceleratorFilter = 1;
+  DWORD m_showContextMenu = 0;
+  int m_completionNotice = -1;
+  DWORD m_webDragging = 0;
+  IQVEHtmlNotifyEvent* m_notifySink = nullptr;
+};

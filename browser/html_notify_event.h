@@ -1,0 +1,27 @@
+// The callbacks a browser host makes on the window that owns it: the
+// owner decides about new windows and closing, and shows message boxes.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+class CQVEHtmlHostWnd;
+
+class IQVEHtmlNotifyEvent {
+ public:
+  virtual void OnCommandStateChange(LONG command, bool enabled) = 0;
+  // A page's new-window request that no navigation rule decided; setting
+  // *cancel stops the browser from opening the window itself.
+  virtual void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
+                           bool* cancel) = 0;
+  // window.close() in a page of a child host; *cancel arrives set, and the
+  // owner clears it or acts itself.
+  virtual void OnWindowClosing(CQVEHtmlHostWnd* host, bool isChildWindow, bool* cancel) = 0;
+  // A message box of page script; answers the button pressed (IDOK ...).
+  virtual int ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
+                          UINT type) = 0;
+
+ protected:
+  ~IQVEHtmlNotifyEvent() = default;
+};

@@ -1,0 +1,210 @@
+// The headless browser engine: an in-process stand-in for the browser
+// control whose pages and page actions a test scripts. It keeps the
+// control's order of events and questions, so every rule of a host can be
+// tried without a display:
+//
+//   CTestBrowserEngine* engine = ...;           // the host's browser
+//   engine->SetPage(u"http://a/", page);        // what a URL shows
+//   host.NavigateTo(u"http://a/", 0);           // queued, as the control is
+//   engine->RunUntilIdle();                     // events run now
+//   engine->PageCall(u"qveweb", u"openGameWnd", "[500,400,\"t\",\"u\"]");
+//
+// Navigation is asynchronous as in the real control: requests queue and
+// run in RunUntilIdle; a newer top-level request abandons an older one that
+// has not finished. A top-level navigation fires, in order:
+// BeforeNavigate2; then either NavigateError (a failing page) or the new
+// document with GetHostInfo, NavigateComplete2, readyState "interactive",
+// each frame's BeforeNavigate2 / NavigateError or NavigateComplete2 /
+// DocumentComplete, readyState "complete", DocumentComplete, the title and
+// the command states of back and forward.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/browser_engine.h"
+
+// What a URL shows.
+struct TestPage {
+  std::u16string title;
+  // Non-zero: navigating here fails with this status before any document.
+  LONG errorStatus = 0;
+  bool hasDocumentMode = true;
+  double documentMode = 11;
+  // Globals the page defines itself.
+  std::vector<std::u16string> ownScriptNames;
+  struct Element {
+    std::u16string tagName;
+    std::u16string classId;  // object elements
+  };
+  std::vector<Element> elements;
+  // URLs of the page's frames, loaded after the page commits.
+  std::vector<std::u16string> frames;
+  // The security manager's answer for every URL action.
+  HRESULT urlActionAnswer = S_FALSE;
+};
+
+class CTestBrowserDocument;
+class CTestBrowserFrame;
+
+// An element of a test page; tests read back what a host set on it.
+class CTestBrowserElement : public IBrowserElement {
+ public:
+  explicit CTestBrowserElement(const TestPage::Element& element)
+      : tagName_(element.tagName), classId_(element.classId) {}
+
+  bool GetObjectClassId(std::u16string* classId) override;
+  bool SetStyleVisibility(const std::u16string& value) override;
+
+  const std::u16string& TagName() const { return tagName_; }
+  const std::u16string& Visibility() const { return visibility_; }
+
+ private:
+  std::u16string tagName_;
+  std::u16string classId_;
+  std::u16string visibility_;
+};
+
+class CTestBrowserEngine : public IBrowserEngine {
+ public:
+  CTestBrowserEngine();
+  ~CTestBrowserEngine() override;
+
+  // IBrowserEngine
+  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
+              IBrowserEvents* events) override;
+  HWND GetControlWindow() override { return windows_.Control(); }
+  void Close() override;
+  HRESULT Navigate2(const std::u16string& url, LONG flags) override;
+  HRESULT Refresh() override;
+  HRESULT GoBack() override;
+  HRESULT GoForward() override;
+  HWND GetShellBrowserWindow() override { return windows_.Control(); }
+  HRESULT TranslateAccelerator(const MSG* msg) override;
+  void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { policy_ = policy; }
+  std::shared_ptr<IBrowserDocument> GetDocument() override;
+
+  // Pages.
+  void SetPage(const std::u16string& url, TestPage page);
+  // Runs queued work until none is left (at most `limit` steps; a run that
+  // hits the limit sets Overran(), which a navigation loop would).
+  void RunUntilIdle(int limit = 1000);
+  bool Overran() const { return overran_; }
+
+  // What the engine shows and did.
+  const std::u16string& CurrentUrl() const { return currentUrl_; }
+  bool ShowsOwnErrorPage() const { return ownErrorPage_; }
+  const std::vector<std::u16string>& History() const { return history_; }
+  int HistoryIndex() const { return historyIndex_; }
+  // Every URL handed to Navigate2, and the counts of the other requests.
+  const std::vector<std::u16string>& NavigateRequests() const { return navigateRequests_; }
+  int RefreshRequests() const { return refreshRequests_; }
+  int BackRequests() const { return backRequests_; }
+  int ForwardRequests() const { return forwardRequests_; }
+  // The host information the engine last got.
+  const DOCHOSTUIINFO& HostInfo() const { return hostInfo_; }
+  bool Closed() const { return closed_; }
+  HWND ServerWindow() const { return windows_.Server(); }
+
+  // Page and user actions.
+  // A link or script of the page navigates the top level.
+  void PageNavigate(const std::u16string& url);
+  // A page's request for a new window; true when the host cancelled it
+  // (otherwise the engine opened the window itself: OpenedWindows()).
+  bool PageOpenWindow(const std::u16string& url, DWORD flags);
+  const std::vector<std::u16string>& OpenedWindows() const { return openedWindows_; }
+  // window.close(); true when the host refused.
+  bool PageCloseWindow();
+  // A key message at the inner window, through the program's
+  // pre-translation as a key in the page would go; true when it reached
+  // the page.
+  bool PressKey(UINT message, UINT virtualKey, LPARAM lParam = 0);
+  const std::vector<UINT>& KeysSeenByPage() const { return keysSeenByPage_; }
+  // A right click; true when the engine's own menu appeared.
+  bool RightClick(POINT screenPoint);
+  // alert and confirm; the answer is confirm's result. ShownOwnBoxes()
+  // counts the boxes the engine showed itself.
+  void PageAlert(const std::u16string& text);
+  bool PageConfirm(const std::u16string& text);
+  int ShownOwnBoxes() const { return ownBoxes_; }
+  // A script error; true when the engine showed its error dialog.
+  bool PageScriptError();
+  // Script asking to move or resize the window.
+  void PageMoveTo(LONG x, LONG y);
+  void PageResizeTo(LONG width, LONG height);
+  // The control reporting the window's position and size (events 264-267)
+  // and resizability (262).
+  void ReportWindowGeometry(LONG left, LONG top, LONG width, LONG height);
+  void ReportResizable(bool resizable);
+  void ReportStatusText(const std::u16string& text);
+  // Drag and drop onto the page; true when the page accepted the drop.
+  bool DropOnPage();
+
+  // Page script: whether a global is one of the program's objects there,
+  // and a call of one of its methods. frameIndex -1 is the top document;
+  // a frame reaches the top's objects only when both it and the top are
+  // pages the access policy admits.
+  bool PageSeesProgramObject(const std::u16string& name, int frameIndex = -1);
+  ScriptCallReply PageCall(const std::u16string& name, const std::u16string& method,
+                           const std::string& argumentsJson, int frameIndex = -1);
+
+  // The top document's frames (after the page committed).
+  const std::vector<std::shared_ptr<CTestBrowserFrame>>& Frames() const { return frames_; }
+  // The top document's elements, in page order.
+  const std::vector<std::shared_ptr<IBrowserElement>>& Elements() const;
+
+ private:
+  enum class Kind { Normal, Refresh, History };
+  void Queue(std::function<void()> task);
+  void StartNavigation(const std::u16string& url, Kind kind, int historyTarget);
+  void Commit(int serial, const std::u16string& url, Kind kind, int historyTarget);
+  void LoadFrames(int serial);
+  void Finish(int serial, const std::u16string& url);
+  HRESULT MoveInHistory(int step);
+  TestPage PageFor(const std::u16string& url) const;
+  std::shared_ptr<CTestBrowserDocument> MakeDocument(const std::u16string& url);
+  void UpdateCommandStates();
+
+  BrowserControlWindows windows_;
+  IBrowserSite* site_ = nullptr;
+  IBrowserEvents* events_ = nullptr;
+  ScriptAccessPolicy policy_;
+  std::vector<std::pair<std::u16string, TestPage>> pages_;
+  std::deque<std::function<void()>> tasks_;
+  bool overran_ = false;
+  bool closed_ = false;
+
+  int serial_ = 0;  // the newest top-level request
+  int historyTarget_ = -1;  // where a history move under way is heading
+  std::vector<std::u16string> history_;
+  int historyIndex_ = -1;
+  std::u16string currentUrl_;
+  bool ownErrorPage_ = false;
+  std::shared_ptr<CTestBrowserDocument> document_;
+  std::vector<std::shared_ptr<CTestBrowserFrame>> frames_;
+
+  std::vector<std::u16string> navigateRequests_;
+  int refreshRequests_ = 0;
+  int backRequests_ = 0;
+  int forwardRequests_ = 0;
+  DOCHOSTUIINFO hostInfo_;
+  std::vector<std::u16string> openedWindows_;
+  std::vector<UINT> keysSeenByPage_;
+  int ownBoxes_ = 0;
+};
+
+// A frame's browser in a test page.
+class CTestBrowserFrame : public IBrowserFrame {
+ public:
+  explicit CTestBrowserFrame(std::u16string url) : url_(std::move(url)) {}
+  std::shared_ptr<IBrowserDocument> GetDocument() override;
+  const std::u16string& Url() const { return url_; }
+
+ private:
+  friend class CTestBrowserEngine;
+  std::u16string url_;
+  std::shared_ptr<CTestBrowserDocument> document_;
+};
