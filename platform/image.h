@@ -40,6 +40,8 @@ class CImage {
   // success; on failure the image is null.
   BOOL LoadFromMemory(const void* data, std::size_t size);
   BOOL Load(const WCHAR* fileName);
+  // Writes the image as a PNG file with its alpha channel.
+  BOOL Save(const WCHAR* fileName) const;
   void Destroy();
   bool IsNull() const { return m_hBitmap == nullptr; }
 
