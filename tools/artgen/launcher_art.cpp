@@ -154,21 +154,43 @@ void PaintHorizon(cairo_t* cr) {
   cairo_fill(cr);
   cairo_pattern_destroy(ground);
 
-  // Faint cloud streaks on the night side.
   cairo_save(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);
+  // Twilight: the air just inside the limb scatters the light of the sun.
+  cairo_pattern_t* dusk = cairo_pattern_create_radial(cx, cy, r - 46, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(dusk, 0, 0.2, 0.5, 0.9, 0);
+  cairo_pattern_add_color_stop_rgba(dusk, 1, 0.35, 0.7, 1.0, 0.32);
+  cairo_set_source(cr, dusk);
+  cairo_paint(cr);
+  cairo_pattern_destroy(dusk);
+  // Thin cloud wisps.
   Random rnd(31);
-  for (int i = 0; i < 14; ++i) {
-    const double y = rnd.Range(352, 460);
+  for (int i = 0; i < 10; ++i) {
+    const double y = rnd.Range(356, 450);
     const double x = rnd.Range(-60, 700);
-    SetSource(cr, Rgb(140, 200, 255, rnd.Range(0.03, 0.08)));
+    SetSource(cr, Rgb(140, 200, 255, rnd.Range(0.02, 0.05)));
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_scale(cr, rnd.Range(60, 140), rnd.Range(2, 5));
+    cairo_rotate(cr, rnd.Range(-0.06, 0.06));
+    cairo_scale(cr, rnd.Range(50, 120), rnd.Range(2, 4));
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_fill(cr);
+  }
+  // City lights in clusters on the night side.
+  for (int c = 0; c < 9; ++c) {
+    const double ccx = rnd.Range(10, 700);
+    const double ccy = rnd.Range(372, 456);
+    const int n = static_cast<int>(rnd.Range(10, 26));
+    for (int i = 0; i < n; ++i) {
+      const double x = ccx + rnd.Range(-26, 26);
+      const double y = ccy + rnd.Range(-6, 6);
+      SetSource(cr, Rgb(255, 196, 110, rnd.Range(0.35, 0.85)));
+      cairo_arc(cr, x, y, rnd.Range(0.35, 0.8), 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+    RadialGlow(cr, ccx, ccy, 30, Rgb(255, 170, 80, 0.06));
   }
   cairo_restore(cr);
 
