@@ -1,0 +1,63 @@
+#include "app/platform_links.h"
+
+#include <string>
+
+#include "build_settings.h"
+#include "platform/text.h"
+#include "services/processes.h"
+#include "services/session_log.h"
+
+namespace {
+
+std::u16string Decimal(std::int32_t value) {
+  std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+PlatformLinks::PlatformLinks()
+    : PlatformLinks(PlatformEndpoints{u"http://" + std::u16string(BuildSettings::kPortalHost) + u"/",
+                                      BuildSettings::kGameSiteDomain,
+                                      u"http://" + std::u16string(BuildSettings::kUserCenterHost) + u"/",
+                                      u"http://" + std::u16string(BuildSettings::kServiceHost) + u"/"}) {}
+
+PlatformLinks::PlatformLinks(PlatformEndpoints endpoints) : endpoints_(std::move(endpoints)) {}
+
+std::u16string PlatformLinks::LoginUrl(const WD_ITEM_INFO& game) const {
+  return endpoints_.portalRoot + game.code + u"/commonlogin/?channelid=" + game.serverId;
+}
+
+std::u16string PlatformLinks::SwitchAccountUrl(const WD_ITEM_INFO& game) const {
+  return LoginUrl(game) + u"&is_logout=1";
+}
+
+std::u16string PlatformLinks::GameSiteUrl(const WD_ITEM_INFO& game) const {
+  return u"http://" + game.code + endpoints_.gameSiteDomain;
+}
+
+std::u16string PlatformLinks::UserCenterUrl() const { return endpoints_.userCenterRoot; }
+
+std::u16string PlatformLinks::TopUpUrl(const WD_ITEM_INFO& game) const {
+  return endpoints_.portalRoot + u"index.php?r=pay/index&gameid=" + Decimal(game.gameId);
+}
+
+std::u16string PlatformLinks::CustomerServiceUrl() const { return endpoints_.serviceRoot; }
+
+bool LaunchInExplorer(std::u16string_view url) { return LaunchInExplorer(url, BuildSettings::kBrowserProgram); }
+
+bool LaunchInExplorer(std::u16string_view url, const char* browserProgram) {
+  // URLs reach here from pages too (new-window requests): only a web
+  // address is ever handed to an outside program, and always as one
+  // argument.
+  if (!IsSafeExternalUrl(url)) {
+    SessionLog::Instance();
+    LogMessage(kLogRefusedExternalUrl, std::u16string(url));
+    return false;
+  }
+  const std::u16string target(url);
+  const std::u16string configured = Utf8ToUtf16(browserProgram ? browserProgram : "");
+  if (!configured.empty() && StartProgram({configured, target}, {})) return true;
+  if (StartProgram({u"x-www-browser", target}, {})) return true;
+  return OpenWithShell(target);
+}

@@ -1,0 +1,137 @@
+// Indexing and walking a skin-sized document: our reader against pugixml on
+// the same bytes. The document imitates a large skin: image lists, element
+// groups with nested backgrounds, Chinese text, comments and references.
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "platform/text.h"
+#include "services/xml_document.h"
+
+namespace {
+
+std::string MakeSkin(std::size_t size) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<QVESkin>\r\n";
+  xml += "  <Images>\r\n";
+  for (int i = 0; i < 64; ++i) {
+    xml += "    <Image img-from=\"1\" src=\"%APP%skin/image_" + std::to_string(i) + ".png\" srctype=\"png\"/>\r\n";
+  }
+  xml += "  </Images>\r\n";
+  int id = 200;
+  while (xml.size() < size) {
+    xml += "  <!-- \xe7\x9a\xae\xe8\x82\xa4\xe5\x85\x83\xe7\xb4\xa0 group -->\r\n";
+    xml += "  <ClientElements name=\"\xe5\xae\xa2\xe6\x88\xb7\xe5\x8c\xba &amp; \xe6\x8c\x89\xe9\x92\xae\" "
+           "border-style=\"round\" backcolor=\"RGB(30,35,48)\">\r\n";
+    for (int e = 0; e < 8; ++e, ++id) {
+      xml += "    <Element id=\"#" + std::to_string(id) + "\" affected-type=\"pushed\" affected-style=\"four-state\" "
+             "bound=\"0,0,-1,-1\">\r\n      <Backgrounds affected-type=\"checked\">\r\n";
+      for (const char* state : {"normal", "hover", "press", "disable"}) {
+        xml += "        <Background affected-style=\"" + std::string(state) +
+               "\" origin=\"-1,3\" style=\"rect\" bound=\"0,0,76,26\" corner=\"4,4\" transparentcolor=\"#FF00FF\"/>\r\n";
+      }
+      xml += "      </Backgrounds>\r\n    </Element>\r\n";
+    }
+    xml += "  </ClientElements>\r\n";
+  }
+  xml += "</QVESkin>\r\n";
+  return xml;
+}
+
+const std::string& SkinUtf8() {
+  static const std::string xml = MakeSkin(1 << 20);
+  return xml;
+}
+
+const std::u16string& SkinUtf16() {
+  static const std::u16string xml = Utf8ToUtf16(SkinUtf8());
+  return xml;
+}
+
+// Every element of the level and below: name and one attribute read.
+std::size_t Walk(XmlDocument& doc) {
+  std::size_t seen = 0;
+  while (doc.FindNextElementNode()) {
+    ++seen;
+    benchmark::DoNotOptimize(doc.GetTagName());
+    benchmark::DoNotOptimize(doc.GetAttribute(u"id"));
+    doc.EnterElement();
+    seen += Walk(doc);
+    doc.LeaveElement();
+  }
+  return seen;
+}
+
+std::size_t Walk(const pugi::xml_node& node) {
+  std::size_t seen = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    ++seen;
+    benchmark::DoNotOptimize(std::string(child.name()));
+    benchmark::DoNotOptimize(std::string(child.attribute("id").value()));
+    seen += Walk(child);
+  }
+  return seen;
+}
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_XmlDocument_Index(benchmark::State& state) {
+  const std::u16string& text = SkinUtf16();
+  XmlDocument doc(kXmlIgnoreCase);
+  for (auto _ : state) benchmark::DoNotOptimize(doc.SetText(text));
+  SetBytes(state, SkinUtf8().size());
+}
+BENCHMARK(BM_XmlDocument_Index)->Unit(benchmark::kMillisecond);
+
+void BM_XmlDocument_IndexAndWalk(benchmark::State& state) {
+  const std::u16string& text = SkinUtf16();
+  XmlDocument doc(kXmlIgnoreCase);
+  std::size_t elements = 0;
+  for (auto _ : state) {
+    doc.SetText(text);
+    elements = Walk(doc);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  SetBytes(state, SkinUtf8().size());
+}
+BENCHMARK(BM_XmlDocument_IndexAndWalk)->Unit(benchmark::kMillisecond);
+
+// What a skin load pays from resource bytes: conversion, index, walk.
+void BM_XmlDocument_Utf8BytesToWalk(benchmark::State& state) {
+  const std::string& bytes = SkinUtf8();
+  XmlDocument doc(kXmlIgnoreCase);
+  for (auto _ : state) {
+    doc.SetText(Utf8ToUtf16(bytes));
+    benchmark::DoNotOptimize(Walk(doc));
+  }
+  SetBytes(state, bytes.size());
+}
+BENCHMARK(BM_XmlDocument_Utf8BytesToWalk)->Unit(benchmark::kMillisecond);
+
+void BM_Pugixml_Parse(benchmark::State& state) {
+  const std::string& bytes = SkinUtf8();
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(doc.load_buffer(bytes.data(), bytes.size()));
+  }
+  SetBytes(state, bytes.size());
+}
+BENCHMARK(BM_Pugixml_Parse)->Unit(benchmark::kMillisecond);
+
+void BM_Pugixml_ParseAndWalk(benchmark::State& state) {
+  const std::string& bytes = SkinUtf8();
+  std::size_t elements = 0;
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.data(), bytes.size());
+    elements = Walk(doc);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  SetBytes(state, bytes.size());
+}
+BENCHMARK(BM_Pugixml_ParseAndWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "services/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "test_files.h"
+
+namespace {
+
+TEST(CommandLine, SplitsWithQuotesAndBackslashes) {
+  struct Case {
+    std::u16string line;
+    std::vector<std::u16string> args;
+  } cases[] = {
+      {u"", {}},
+      {u"  \t ", {}},
+      {u"prog a  b", {u"prog", u"a", u"b"}},
+      {u"\"C:/Program Files/x.exe\" /C \"del *.sol\"", {u"C:/Program Files/x.exe", u"/C", u"del *.sol"}},
+      {u"a\"b c\"d", {u"ab cd"}},
+      {u"\"\" x", {u"", u"x"}},
+      {u"a\\\\b \\\"q\\\" c\\\\\"d e\"", {u"a\\\\b", u"\"q\"", u"c\\d e"}},
+      {u"InetCpl.cpl,ClearMyTracksByProcess 264", {u"InetCpl.cpl,ClearMyTracksByProcess", u"264"}},
+      {u"x; rm -rf / `y` $(z)", {u"x;", u"rm", u"-rf", u"/", u"`y`", u"$(z)"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << Utf16ToUtf8(c.line);
+}
+
+TEST(Processes, RunProcessReturnsWhileTheProgramRunsOn) {
+  TempDir dir;
+  dir.Write("job.sh", "#!/bin/sh\nsleep 0.3\npwd > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n", true);
+  const std::u16string line = Utf8ToUtf16("\"" + dir.File("job.sh") + "\" out.txt");
+  ASSERT_TRUE(RunProcess(line, Utf8ToUtf16(dir.path())));
+  EXPECT_FALSE(FileExists(dir.File("out.txt"))) << "RunProcess must not wait";
+  ASSERT_TRUE(WaitForFile(dir.File("out.txt")));
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), dir.path() + "\n") << "started in the given directory";
+}
+
+TEST(Processes, NoShellInterpretsTheArguments) {
+  TempDir dir;
+  dir.Write("args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.tmp\nmv args.tmp args.txt\n", true);
+  const std::u16string line = Utf8ToUtf16(dir.File("args.sh") + " \"$(touch pwned)\" ';' `id` *");
+  ASSERT_TRUE(RunProcess(line, Utf8ToUtf16(dir.path())));
+  ASSERT_TRUE(WaitForFile(dir.File("args.txt")));
+  EXPECT_EQ(ReadFile(dir.File("args.txt")), "$(touch pwned)\n';'\n`id`\n*\n");
+  EXPECT_FALSE(FileExists(dir.File("pwned")));
+}
+
+TEST(Processes, StartFailuresAreReported) {
+  TempDir dir;
+  EXPECT_FALSE(RunProcess(u"", u""));
+  EXPECT_FALSE(RunProcess(u"qve-no-such-program-here --x", u""));
+  EXPECT_FALSE(RunProcess(u"/bin/true", Utf8ToUtf16(dir.File("missing-dir"))));
+  EXPECT_FALSE(RunProcess(std::u16string(u"/bin/true a\0b", 13), u""));
+  EXPECT_TRUE(RunProcess(u"true", u"")) << "found on PATH";
+  EXPECT_FALSE(StartHiddenProcess(u"qve-no-such-program-here", u"", u"").IsValid());
+}
+
+TEST(Processes, HiddenProcessIsWaitedOnInSlicesAndClosed) {
+  TempDir dir;
+  ProcessHandle h = StartHiddenProcess(u"sh", u"-c \"sleep 0.3; echo hidden; exit 3\"", Utf8ToUtf16(dir.path()));
+  ASSERT_TRUE(h.IsValid());
+  int slices = 0;
+  while (!h.Wait(100)) ++slices;
+  EXPECT_GE(slices, 1) << "the process was still running after the first slice";
+  EXPECT_EQ(h.ExitCode(), 3);
+  EXPECT_TRUE(h.Wait(100)) << "an ended process stays ended";
+  h.Close();
+  EXPECT_FALSE(h.IsValid());
+  EXPECT_FALSE(h.Wait(100));
+}
+
+TEST(Processes, ClosingAHandleLeavesTheProcessRunning) {
+  TempDir dir;
+  ProcessHandle h = StartHiddenProcess(u"sh", Utf8ToUtf16("-c \"sleep 0.2; touch '" + dir.File("late") + "'\""), u"");
+  ASSERT_TRUE(h.IsValid());
+  ProcessHandle moved = std::move(h);
+  EXPECT_FALSE(h.IsValid());
+  moved.Close();
+  EXPECT_TRUE(WaitForFile(dir.File("late")));
+}
+
+TEST(Processes, OpenWithShellHandsTheTargetToTheDefaultHandler) {
+  TempDir dir;
+  dir.Write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$(dirname \"$0\")/opened.txt\"\n", true);
+  const std::string oldPath = std::getenv("PATH");
+  setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+  EXPECT_FALSE(OpenWithShell(u"--help"));
+  EXPECT_FALSE(OpenWithShell(u""));
+  EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1&d=$(x)"));
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(WaitForFile(dir.File("opened.txt")));
+  EXPECT_EQ(ReadFile(dir.File("opened.txt")), "http://127.0.0.1/a b?c=1&d=$(x)|");
+}
+
+TEST(Processes, OnlyWebUrlsAreSafeToHandOut) {
+  for (const char16_t* url : {u"http://a/", u"https://a/b?c", u"HTTP://A", u"HttpS://x"}) {
+    EXPECT_TRUE(IsSafeExternalUrl(url)) << Utf16ToUtf8(url);
+  }
+  for (const char16_t* url : {u"", u"file:///etc/passwd", u"javascript:alert(1)", u"--new-window", u"/usr/bin/xterm",
+                              u"http:/x", u"ftp://a", u" http://a", u"smb://host/share"}) {
+    EXPECT_FALSE(IsSafeExternalUrl(url)) << Utf16ToUtf8(url);
+  }
+}
+
+}  // namespace

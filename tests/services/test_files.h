@@ -1,0 +1,44 @@
+// Temporary folders and files for the services tests.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/qve_test_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  void Write(const std::string& name, const std::string& content, bool executable = false) const {
+    std::ofstream(File(name), std::ios::binary) << content;
+    if (executable) chmod(File(name).c_str(), 0755);
+  }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Started programs run on their own; wait (generously) for the file they write.
+inline bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 1000 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return FileExists(path);
+}
