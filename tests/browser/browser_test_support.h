@@ -1,0 +1,233 @@
+// A browser host inside an owner window, on the test engine: the owner is
+// the host's notify sink and carries the window's script object, the test
+// application carries the application's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "browser/html_host_wnd.h"
+#include "platform/headless/test_browser_engine.h"
+#include "platform/win_app.h"
+
+// The application object page script calls as "qveweb".
+class TestApplication : public CWinApp, public IScriptDispatch {
+ public:
+  TestApplication() {
+    m_dispatch.Add(u"openGameWnd", this, &TestApplication::openGameWnd);
+    m_dispatch.Add(u"openQQLogWnd", this, &TestApplication::openQQLogWnd);
+    m_dispatch.Add(u"refreshLogInWnd", this, &TestApplication::refreshLogInWnd);
+  }
+  const ScriptDispatchMap& GetDispatchMap() override { return m_dispatch; }
+
+  bool openGameWnd(std::uint32_t width, std::uint32_t height, const std::u16string& title,
+                   const std::u16string& url) {
+    calls.push_back({u"openGameWnd", width, height, title, url});
+    return true;
+  }
+  bool openQQLogWnd(std::uint32_t width, std::uint32_t height, const std::u16string& title,
+                    const std::u16string& url) {
+    calls.push_back({u"openQQLogWnd", width, height, title, url});
+    return false;
+  }
+  bool refreshLogInWnd() {
+    calls.push_back({u"refreshLogInWnd", 0, 0, u"", u""});
+    return true;
+  }
+
+  struct Call {
+    std::u16string method;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::u16string title;
+    std::u16string url;
+  };
+  std::vector<Call> calls;
+
+ private:
+  ScriptDispatchMap m_dispatch;
+};
+
+TestApplication& TheTestApplication();
+
+// The window that owns the host: its script object "qvewin" and the
+// host's callbacks, all recorded.
+class TestOwnerWindow : public CWnd, public IScriptDispatch, public IQVEHtmlNotifyEvent {
+ public:
+  TestOwnerWindow() {
+    m_dispatch.Add(u"refresh", this, &TestOwnerWindow::refresh);
+    m_dispatch.Add(u"showMessageDialog", this, &TestOwnerWindow::showMessageDialog);
+  }
+  const ScriptDispatchMap& GetDispatchMap() override { return m_dispatch; }
+
+  void refresh() { ++refreshCalls; }
+  std::int32_t showMessageDialog(const std::u16string& text, const std::u16string& caption,
+                                 std::uint32_t type) {
+    return ShowMessage(m_hWnd, text, caption, type);
+  }
+
+  void OnCommandStateChange(LONG command, bool enabled) override {
+    commandStates.push_back({command, enabled});
+  }
+  void OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD flags, bool* cancel) override {
+    newWindows.push_back({url, flags});
+    *cancel = cancelNewWindows;
+  }
+  void OnWindowClosing(CQVEHtmlHostWnd*, bool, bool* cancel) override {
+    ++closingRequests;
+    closingCancelSeen = *cancel;
+  }
+  int ShowMessage(HWND, const std::u16string& text, const std::u16string& caption, UINT type) override {
+    messages.push_back({text, caption, type});
+    return messageAnswer;
+  }
+
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_QVE_PAGECOMPLETE) {
+      completionNotices.push_back(wParam);
+      *result = 0;
+      return TRUE;
+    }
+    if (message == WM_CLOSE) ++closeMessages;
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+
+  struct NewWindow {
+    std::u16string url;
+    DWORD flags;
+  };
+  struct Message {
+    std::u16string text;
+    std::u16string caption;
+    UINT type;
+  };
+  int refreshCalls = 0;
+  std::vector<std::pair<LONG, bool>> commandStates;
+  std::vector<NewWindow> newWindows;
+  bool cancelNewWindows = true;
+  int closingRequests = 0;
+  bool closingCancelSeen = false;
+  std::vector<Message> messages;
+  int messageAnswer = IDOK;
+  std::vector<WPARAM> completionNotices;
+  int closeMessages = 0;
+
+ private:
+  ScriptDispatchMap m_dispatch;
+};
+
+// The platform's pages in the build configuration's defaults.
+inline const std::u16string kLoginPage = u"http://127.0.0.1:18080/commonlogin/?channelid=1";
+inline const std::u16string kGamePage = u"http://s1.localhost:18080/game";
+inline const std::u16string kForeignPage = u"http://elsewhere.example/";
+
+// The program's host, also noting every URL its navigation rules saw.
+class RecordingHost : public CQVEHtmlHostWnd {
+ public:
+  void OnBeforeNavigate(IBrowserFrame* frame, const std::u16string& url, bool* cancel) override {
+    ruledUrls.push_back(url);
+    CQVEHtmlHostWnd::OnBeforeNavigate(frame, url, cancel);
+  }
+  std::vector<std::u16string> ruledUrls;
+};
+
+class BrowserHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheTestApplication().calls.clear();
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                               nullptr));
+    host.SetNotifySink(&owner);
+  }
+
+  void TearDown() override {
+    if (owner.GetSafeHwnd()) owner.DestroyWindow();
+  }
+
+  // Creates the host (navigating to initialUrl when given) and runs the
+  // engine until it is idle.
+  void CreateHost(const std::u16string& initialUrl = u"") {
+    host.InitialUrl = initialUrl;
+    ASSERT_TRUE(host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 800, 600}, &owner, 0xFFFF));
+    engine = dynamic_cast<CTestBrowserEngine*>(host.GetBrowser());
+    ASSERT_NE(engine, nullptr);
+    Settle();
+  }
+
+  void Settle() {
+    for (int round = 0; round < 10; ++round) {
+      engine->RunUntilIdle();
+      MSG msg;
+      bool any = false;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        any = true;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      if (!any) break;
+    }
+    ASSERT_FALSE(engine->Overran());
+  }
+
+  void Go(const std::u16string& url) {
+    host.NavigateTo(url, 0);
+    Settle();
+  }
+
+  static TestPage Failing(LONG status) {
+    TestPage page;
+    page.errorStatus = status;
+    return page;
+  }
+
+  TestOwnerWindow owner;
+  RecordingHost host;
+  CTestBrowserEngine* engine = nullptr;
+};
+
+// Replaces the desktop's default handler with a script that writes each
+// URL it is given into a file, so what the host opens outside can be read.
+class FakeShellHandler {
+ public:
+  FakeShellHandler() {
+    char pattern[] = "/tmp/qve-browser-shell-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::ofstream script(dir_ + "/xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
+    script.close();
+    std::string chmod = "chmod +x '" + dir_ + "/xdg-open'";
+    EXPECT_EQ(std::system(chmod.c_str()), 0);
+    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
+  }
+  ~FakeShellHandler() {
+    setenv("PATH", oldPath_.c_str(), 1);
+    std::string cleanup = "rm -rf '" + dir_ + "'";
+    std::system(cleanup.c_str());
+  }
+
+  // The URLs opened so far, waiting up to two seconds for `expected` of them.
+  std::vector<std::string> Opened(size_t expected) const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+      lines.clear();
+      std::ifstream file(dir_ + "/opened");
+      for (std::string line; std::getline(file, line);) lines.push_back(line);
+      if (lines.size() >= expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+  }
+
+ private:
+  std::string dir_;
+  std::string oldPath_;
+};

@@ -1,0 +1,529 @@
+#include "browser/html_host_wnd.h"
+
+#include "browser_test_support.h"
+#include "platform/backend.h"
+#include "platform/text.h"
+
+TestApplication& TheTestApplication() {
+  static TestApplication application;
+  return application;
+}
+
+namespace {
+
+constexpr char16_t kMissing[] = u"http://unreachable.invalid/";
+
+TEST_F(BrowserHostTest, HostCreatesItsControlWithTheProgramsFlagsAndLoadsTheInitialUrl) {
+  CreateHost(kLoginPage);
+  EXPECT_EQ(engine->NavigateRequests(), std::vector<std::u16string>{kLoginPage});
+  EXPECT_EQ(engine->HostInfo().cbSize, 20u);
+  EXPECT_EQ(engine->HostInfo().dwFlags, 0x246006u);
+  EXPECT_EQ(host.CurrentUrl, kLoginPage);
+
+  HWND control = host.GetControlWindow();
+  ASSERT_TRUE(IsWindow(control));
+  EXPECT_EQ(GetDlgCtrlID(control), 102);
+  EXPECT_EQ(GetParent(control), host.GetSafeHwnd());
+  host.MoveWindow(10, 20, 300, 200);
+  RECT rect;
+  ::GetClientRect(control, &rect);
+  EXPECT_EQ(rect, (RECT{0, 0, 300, 200}));
+  ::GetClientRect(engine->ServerWindow(), &rect);
+  EXPECT_EQ(rect, (RECT{0, 0, 300, 200})) << "the inner window follows the control";
+}
+
+TEST_F(BrowserHostTest, OnlyWebFileAndDrivePathsReachTheNavigationRules) {
+  CreateHost();
+  struct Case {
+    std::u16string url;
+    bool ruled;
+  } cases[] = {
+      {u"http://a.example/", true},        {u"https://a.example/", true},
+      {u"file:///opt/qve/x.html", true},   {u"C:\\games\\x.html", true},
+      {u"C:/games/x.html", true},          {u"about:blank", false},
+      {u"javascript:void(0)", false},      {u"javascript:", false},
+      {u"abc", false},                     {u"HTTP://a.example/", false},
+      {u"ftp://a.example/", false},        {u"mailto:someone@a.example", false},
+      {u"file://server/share", false},     {u"http:/a", false},
+  };
+  for (const Case& c : cases) {
+    host.ruledUrls.clear();
+    engine->PageNavigate(c.url);
+    Settle();
+    EXPECT_EQ(!host.ruledUrls.empty(), c.ruled) << Utf16ToUtf8(c.url);
+    EXPECT_EQ(engine->CurrentUrl(), c.url) << "every navigation still loads: " << Utf16ToUtf8(c.url);
+  }
+}
+
+TEST_F(BrowserHostTest, NotFoundShowsTheErrorPageAndRefreshRetriesTheFailedUrl) {
+  CreateHost(kLoginPage);
+  engine->SetPage(kGamePage, Failing(INET_E_RESOURCE_NOT_FOUND));
+  Go(kGamePage);
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_FALSE(engine->ShowsOwnErrorPage());
+  EXPECT_EQ(host.RetryUrl, kGamePage);
+  EXPECT_EQ(host.CurrentUrl, ErrorPageUrl());
+
+  host.RefreshPage();  // still failing: the error page again, ready to retry
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_EQ(host.RetryUrl, kGamePage);
+
+  engine->SetPage(kGamePage, TestPage());
+  int backs = engine->BackRequests();
+  host.RefreshPage();
+  Settle();
+  EXPECT_EQ(engine->BackRequests(), backs + 1) << "the refresh first leaves the error page";
+  EXPECT_EQ(engine->NavigateRequests().back(), kGamePage);
+  EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+  EXPECT_EQ(host.CurrentUrl, kGamePage);
+  EXPECT_TRUE(host.RetryUrl.empty());
+
+  int refreshes = engine->RefreshRequests();
+  host.RefreshPage();  // an ordinary page refreshes in place
+  Settle();
+  EXPECT_EQ(engine->RefreshRequests(), refreshes + 1);
+  EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+}
+
+TEST_F(BrowserHostTest, OtherNavigationErrorsAreLeftToTheBrowser) {
+  CreateHost(kLoginPage);
+  for (LONG status : {LONG{404}, LONG{500}, INET_E_DOWNLOAD_FAILURE, INET_E_OBJECT_NOT_FOUND}) {
+    engine->SetPage(kGamePage, Failing(status));
+    Go(kGamePage);
+    EXPECT_TRUE(engine->ShowsOwnErrorPage()) << status;
+    EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+    EXPECT_TRUE(host.RetryUrl.empty());
+  }
+}
+
+TEST_F(BrowserHostTest, AFrameThatIsNotFoundReplacesTheWholeViewAndRefreshReturnsToIt) {
+  CreateHost(kLoginPage);
+  const std::u16string frameUrl = u"http://127.0.0.1:18080/ads/frame";
+  TestPage page;
+  page.frames = {frameUrl};
+  engine->SetPage(kGamePage, page);
+  engine->SetPage(frameUrl, Failing(INET_E_RESOURCE_NOT_FOUND));
+  Go(kGamePage);
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_EQ(host.RetryUrl, frameUrl);
+
+  engine->SetPage(frameUrl, TestPage());
+  host.RefreshPage();
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), frameUrl);
+  EXPECT_TRUE(host.RetryUrl.empty());
+}
+
+TEST_F(BrowserHostTest, AMissingErrorPageDoesNotSendTheBrowserRound) {
+  CreateHost(kLoginPage);
+  engine->SetPage(kMissing, Failing(INET_E_RESOURCE_NOT_FOUND));
+  engine->SetPage(ErrorPageUrl(), Failing(INET_E_RESOURCE_NOT_FOUND));
+  Go(kMissing);
+  EXPECT_EQ(engine->NavigateRequests(),
+            (std::vector<std::u16string>{kLoginPage, kMissing, ErrorPageUrl()}));
+  EXPECT_EQ(host.RetryUrl, kMissing);
+}
+
+TEST_F(BrowserHostTest, HistoryMovesSkipTheErrorPageInBothDirections) {
+  CreateHost(kLoginPage);
+  engine->SetPage(kMissing, Failing(INET_E_RESOURCE_NOT_FOUND));
+  Go(kMissing);
+  Go(kGamePage);
+  ASSERT_EQ(engine->History(), (std::vector<std::u16string>{kLoginPage, ErrorPageUrl(), kGamePage}));
+
+  host.GoBackInHistory();
+  Settle();
+  EXPECT_EQ(engine->HistoryIndex(), 0);
+  EXPECT_EQ(host.CurrentUrl, kLoginPage);
+  EXPECT_EQ(engine->BackRequests(), 2) << "the move onto the error page went on one further";
+
+  host.GoForwardInHistory();
+  Settle();
+  EXPECT_EQ(engine->HistoryIndex(), 2);
+  EXPECT_EQ(host.CurrentUrl, kGamePage);
+  EXPECT_EQ(engine->ForwardRequests(), 2);
+}
+
+TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
+  enum class Outcome { BrowserOpens, OpenedOutside, Refused, Owner };
+  const std::u16string provider = u"http://127.0.0.4:18080/oauth/login";
+  const std::u16string marked = u"http://127.0.0.1:18080/topup?qve=ouwdwe";
+  struct Case {
+    std::u16string askingPage;
+    std::u16string url;
+    DWORD flags;
+    Outcome outcome;
+  } cases[] = {
+      {provider, marked, NWMF_FORCETAB | NWMF_SUGGESTWINDOW, Outcome::BrowserOpens},
+      {provider, marked, NWMF_FORCEWINDOW, Outcome::BrowserOpens},
+      {provider, marked, NWMF_SHOWHELP, Outcome::BrowserOpens},
+      {provider, marked, NWMF_HTMLDIALOG | NWMF_USERINITED, Outcome::BrowserOpens},
+      {kLoginPage, u"javascript:open('x?qve=ouwdwe')", NWMF_USERINITED, Outcome::BrowserOpens},
+      {kLoginPage, marked, NWMF_FORCEWINDOW | NWMF_SUGGESTTAB, Outcome::OpenedOutside},
+      {kLoginPage, marked, NWMF_FORCETAB, Outcome::OpenedOutside},
+      {kLoginPage, u"file:///etc/passwd?qve=ouwdwe", 0, Outcome::Refused},
+      {provider, u"https://a.example/help", NWMF_USERINITED, Outcome::OpenedOutside},
+      {u"HTTP://127.0.0.4:18080/Login", u"https://a.example/upper", 0, Outcome::OpenedOutside},
+      {u"127.0.0.4:18080/no-scheme", u"https://a.example/bare", 0, Outcome::OpenedOutside},
+      {u"http://127.0.0.44:18080/not-provider", u"https://a.example/near", 0, Outcome::Owner},
+      {kLoginPage, u"https://a.example/plain", NWMF_USERINITED, Outcome::Owner},
+  };
+  FakeShellHandler shell;
+  CreateHost();
+  std::vector<std::string> expectedOutside;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.askingPage + u" -> " + c.url));
+    engine->PageNavigate(c.askingPage);
+    Settle();
+    ASSERT_EQ(host.CurrentUrl, c.askingPage);
+    size_t opened = engine->OpenedWindows().size();
+    owner.newWindows.clear();
+    bool cancelled = engine->PageOpenWindow(c.url, c.flags);
+    EXPECT_EQ(cancelled, c.outcome != Outcome::BrowserOpens);
+    EXPECT_EQ(engine->OpenedWindows().size(), opened + (cancelled ? 0 : 1));
+    EXPECT_EQ(owner.newWindows.size(), c.outcome == Outcome::Owner ? 1u : 0u);
+    if (c.outcome == Outcome::Owner) {
+      EXPECT_EQ(owner.newWindows[0].url, c.url);
+      EXPECT_EQ(owner.newWindows[0].flags, c.flags);
+    }
+    if (c.outcome == Outcome::OpenedOutside) expectedOutside.push_back(Utf16ToUtf8(c.url));
+  }
+  EXPECT_EQ(shell.Opened(expectedOutside.size()), expectedOutside);
+}
+
+class KeyFilterTest : public BrowserHostTest {
+ protected:
+  void Hold(UINT key, bool down) {
+    BackendEvents::Key(key, down, 0);
+    Settle();
+  }
+};
+
+TEST_F(KeyFilterTest, BrowserShortcutsAreSwallowedAndEverythingElseReachesThePage) {
+  constexpr LPARAM kAlt = 1 << 29;
+  enum Modifier { None, Shift, Ctrl };
+  struct Case {
+    UINT message;
+    UINT key;
+    LPARAM lParam;
+    Modifier held;
+    bool swallowed;
+  } cases[] = {
+      {WM_SYSKEYDOWN, VK_LEFT, kAlt, None, true},  {WM_SYSKEYDOWN, VK_RIGHT, kAlt, None, true},
+      {WM_SYSKEYUP, VK_LEFT, kAlt, None, true},    {WM_SYSKEYDOWN, 'D', kAlt, None, false},
+      {WM_SYSKEYDOWN, VK_F10, kAlt, Shift, false}, {WM_KEYDOWN, VK_F10, 0, Shift, true},
+      {WM_KEYDOWN, 'N', 0, Shift, false},          {WM_KEYDOWN, VK_F5, 0, Shift, false},
+      {WM_KEYDOWN, 'A', 0, Ctrl, true},            {WM_KEYDOWN, 'F', 0, Ctrl, true},
+      {WM_KEYDOWN, 'N', 0, Ctrl, true},            {WM_KEYDOWN, 'P', 0, Ctrl, true},
+      {WM_KEYDOWN, 'R', 0, Ctrl, true},            {WM_KEYDOWN, VK_F5, 0, Ctrl, true},
+      {WM_KEYUP, 'N', 0, Ctrl, true},              {WM_KEYDOWN, 'C', 0, Ctrl, false},
+      {WM_KEYDOWN, 'V', 0, Ctrl, false},           {WM_KEYDOWN, VK_F1, 0, None, true},
+      {WM_KEYDOWN, VK_F5, 0, None, true},          {WM_KEYDOWN, VK_F10, 0, None, false},
+      {WM_KEYDOWN, 'N', 0, None, false},           {WM_KEYDOWN, VK_LEFT, 0, None, false},
+      {WM_CHAR, 'N', 0, Ctrl, false},
+  };
+  CreateHost(kLoginPage);
+  ASSERT_EQ(host.ServerWindow, engine->ServerWindow());
+  for (const Case& c : cases) {
+    if (c.held == Shift) Hold(VK_SHIFT, true);
+    if (c.held == Ctrl) Hold(VK_CONTROL, true);
+    EXPECT_EQ(!engine->PressKey(c.message, c.key, c.lParam), c.swallowed)
+        << "message " << c.message << " key " << c.key << " modifier " << c.held;
+    if (c.held == Shift) Hold(VK_SHIFT, false);
+    if (c.held == Ctrl) Hold(VK_CONTROL, false);
+  }
+
+  host.SetAcceleratorFilter(false);
+  EXPECT_TRUE(engine->PressKey(WM_KEYDOWN, VK_F5)) << "with the filter off every key reaches the page";
+  host.SetAcceleratorFilter(true);
+  MSG toHost;
+  toHost.hwnd = host.GetSafeHwnd();
+  toHost.message = WM_KEYDOWN;
+  toHost.wParam = VK_F5;
+  EXPECT_EQ(host.TranslateAccelerator(&toHost), S_FALSE) << "only keys for the page are filtered";
+}
+
+TEST_F(BrowserHostTest, ScriptObjectsReachThePlatformsPagesOnly) {
+  CreateHost(kLoginPage);
+  EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb"));
+  EXPECT_TRUE(engine->PageSeesProgramObject(u"qvewin"));
+  ScriptCallReply reply = engine->PageCall(u"qveweb", u"openGameWnd", "[1000,600,\"星海\",\"http://s1.localhost:18080/game\"]");
+  EXPECT_TRUE(reply.ok);
+  EXPECT_EQ(reply.json, "true");
+  ASSERT_EQ(TheTestApplication().calls.size(), 1u);
+  EXPECT_EQ(TheTestApplication().calls[0].width, 1000u);
+  EXPECT_EQ(TheTestApplication().calls[0].title, u"星海");
+  reply = engine->PageCall(u"qvewin", u"refresh", "[]");
+  EXPECT_TRUE(reply.ok);
+  EXPECT_EQ(reply.json, "null");
+  EXPECT_EQ(owner.refreshCalls, 1);
+  reply = engine->PageCall(u"qvewin", u"showMessageDialog", "[\"text\",\"caption\",1]");
+  EXPECT_EQ(reply.json, "1");
+  ASSERT_EQ(owner.messages.size(), 1u);
+  EXPECT_EQ(owner.messages[0].type, 1u);
+
+  Go(kGamePage);
+  EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb")) << "a game-site subdomain";
+
+  Go(kForeignPage);
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb"));
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qvewin"));
+  EXPECT_FALSE(engine->PageCall(u"qveweb", u"refreshLogInWnd", "[]").ok);
+
+  TestPage mixed;
+  mixed.frames = {kForeignPage, u"http://127.0.0.2:18080/center"};
+  engine->SetPage(kLoginPage, mixed);
+  Go(kLoginPage);
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb", 0)) << "a frame of another origin";
+  EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb", 1)) << "the user centre's frame";
+
+  engine->SetPage(kMissing, Failing(INET_E_RESOURCE_NOT_FOUND));
+  Go(kMissing);
+  ASSERT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_TRUE(engine->PageSeesProgramObject(u"qvewin")) << "the local error page";
+  EXPECT_EQ(TheTestApplication().calls.size(), 1u);
+}
+
+TEST_F(BrowserHostTest, APageThatDefinesAScriptNameKeepsItsOwn) {
+  TestPage page;
+  page.ownScriptNames = {u"qveweb"};
+  host.WindowScriptName.clear();
+  CreateHost();
+  engine->SetPage(kLoginPage, page);
+  Go(kLoginPage);
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb"));
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qvewin")) << "no window name, no window object";
+  EXPECT_FALSE(engine->PageCall(u"qveweb", u"openGameWnd", "[1,1,\"\",\"\"]").ok);
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+  EXPECT_TRUE(host.ExposeScriptObjects()) << "finding the page's own name is a success";
+}
+
+TEST_F(BrowserHostTest, BadScriptCallsFailInThePageAndNeverReachTheProgram) {
+  CreateHost(kLoginPage);
+  struct Case {
+    std::u16string method;
+    std::string arguments;
+    ScriptCallError error;
+  } cases[] = {
+      {u"openGameWnd", "[500,400,\"t\"]", ScriptCallError::BadParamCount},
+      {u"openGameWnd", "[500,400,\"t\",\"u\",5]", ScriptCallError::BadParamCount},
+      {u"openGameWnd", "[-1,400,\"t\",\"u\"]", ScriptCallError::Overflow},
+      {u"openGameWnd", "[4294967296,400,\"t\",\"u\"]", ScriptCallError::Overflow},
+      {u"openGameWnd", "[\"wide\",400,\"t\",\"u\"]", ScriptCallError::TypeMismatch},
+      {u"openGameWnd", "[null,400,\"t\",\"u\"]", ScriptCallError::TypeMismatch},
+      {u"openGameWnd", "[{},400,\"t\",\"u\"]", ScriptCallError::TypeMismatch},
+      {u"openGameWnd", "[500,400,[\"t\"],\"u\"]", ScriptCallError::TypeMismatch},
+      {u"openGameWnd", "not json", ScriptCallError::TypeMismatch},
+      {u"openGameWnd", "{\"0\":500}", ScriptCallError::TypeMismatch},
+      {u"OpenGameWnd", "[500,400,\"t\",\"u\"]", ScriptCallError::UnknownName},
+      {u"toString", "[]", ScriptCallError::UnknownName},
+  };
+  for (const Case& c : cases) {
+    ScriptCallReply reply = engine->PageCall(u"qveweb", c.method, c.arguments);
+    EXPECT_FALSE(reply.ok) << c.arguments;
+    EXPECT_EQ(reply.json, JsonQuote(ScriptCallErrorMessage(c.error))) << c.arguments;
+  }
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+
+  ScriptCallReply coerced = engine->PageCall(u"qveweb", u"openGameWnd", "[\"500\",399.5,7,true]");
+  EXPECT_TRUE(coerced.ok);
+  ASSERT_EQ(TheTestApplication().calls.size(), 1u);
+  EXPECT_EQ(TheTestApplication().calls[0].width, 500u);
+  EXPECT_EQ(TheTestApplication().calls[0].height, 400u) << "399.5 rounds half to even";
+  EXPECT_EQ(TheTestApplication().calls[0].title, u"7");
+  EXPECT_EQ(TheTestApplication().calls[0].url, u"true");
+}
+
+TEST_F(BrowserHostTest, CompletionNoticesGoToTheOwnerOnlyWhenAsked) {
+  CreateHost(kLoginPage);
+  EXPECT_TRUE(owner.completionNotices.empty());
+
+  host.SetCompletionNotice(1);
+  Go(kGamePage);
+  host.RefreshPage();
+  Settle();
+  EXPECT_EQ(owner.completionNotices, (std::vector<WPARAM>{1, 1}));
+
+  host.SetCompletionNotice(0);
+  Go(kLoginPage);
+  EXPECT_EQ(owner.completionNotices.size(), 3u) << "0 counts as asking";
+}
+
+TEST_F(BrowserHostTest, FlashObjectsBecomeVisibleOnlyBelowDocumentMode8) {
+  const std::u16string otherClassId = u"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000";
+  struct Case {
+    bool hasMode;
+    double mode;
+    bool fixed;
+  } cases[] = {{true, 5, true}, {true, 7, true}, {true, 7.0001, true}, {true, 7.5, false}, {true, 8, false},
+               {true, 11, false}, {false, 0, true}};
+  CreateHost();
+  for (const Case& c : cases) {
+    TestPage page;
+    page.hasDocumentMode = c.hasMode;
+    page.documentMode = c.mode;
+    page.elements = {{u"object", kFlashClassId}, {u"object", otherClassId}, {u"embed", kFlashClassId}};
+    engine->SetPage(kGamePage, page);
+    Go(kGamePage);
+    const auto& elements = engine->Elements();
+    ASSERT_EQ(elements.size(), 3u);
+    auto visibility = [&](size_t i) { return static_cast<CTestBrowserElement*>(elements[i].get())->Visibility(); };
+    EXPECT_EQ(visibility(0), c.fixed ? u"visible" : u"") << c.mode;
+    EXPECT_EQ(visibility(1), u"") << "the class id must match exactly";
+    EXPECT_EQ(visibility(2), u"") << "only object elements";
+  }
+}
+
+TEST_F(BrowserHostTest, FlashFixReachesFramesOfOldDocumentsOnly) {
+  const std::u16string frameUrl = u"http://127.0.0.1:18080/flash";
+  TestPage frame;
+  frame.documentMode = 5;
+  frame.elements = {{u"object", kFlashClassId}};
+  CreateHost();
+  engine->SetPage(frameUrl, frame);
+  for (double topMode : {5.0, 9.0}) {
+    TestPage top;
+    top.documentMode = topMode;
+    top.frames = {frameUrl};
+    engine->SetPage(kGamePage, top);
+    Go(kGamePage);
+    auto frameDocument = engine->Frames().at(0)->GetDocument();
+    ASSERT_TRUE(frameDocument);
+    auto objects = frameDocument->GetElementsByTagName(u"object");
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(static_cast<CTestBrowserElement*>(objects[0].get())->Visibility(),
+              topMode < 8 ? u"visible" : u"")
+        << topMode;
+  }
+}
+
+TEST_F(BrowserHostTest, MenusDropsMessageBoxesAndScriptErrorsFollowTheHostsAnswers) {
+  CreateHost(kLoginPage);
+  EXPECT_FALSE(engine->RightClick(POINT{10, 10}));
+  host.SetShowContextMenu(true);
+  EXPECT_TRUE(engine->RightClick(POINT{10, 10}));
+
+  EXPECT_FALSE(engine->DropOnPage());
+  host.SetWebDragging(true);
+  EXPECT_TRUE(engine->DropOnPage());
+
+  engine->PageAlert(u"保存成功");
+  ASSERT_EQ(owner.messages.size(), 1u);
+  EXPECT_EQ(owner.messages[0].text, u"保存成功");
+  EXPECT_EQ(owner.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+  owner.messageAnswer = IDCANCEL;
+  EXPECT_FALSE(engine->PageConfirm(u"sure?"));
+  owner.messageAnswer = IDOK;
+  EXPECT_TRUE(engine->PageConfirm(u"sure?"));
+  EXPECT_EQ(engine->ShownOwnBoxes(), 0);
+
+  EXPECT_FALSE(engine->PageScriptError()) << "no script-error dialog";
+}
+
+TEST_F(BrowserHostTest, ControlSiteAnswersServicesAndCommandsItself) {
+  CreateHost();
+  CWebControlSite<CHtmlWnd> site(&host);
+  void* object = &site;
+  GUID other = IID_IHTMLOMWindowServices;
+  other.Data1 ^= 1;
+  EXPECT_EQ(site.QueryService(IID_IHTMLOMWindowServices, other, &object), E_NOINTERFACE);
+  EXPECT_EQ(object, nullptr);
+  object = &site;
+  EXPECT_EQ(site.QueryService(other, IID_IHTMLOMWindowServices, &object), E_NOINTERFACE);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(site.QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &object), S_OK);
+  EXPECT_EQ(object, static_cast<IHTMLOMWindowServices*>(&site));
+
+  ScriptValue out;
+  EXPECT_EQ(site.Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &out), S_OK);
+  EXPECT_EQ(out, ScriptValue(true));
+  EXPECT_EQ(site.Exec(&CGID_DocHostCommandHandler, 41, 0, &out), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(site.Exec(&other, OLECMDID_SHOWSCRIPTERROR, 0, &out), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(site.Exec(nullptr, OLECMDID_SHOWSCRIPTERROR, 0, &out), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(host.GetHostInfo(nullptr), S_FALSE);
+}
+
+TEST_F(BrowserHostTest, PageScriptNeverMovesOrResizesTheWindow) {
+  CreateHost(kLoginPage);
+  RECT ownerBefore, hostBefore;
+  owner.GetWindowRect(&ownerBefore);
+  host.GetWindowRect(&hostBefore);
+  HWND control = host.GetControlWindow();
+  auto controlRect = [&] {
+    RECT r;
+    ::GetWindowRect(control, &r);
+    host.ScreenToClient(&r);
+    return r;
+  };
+
+  ::MoveWindow(control, 5, 5, 50, 50, TRUE);
+  engine->PageMoveTo(100, 100);
+  EXPECT_EQ(controlRect(), (RECT{0, 0, 800, 600}));
+  ::MoveWindow(control, 5, 5, 50, 50, TRUE);
+  engine->PageResizeTo(100, 100);
+  EXPECT_EQ(controlRect(), (RECT{0, 0, 800, 600}));
+  ::MoveWindow(control, 5, 5, 50, 50, TRUE);
+  engine->ReportWindowGeometry(1, 2, 3, 4);
+  engine->ReportResizable(true);
+  EXPECT_EQ(controlRect(), (RECT{0, 0, 800, 600}));
+
+  RECT ownerAfter, hostAfter;
+  owner.GetWindowRect(&ownerAfter);
+  host.GetWindowRect(&hostAfter);
+  EXPECT_EQ(ownerAfter, ownerBefore);
+  EXPECT_EQ(hostAfter, hostBefore);
+}
+
+TEST_F(BrowserHostTest, WindowCloseFromScriptIsTheOwnersToDecide) {
+  CreateHost(kLoginPage);
+  EXPECT_TRUE(engine->PageCloseWindow()) << "the owner left the request refused";
+  EXPECT_EQ(owner.closingRequests, 1);
+  EXPECT_TRUE(owner.closingCancelSeen) << "the request arrives refused";
+  Settle();
+  EXPECT_EQ(owner.closeMessages, 0);
+}
+
+TEST_F(BrowserHostTest, CommandStatesAreKeptAndPassedToTheOwner) {
+  CreateHost(kLoginPage);
+  EXPECT_FALSE(host.CanGoBack());
+  Go(kGamePage);
+  EXPECT_TRUE(host.CanGoBack());
+  EXPECT_FALSE(host.CanGoForward());
+  host.GoBackInHistory();
+  Settle();
+  EXPECT_FALSE(host.CanGoBack());
+  EXPECT_TRUE(host.CanGoForward());
+  ASSERT_GE(owner.commandStates.size(), 2u);
+  EXPECT_EQ(owner.commandStates.back(), (std::pair<LONG, bool>{CSC_NAVIGATEFORWARD, true}));
+}
+
+TEST_F(BrowserHostTest, InnerWindowIsFoundByPointerOrNavigationAndForgottenAtDestruction) {
+  CreateHost();
+  EXPECT_EQ(host.ServerWindow, nullptr);
+  MSG move;
+  move.hwnd = host.GetControlWindow();
+  move.message = WM_MOUSEMOVE;
+  host.PreTranslateMessage(&move);
+  EXPECT_EQ(host.ServerWindow, nullptr) << "the control window is not the inner window";
+  move.hwnd = engine->ServerWindow();
+  host.PreTranslateMessage(&move);
+  EXPECT_EQ(host.ServerWindow, engine->ServerWindow());
+
+  host.DestroyWindow();
+  EXPECT_EQ(host.ServerWindow, nullptr);
+  EXPECT_EQ(host.GetBrowser(), nullptr);
+}
+
+TEST_F(BrowserHostTest, DocumentEventsFollowTheTopDocumentOnly) {
+  CreateHost(kLoginPage);
+  auto first = host.GetDocument();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetReadyState(), u"complete");
+  host.SetCompletionNotice(1);
+  Go(kGamePage);
+  EXPECT_NE(host.GetDocument(), first) << "each page has its own document";
+  EXPECT_EQ(owner.completionNotices.size(), 1u);
+}
+
+}  // namespace
