@@ -35,7 +35,11 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
   }
   cairo_surface_t* s = NewSurface(h.biWidth, std::abs(h.biHeight));
   if (!s) return nullptr;
-  if (bits) *bits = cairo_image_surface_get_data(s);
+  if (bits) {
+    // The caller writes these pixels behind cairo's back.
+    cairo_surface_mark_dirty(s);
+    *bits = cairo_image_surface_get_data(s);
+  }
   return gdi::NewBitmap(s, 32, false);
 }
 

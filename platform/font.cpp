@@ -166,13 +166,14 @@ int Width(const gdi::Font* font, const std::string& utf8) {
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // Splits off prefix marks: "&x" marks x, "&&" is one '&'.
+// With `marks` null the marks are dropped (hidden prefixes).
 std::u16string StripPrefixes(const std::u16string& text, bool process, std::vector<size_t>* marks) {
   if (!process) return text;
   std::u16string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'&' && i + 1 < text.size()) {
       ++i;
-      if (text[i] != u'&') marks->push_back(out.size());
+      if (text[i] != u'&' && marks) marks->push_back(out.size());
     } else if (text[i] == u'&') {
       continue;
     }
@@ -247,8 +248,8 @@ std::string Utf8WithMarks(const std::u16string& text, const std::vector<size_t>&
 std::vector<TextLine> LayoutLines(const gdi::Font* font, const std::u16string& text, int width,
                                   UINT format) {
   std::vector<size_t> marks;
-  std::u16string shown =
-      StripPrefixes(text, !(format & DT_NOPREFIX), &marks);
+  std::u16string shown = StripPrefixes(text, !(format & DT_NOPREFIX),
+                                       (format & DT_HIDEPREFIX) ? nullptr : &marks);
   // Paragraphs: the whole text on one line, or the text split at line
   // breaks (CR LF, CR or LF). On a single line the breaks take no room.
   std::vector<std::pair<size_t, std::u16string>> paragraphs;

@@ -178,7 +178,9 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer) {
   }
   if (o->kind == gdi::Kind::kBitmap) {
     auto* b = static_cast<gdi::Bitmap*>(o);
+    // bmBits lets the caller write the pixels behind cairo's back.
     cairo_surface_flush(b->surface);
+    cairo_surface_mark_dirty(b->surface);
     BITMAP bm;
     bm.bmWidth = cairo_image_surface_get_width(b->surface);
     bm.bmHeight = cairo_image_surface_get_height(b->surface);

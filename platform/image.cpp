@@ -168,7 +168,10 @@ HBITMAP CImage::Detach() {
 void* CImage::GetBits() {
   cairo_surface_t* s = GetBitmapSurface(m_hBitmap);
   if (!s) return nullptr;
+  // The caller may write through the pointer: cairo must not trust what
+  // it knew about the pixels (a fresh surface counts as clear).
   cairo_surface_flush(s);
+  cairo_surface_mark_dirty(s);
   return cairo_image_surface_get_data(s);
 }
 
