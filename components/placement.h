@@ -1,0 +1,32 @@
+// The placement rule shared by components, text areas, foreground images and
+// skin-element rectangles: a skin rectangle with anchor bits, resolved
+// against a parent area and the size the rectangle was designed for.
+#pragma once
+
+#include "platform/win_types.h"
+#include "skin/skin_values.h"
+
+// Dock bits of a placement word.
+constexpr DWORD kPlaceDockMask = 0xF00;
+
+// Places `r` (negative coordinates count from the far edge) inside `area`
+// whose contents were laid out for a basis of bw x bh. Writes the placed
+// rectangle and the size the rectangle has in the basis. A rectangle of four
+// zeros has no placement: it becomes an empty rectangle at the area's
+// origin and the result is false.
+bool PlaceRect(DWORD flags, int bw, int bh, const RECT& r, const RECT& area, RECT* placed,
+               SIZE* size);
+
+inline int RectWidth(const RECT& r) { return r.right - r.left; }
+inline int RectHeight(const RECT& r) { return r.bottom - r.top; }
+inline bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline RECT MoveRect(const RECT& r, int dx, int dy) {
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+inline bool RectsIntersect(const RECT& a, const RECT& b) {
+  return !RectEmpty(a) && !RectEmpty(b) && a.left < b.right && b.left < a.right &&
+         a.top < b.bottom && b.top < a.bottom;
+}
+inline bool PointInRect(const RECT& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}

@@ -1,0 +1,176 @@
+// The window skin base: what turns an ordinary top-level window into a
+// frameless skinned one. It keeps the settings a frame description gave the
+// window, owns the window's component tree and private skin resources,
+// answers the non-client questions, paints the window off screen, routes
+// input and commands to components, keeps layered windows up to date and
+// makes the border shadow.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/wnd.h"
+#include "skin/skin.h"
+
+class CDC;
+class CQVEComponent;
+
+// Private messages of skinned windows.
+constexpr UINT WM_QVE_CALLCOMPONENT = 0x3A0;
+constexpr UINT WM_QVE_GETPAINTCLIP = 0x3A1;
+constexpr UINT WM_QVE_SETCOLORS = 0x3A5;
+// Sent by URL buttons with (mode << 16 | id, url); no window acts on it.
+constexpr UINT WM_QVE_URLNAVIGATE = 0x3A8;
+
+// The window property that points at a window's skin base.
+inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
+
+// Makes a custom shadow object for (owner, border radius, setting), or null.
+using ShadowFactory = std::function<CWnd*(CWnd*, int, const std::u16string&)>;
+
+class CQVEWndBase : public CObject {
+  DECLARE_DYNAMIC(CQVEWndBase)
+ public:
+  explicit CQVEWndBase(CWnd* owner);
+  ~CQVEWndBase() override;
+  CQVEWndBase(const CQVEWndBase&) = delete;
+  CQVEWndBase& operator=(const CQVEWndBase&) = delete;
+
+  // Runs the frame description reader on this object.
+  virtual bool LoadFrame(const std::u16string& frameText, CQVESkin* appSkin);
+  // Top-level components are not scrolled: (0, 0).
+  virtual POINT GetChildOffset(const CQVEComponent* component) const;
+  // The capture component while the mouse capture belongs to the window.
+  virtual CQVEComponent* GetCaptureComponent() const;
+  virtual void SetCaptureComponent(CQVEComponent* component);
+  virtual CQVEComponent* GetFocusComponent() const;
+  virtual void SetFocusComponent(CQVEComponent* component);
+
+  CWnd* GetOwnerWnd() const { return m_owner; }
+  // The window's handle while it exists, else null.
+  HWND GetHwnd() const;
+
+  // Components.
+  CQVEComponent* FindComponent(int id) const;
+  CQVEComponent* HitTestComponent(POINT clientPoint, int mode) const;
+  void AddComponent(CQVEComponent* component);
+  void SetTopBar(CQVEComponent* component);
+  void SetBottomBar(CQVEComponent* component);
+  void RemoveComponent(CQVEComponent* component);
+  void UnregisterComponent(CQVEComponent* component);
+  // Enters a component in the id map (ids of 0 and more).
+  void RegisterComponent(CQVEComponent* component);
+  // A component created with the window as parent: the caption panel, the
+  // status component or an ordinary top-level component.
+  void AdoptComponent(CQVEComponent* component);
+  // Deletes the bars and every top-level component and empties the id map,
+  // the tip styles, the fonts and the images; a private skin is deleted.
+  void DestroyComponents();
+  void CreateComponents();
+  CQVEComponent* GetTopBar() const { return m_topBar; }
+  CQVEComponent* GetBottomBar() const { return m_bottomBar; }
+  const std::vector<CQVEComponent*>& GetComponents() const { return m_components; }
+  CQVEComponent* GetHoverComponent() const { return m_hoverComponent; }
+  CQVEComponent* GetLastHitComponent() const { return m_lastHitComponent; }
+
+  // The area inside the skin border and the visible bars, at origin, and the
+  // offset that moves a rectangle of that area into the window.
+  RECT GetContentRect() const;
+  void OffsetToContent(RECT* rect) const;
+  // The area a top-level component is placed in at creation.
+  RECT GetPlacementArea(const CQVEComponent* component) const;
+  int AddTip(const TipStyle& tip);
+  CFont* GetFont() const;
+  bool Redraw();
+
+  void SetBorderMargin(int left, int top, int right, int bottom, bool apply);
+
+  // Message handlers the window calls.
+  void OnCreate();
+  void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+  void OnNcPaint();
+  LRESULT OnNcHitTest(POINT screenPoint);
+  // False when the message carried a DC (the window's own paint step).
+  bool OnPaint(WPARAM wParam);
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnWindowPosChanging(WINDOWPOS* pos);
+  void OnMouseMove(WPARAM keys, POINT point);
+  void OnMouseLeave();
+  void OnSysCommand(WPARAM command);
+  BOOL PreDispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // The component path of WM_COMMAND and WM_NOTIFY: TRUE when the message
+  // came from a component (and has been dealt with).
+  BOOL RouteCommand(WPARAM wParam, LPARAM lParam, BOOL* handled);
+  BOOL RouteNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const;
+
+  // Drawing and shape.
+  void PaintWindow(CDC* dc, const RECT& rect);
+  bool ApplyLayered();
+  bool UpdateLayered();
+  void ApplyWindowRegion(int cx, int cy);
+  void LayoutComponents(int cx, int cy);
+  void CreateBorderShadow();
+  // The skin outline over a rectangle, or null without a skin.
+  HRGN CreateSkinOutline(const RECT& rect) const;
+
+  // Settings, in the order the window keeps them.
+  UINT m_classStyle = 0x808;
+  int m_width = 800;
+  int m_height = 600;
+  bool m_borderOnTop = true;
+  int m_layeredMode = 0;
+  BYTE m_layerAlpha = 255;
+  COLORREF m_layerColor = CLR_NONE;
+  COLORREF m_backColor = CLR_NONE;
+  COLORREF m_textColor = CLR_NONE;
+  RECT m_borderMargin{};
+  RECT m_savedBorderMargin{};
+  bool m_hasSavedMargin = false;
+  int m_captionHeight = 0;
+  int m_statusBarHeight = 0;
+  bool m_borderVisible = true;
+  SIZE m_resizeBorder{};
+  bool m_skinShared = false;
+  CQVESkin* m_skin = nullptr;
+  int m_minWidth = 640;
+  int m_minHeight = 480;
+  int m_configLayeredMode = 0;
+  BYTE m_configLayerAlpha = 255;
+  bool m_layerAnimation = false;
+  bool m_configLayerAnimation = false;
+  std::unordered_map<int, CQVEComponent*> m_idMap;
+  std::vector<CQVEComponent*> m_components;
+  CQVEComponent* m_topBar = nullptr;
+  CQVEComponent* m_bottomBar = nullptr;
+  CQVEComponent* m_sysButtonPanel = nullptr;
+  CQVEComponent* m_titleLabel = nullptr;
+  SkinImageList m_images;
+  SkinFontList m_fonts;
+  TipStyleList m_tips;
+  CQVEComponent* m_lastHitComponent = nullptr;
+  CQVEComponent* m_focusComponent = nullptr;
+  CQVEComponent* m_hoverComponent = nullptr;
+  CQVEComponent* m_captureComponent = nullptr;
+  int m_lastHitCode = 0;
+  bool m_leaveTracking = false;
+  CWnd* m_owner;
+  CWnd* m_borderShadow = nullptr;
+  std::u16string m_borderShadowSetting;
+  ShadowFactory m_shadowFactory;
+
+ private:
+  // Paints one component through a DC whose origin is the component.
+  void PaintComponent(CQVEComponent* component, CDC* dc, const RECT& rect);
+  void PaintSkinBorder(CDC* dc, const RECT& rect);
+  // Left, top, right, bottom insets of the content area.
+  RECT ContentInsets() const;
+  // Removes the visible child windows over `rect` from the DC's clip.
+  void ClipChildWindows(CDC* dc, const RECT& rect);
+};
+
+// The window skin base attached to a window, or null.
+CQVEWndBase* GetWndBase(HWND hwnd);

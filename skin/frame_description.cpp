@@ -1,0 +1,645 @@
+#include "skin/frame_description.h"
+
+#include "components/button.h"
+#include "components/component.h"
+#include "components/component_classes.h"
+#include "components/label.h"
+#include "components/panel.h"
+#include "components/static.h"
+#include "frame/wnd_base.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "services/app_config.h"
+#include "services/xml_document.h"
+#include "skin/frame_image.h"
+#include "skin/skin_values.h"
+#include "skin/tip_description.h"
+
+namespace {
+
+bool Is(std::u16string_view text, std::u16string_view keyword) {
+  return SkinKeywordEquals(text, keyword);
+}
+
+bool IsTrue(const std::u16string& text) { return Is(text, u"true"); }
+bool IsFalse(const std::u16string& text) { return Is(text, u"false"); }
+
+DWORD ParseAffectedType(const std::u16string& text) {
+  if (Is(text, u"zoomed")) return SKIN_STATE_ZOOMED;
+  if (Is(text, u"pushed")) return SKIN_STATE_PUSHED;
+  if (Is(text, u"checked")) return SKIN_STATE_CHECKED;
+  return 0;
+}
+
+DWORD ParseAffectedStyle(const std::u16string& text) {
+  if (Is(text, u"two-state")) return 0x3;
+  if (Is(text, u"tri-state")) return 0x7;
+  if (Is(text, u"four-state")) return 0xF;
+  if (Is(text, u"normal")) return 0x1;
+  return 0;
+}
+
+// Two colours split at the first comma, each a number value.
+void ParseColorPair(const std::u16string& text, COLORREF* first, COLORREF* second) {
+  const size_t comma = text.find(u',');
+  if (comma == std::u16string::npos) {
+    *first = static_cast<COLORREF>(ParseSkinNumber(text));
+    *second = 0;
+    return;
+  }
+  *first = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(0, comma)));
+  *second = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(comma + 1)));
+}
+
+std::u16string FromAppFolder(const std::u16string& path) {
+  if (path.find(u':') != std::u16string::npos || (!path.empty() && path[0] == u'/')) return path;
+  return GetAppFolder() + path;
+}
+
+CImage* ImageAt(const SkinImageList* list, int index) {
+  if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
+  return (*list)[index].get();
+}
+
+// The "path|number" form of texts taken from another module: the number.
+int ModuleStringId(const std::u16string& text) {
+  const size_t bar = text.find(u'|');
+  return bar == std::u16string::npos ? 0
+                                     : ParseSkinDecimal(std::u16string_view(text).substr(bar + 1));
+}
+
+void ReadTipText(XmlDocument& doc, TipTextRecord& record) {
+  const std::u16string text = doc.GetAttribute(u"string");
+  if (Is(doc.GetAttribute(u"type"), u"module")) {
+    record.sourceKind = 1;
+    record.stringId = ModuleStringId(text);
+    record.text.clear();
+  } else {
+    record.sourceKind = 0;
+    record.text = text;
+  }
+}
+
+std::u16string UnescapeLineBreaks(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 4, u"\\r\\n") == 0) {
+      out += u"\r\n";
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+UINT ParseTextFormat(XmlDocument& doc) {
+  UINT format = 0;
+  const std::u16string align = doc.GetAttribute(u"align");
+  if (Is(align, u"left-vcenter")) {
+    format = DT_VCENTER;
+  } else if (Is(align, u"top-hcenter")) {
+    format = DT_CENTER;
+  } else if (Is(align, u"center")) {
+    format = DT_CENTER | DT_VCENTER;
+  } else if (Is(align, u"right-vcenter")) {
+    format = DT_RIGHT | DT_VCENTER;
+  } else if (Is(align, u"bottom-hcenter")) {
+    format = DT_CENTER | DT_BOTTOM;
+  } else if (Is(align, u"right-bottom")) {
+    format = DT_RIGHT | DT_BOTTOM;
+  }
+  const std::u16string wrap = doc.GetAttribute(u"wrap");
+  if (Is(wrap, u"singleline")) format |= DT_SINGLELINE;
+  if (Is(wrap, u"wordbreak")) format |= DT_WORDBREAK;
+  const std::u16string prefix = doc.GetAttribute(u"prefix");
+  if (Is(prefix, u"noprefix")) format |= DT_NOPREFIX;
+  if (Is(prefix, u"hideprefix")) format |= DT_HIDEPREFIX;
+  if (Is(prefix, u"prefixonly")) format |= DT_PREFIXONLY;
+  if (IsTrue(doc.GetAttribute(u"word-ellipsis"))) format |= DT_WORD_ELLIPSIS;
+  if (IsTrue(doc.GetAttribute(u"path-ellipsis"))) format |= DT_PATH_ELLIPSIS;
+  if (IsTrue(doc.GetAttribute(u"end-ellipsis"))) format |= DT_END_ELLIPSIS;
+  if (IsTrue(doc.GetAttribute(u"rtlreading"))) format |= DT_RTLREADING;
+  return format;
+}
+
+void ReadWindowAttributes(XmlDocument& doc, CQVEWndBase& base) {
+  std::u16string v = doc.GetAttribute(u"caption-height");
+  if (!v.empty()) base.m_captionHeight = ParseSkinDecimal(v);
+  v = doc.GetAttribute(u"statusbar-height");
+  if (!v.empty()) base.m_statusBarHeight = ParseSkinDecimal(v);
+  int x = 0, y = 0;
+  if (ParseSkinPair(doc.GetAttribute(u"size"), &x, &y) == 2) {
+    base.m_width = x;
+    base.m_height = y;
+  }
+  if (ParseSkinPair(doc.GetAttribute(u"minsize"), &x, &y) == 2) {
+    base.m_minWidth = x;
+    base.m_minHeight = y;
+  }
+  ParseSkinFlag(doc.GetAttribute(u"border-visible"), &base.m_borderVisible);
+  RECT margin{};
+  if (ParseSkinRect(doc.GetAttribute(u"border-margin"), &margin) == 4) {
+    base.SetBorderMargin(margin.left, margin.top, margin.right, margin.bottom, true);
+  }
+  if (ParseSkinPair(doc.GetAttribute(u"border-thick"), &x, &y) == 2) base.m_resizeBorder = SIZE{x, y};
+  v = doc.GetAttribute(u"border-shadow");
+  if (!v.empty()) base.m_borderShadowSetting = v;
+  v = doc.GetAttribute(u"backcolor");
+  if (!v.empty()) {
+    base.m_backColor = ParseSkinColor(v);
+  } else if (base.m_skin) {
+    base.m_backColor = base.m_skin->m_backColor;
+  }
+  v = doc.GetAttribute(u"textcolor");
+  if (!v.empty()) {
+    base.m_textColor = ParseSkinColor(v);
+  } else if (base.m_skin) {
+    base.m_textColor = base.m_skin->m_textColor;
+  }
+  ParseSkinFlag(doc.GetAttribute(u"topdrawborder"), &base.m_borderOnTop);
+  v = doc.GetAttribute(u"layer");
+  if (Is(v, u"LWA")) {
+    base.m_layeredMode = base.m_configLayeredMode = 1;
+  } else if (Is(v, u"ULW")) {
+    base.m_layeredMode = base.m_configLayeredMode = 2;
+  }
+  v = doc.GetAttribute(u"layeralpha");
+  if (!v.empty()) {
+    const int alpha = ParseSkinDecimal(v);
+    base.m_layerAlpha = base.m_configLayerAlpha = alpha > 255 ? 255 : static_cast<BYTE>(alpha);
+  }
+  v = doc.GetAttribute(u"layercolor");
+  if (!v.empty()) base.m_layerColor = ParseSkinColor(v);
+  base.m_layerAnimation = base.m_configLayerAnimation = !doc.GetAttribute(u"layeranimation").empty();
+}
+
+// The class-specific attributes of a component description.
+void ReadClassAttributes(XmlDocument& doc, CQVEComponent& component, DWORD* stateWord) {
+  std::u16string v;
+  if (auto* panel = dynamic_cast<CQVEPanel*>(&component)) {
+    v = doc.GetAttribute(u"alignindent");
+    if (!v.empty()) ParseSkinRect(v, &panel->m_alignIndent);
+    if (IsTrue(doc.GetAttribute(u"backdrawchild"))) panel->m_backDrawChildren = 1;
+  } else if (auto* button = dynamic_cast<CQVEButton*>(&component)) {
+    v = doc.GetAttribute(u"name");
+    if (!v.empty()) button->m_name = v;
+    v = doc.GetAttribute(u"animatemode");
+    if (Is(v, u"animate-h")) button->m_animateMode = 1;
+    if (Is(v, u"animate-v")) button->m_animateMode = 2;
+    v = doc.GetAttribute(u"animateframes");
+    if (!v.empty()) button->m_frameCount = ParseSkinDecimal(v);
+    v = doc.GetAttribute(u"animatetimer");
+    if (!v.empty()) button->m_timerPeriod = ParseSkinDecimal(v);
+  }
+  if (auto* url = dynamic_cast<CQVEUrlButton*>(&component)) {
+    v = doc.GetAttribute(u"navigatemode");
+    static const struct {
+      const char16_t* name;
+      WORD mode;
+    } kModes[] = {{u"newwindow", kNavigateNewWindow}, {u"dockwindow", kNavigateDockWindow},
+                  {u"default", kNavigateDefault},     {u"exelnk", kNavigateExeLink},
+                  {u"appid", kNavigateAppId},         {u"method", kNavigateMethod},
+                  {u"pagewindow", kNavigatePageWindow}};
+    url->m_navigateMode = kNavigateNone;
+    for (const auto& mode : kModes) {
+      if (Is(v, mode.name)) url->m_navigateMode = mode.mode;
+    }
+    url->SetUrl(doc.GetAttribute(u"url"));
+    url->SetPath(doc.GetAttribute(u"path"));
+  } else if (auto* hot = dynamic_cast<CQVEHotFloatButton*>(&component)) {
+    v = doc.GetAttribute(u"hotoffset");
+    if (!v.empty()) hot->m_hotOffset = ParseSkinDecimal(v);
+  } else if (dynamic_cast<CQVECheckButton*>(&component)) {
+    *stateWord |= SKIN_STATE_CHECKED;
+  } else if (auto* animated = dynamic_cast<CQVEStatic*>(&component)) {
+    v = doc.GetAttribute(u"animateframes");
+    if (!v.empty()) animated->m_frameCount = static_cast<UINT>(ParseSkinDecimal(v));
+    v = doc.GetAttribute(u"animatetimer");
+    if (!v.empty()) animated->m_timerPeriod = ParseSkinDecimal(v);
+  } else if (auto* label = dynamic_cast<CQVELabel*>(&component)) {
+    v = doc.GetAttribute(u"lable-style");
+    if (Is(v, u"realsize")) label->SetLabelStyle(kLabelRealSize);
+    if (Is(v, u"fixedsize")) label->SetLabelStyle(kLabelFixedSize);
+  }
+}
+
+struct ComponentSettings {
+  int id = -1;
+  DWORD placement = 0;
+  bool transparent = true;
+  DWORD stateWord = 0;
+  RECT bound{};
+  bool visible = true;
+  bool enabled = true;
+  bool group = false;
+  bool hittest = true;
+  int rgnStyle = 0;
+  int rgnRadius = 0;
+  DWORD exchange = 0;
+  int skinId = 0;
+};
+
+void ApplySettings(CQVEComponent& c, const ComponentSettings& s, CQVESkinElement* element) {
+  c.m_id = s.id;
+  c.SetAlign(s.placement);
+  c.m_bound = s.bound;
+  auto setBit = [&c](DWORD bit, bool on) {
+    if (on) {
+      c.m_state |= bit;
+    } else {
+      c.m_state &= ~bit;
+    }
+  };
+  setBit(kCompTransparent, s.transparent);
+  c.m_style = (c.m_style & ~0xFFu) | s.stateWord;
+  c.SetVisible(s.visible, FALSE);
+  c.SetEnable(s.enabled);
+  // The style word carries the enabled state through creation.
+  if (s.enabled) {
+    c.m_style &= ~kStyleDisabled;
+  } else {
+    c.m_style |= kStyleDisabled;
+  }
+  setBit(kCompGroup, s.group);
+  setBit(kCompHitTest, s.hittest);
+  c.m_state = (c.m_state & ~(kCompExchangeAll | kCompExchangeHover | kCompExchangePress)) | s.exchange;
+  c.m_rgnStyle = s.rgnStyle;
+  c.m_rgnRadius = s.rgnRadius;
+  c.SetSkinElement(element, s.skinId);
+}
+
+// Reads one component description; the new component, attached, or null.
+CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* parent,
+                             CQVESkin* skin, const SkinImageList* listA,
+                             const SkinImageList* listB) {
+  const std::u16string className = doc.GetAttribute(u"class");
+  if (className.empty()) return nullptr;
+  ComponentSettings s;
+  const std::u16string tag = doc.GetTagName();
+  if (Is(tag, u"Panel") || Is(tag, u"ToolBar")) s.hittest = false;
+  std::u16string v = doc.GetAttribute(u"id");
+  if (!v.empty()) s.id = ParseSkinNumber(v);
+  if (IsFalse(doc.GetAttribute(u"transparent"))) s.transparent = false;
+  v = doc.GetAttribute(u"alignmode");
+  if (Is(v, u"client")) {
+    s.placement = 0x2F;
+    s.bound = RECT{0, 0, -1, -1};
+  } else {
+    if (Is(v, u"fixed")) s.placement = kPlaceFixed;
+    if (Is(v, u"client_left")) s.placement = kPlaceDockLeft;
+    if (Is(v, u"client_top")) s.placement = kPlaceDockTop;
+    if (Is(v, u"client_right")) s.placement = kPlaceDockRight;
+    if (Is(v, u"client_bottom")) s.placement = kPlaceDockBottom;
+    s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
+    ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
+  }
+  s.stateWord = ParseAffectedType(doc.GetAttribute(u"affected-type")) |
+                ParseAffectedStyle(doc.GetAttribute(u"affected-style"));
+
+  CQVESkinElement* element = nullptr;
+  const std::u16string skinId = doc.GetAttribute(u"skinid");
+  if (skin && !skinId.empty()) {
+    s.skinId = ParseSkinNumber(skinId);
+    element = skin->GetSkinElement(s.skinId);
+    if (element && s.stateWord == 0) s.stateWord = element->state;
+  }
+  if (!element) {
+    s.skinId = 0;
+    element = ParseSkinElement(doc, listA, listB);
+  }
+  if (element) element->AddRef();
+
+  if (IsFalse(doc.GetAttribute(u"visible"))) s.visible = false;
+  if (IsFalse(doc.GetAttribute(u"enable"))) s.enabled = false;
+  if (IsTrue(doc.GetAttribute(u"group"))) s.group = true;
+  v = doc.GetAttribute(u"hittest");
+  if (s.hittest ? IsFalse(v) : IsTrue(v)) s.hittest = !s.hittest;
+  s.rgnStyle = ParseSkinBorderStyle(doc.GetAttribute(u"rgn-style"));
+  v = doc.GetAttribute(u"rgn-radius");
+  if (!v.empty()) s.rgnRadius = ParseSkinDecimal(v);
+  v = doc.GetAttribute(u"exchangedraw");
+  if (Is(v, u"normal")) s.exchange = kCompExchangeAll;
+  if (Is(v, u"hover")) s.exchange = kCompExchangeHover;
+  if (Is(v, u"press")) s.exchange = kCompExchangePress;
+  if (Is(v, u"hover-press")) s.exchange = kCompExchangeHover | kCompExchangePress;
+  if (Is(v, u"all")) s.exchange = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
+
+  EnsureComponentClasses();
+  CObject* object = CRuntimeClass::CreateObject(className);
+  auto* component = dynamic_cast<CQVEComponent*>(object);
+  if (!component) {
+    // An unknown class: the description and everything inside it is skipped.
+    delete object;
+    if (element) element->Release();
+    return nullptr;
+  }
+  ReadClassAttributes(doc, *component, &s.stateWord);
+
+  // A tab belongs to a scroll toolbar only; elsewhere nothing would own it.
+  const bool attachable = !dynamic_cast<CQVEToolbarButton*>(component);
+  bool attached = false;
+  if (attachable && (parent || base)) {
+    ApplySettings(*component, s, element);
+    if (parent) {
+      parent->AddChild(component, FALSE);
+      attached = true;
+    } else if (s.id == kIdCaptionPanel) {
+      attached = !base->m_topBar;
+      base->SetTopBar(component);
+    } else if (s.id == kIdStatusBar) {
+      attached = !base->m_bottomBar;
+      base->SetBottomBar(component);
+    } else {
+      base->AddComponent(component);
+      attached = true;
+    }
+  }
+  if (element) element->Release();
+  if (!attached) {
+    delete component;
+    return nullptr;
+  }
+  return component;
+}
+
+}  // namespace
+
+int ParseBorderDescription(XmlDocument& doc, ComponentBorder& border, const SkinImageList* listA,
+                           const SkinImageList* listB) {
+  const std::u16string type = doc.GetAttribute(u"type");
+  border.type = Is(type, u"3D-border") ? 2 : Is(type, u"flat-border") ? 1 : 0;
+  border.cornerStyle = ParseSkinBorderStyle(doc.GetAttribute(u"style"));
+  border.radius = ParseSkinDecimal(doc.GetAttribute(u"radius"));
+  SkinColorSource& record = border.colors[0];
+  record = SkinColorSource();
+  const std::u16string style = doc.GetAttribute(u"color-style");
+  const std::u16string color = doc.GetAttribute(u"color");
+  bool usesImage = false;
+  if (Is(style, u"color-v") || Is(style, u"color-h")) {
+    record.type = Is(style, u"color-v") ? SkinColorSource::kGradientV : SkinColorSource::kGradientH;
+    ParseColorPair(color, &record.colors[0], &record.colors[1]);
+  } else if (Is(style, u"imagecolor")) {
+    record.type = SkinColorSource::kImageColor;
+    int x = 0, y = 0;
+    if (ParseSkinPair(color, &x, &y) == 2) {
+      record.points[0] = static_cast<WORD>(x);
+      record.points[1] = static_cast<WORD>(y);
+    }
+    usesImage = true;
+  } else if (Is(style, u"imagecolor-v") || Is(style, u"imagecolor-h")) {
+    record.type = Is(style, u"imagecolor-v") ? SkinColorSource::kImageGradientV
+                                              : SkinColorSource::kImageGradientH;
+    RECT points{};
+    if (ParseSkinRect(color, &points) == 4) {
+      record.points[0] = static_cast<WORD>(points.left);
+      record.points[1] = static_cast<WORD>(points.top);
+      record.points[2] = static_cast<WORD>(points.right);
+      record.points[3] = static_cast<WORD>(points.bottom);
+    }
+    usesImage = true;
+  } else {
+    record.type = SkinColorSource::kColor;
+    record.colors[0] = color.empty() ? 0 : ParseSkinColor(color);
+  }
+  int source = 0, index = 0;
+  if (usesImage && ParseSkinPair(doc.GetAttribute(u"origin"), &source, &index) == 2) {
+    source = static_cast<short>(source);
+    if (source == -1) {
+      record.image = ImageAt(listA, index);
+    } else if (source == 0) {
+      const std::u16string src = doc.GetAttribute(u"src");
+      if (!src.empty()) {
+        auto image = std::make_shared<CImage>();
+        if (image->Load(FromAppFolder(src).c_str())) {
+          record.ownImage = image;
+          record.image = image.get();
+        }
+      }
+    } else {
+      record.image = ImageAt(listB, index);
+    }
+  }
+  return 1;
+}
+
+int ParseForeImage(XmlDocument& doc, CQVEFrameImage& image, CQVESkin* skin,
+                   const SkinImageList* listA, const SkinImageList* listB) {
+  const std::u16string mode = doc.GetAttribute(u"alignmode");
+  DWORD placement = 0;
+  if (Is(mode, u"image")) placement = kPlaceImageWidth | kPlaceImageHeight;
+  if (Is(mode, u"image-width")) placement = kPlaceImageWidth;
+  if (Is(mode, u"image-height")) placement = kPlaceImageHeight;
+  if (Is(mode, u"fixed")) placement = kPlaceFixed;
+  image.m_placement = placement | ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
+  if (IsFalse(doc.GetAttribute(u"visible"))) image.m_visible = 0;
+  const std::u16string corner = doc.GetAttribute(u"rgn-corner");
+  if (!corner.empty()) ParseSkinPair(corner, &image.m_rgnCornerWidth, &image.m_rgnCornerHeight);
+  const std::u16string skinId = doc.GetAttribute(u"skinid");
+  CQVESkinElement* element = nullptr;
+  if (skin && !skinId.empty()) {
+    const int id = ParseSkinNumber(skinId);
+    element = skin->GetSkinElement(id);
+    if (element) SetFrameImageElement(element, &image, id);
+  }
+  if (!element) SetFrameImageElement(ParseSkinElement(doc, listA, listB), &image, 0);
+  image.m_bound = RECT{};
+  ParseSkinRect(doc.GetAttribute(u"bound"), &image.m_bound);
+  return 1;
+}
+
+int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
+                        TipStyleList& frameTips, const SkinImageList* listA,
+                        const SkinImageList* listB) {
+  tip.show = IsTrue(doc.GetAttribute(u"show")) ? 1 : 0;
+  int source = 0, index = 0;
+  if (ParseSkinPair(doc.GetAttribute(u"origin"), &source, &index) == 2) {
+    tip.originSource = static_cast<short>(source);
+    tip.originIndex = static_cast<unsigned short>(index);
+  }
+  if (tip.originSource == -1) {
+    if (skin && tip.originIndex < skin->m_tips.size()) tip.tipStyle = skin->m_tips[tip.originIndex].get();
+  } else if (tip.originSource == 0) {
+    auto* own = new TipStyle;
+    ReadTipStyle(doc, listA, listB, *own);
+    tip.tipStyle = own;
+  } else if (tip.originIndex < frameTips.size()) {
+    tip.tipStyle = frameTips[tip.originIndex].get();
+  }
+  if (!tip.tipStyle) return 0;
+  doc.EnterElement();
+  if (tip.tipStyle->styleFlags & 0x400) {
+    LOGFONTW description;
+    CFont* held = tip.title.font.font;
+    if (held && held->GetLogFont(&description)) {
+      description.lfWeight = FW_BOLD;
+      auto* bold = new CFont;
+      if (bold->CreateFontIndirect(&description)) {
+        tip.title.font.Own(bold, false);
+      } else {
+        delete bold;
+      }
+    }
+  }
+  if (doc.FindElement(u"Title")) ReadTipText(doc, tip.title);
+  doc.ResetPosition();
+  if (doc.FindElement(u"Desc")) ReadTipText(doc, tip.description);
+  doc.LeaveElement();
+  return 1;
+}
+
+int ParseComponentFont(XmlDocument& doc, SkinFontHolder& holder, CQVESkin* skin,
+                       SkinFontList& frameFonts) {
+  holder.Reset();
+  int source = 0, index = -1;
+  if (ParseSkinPair(doc.GetAttribute(u"origin"), &source, &index) != 2) {
+    source = 0;
+    index = -1;
+  }
+  source = static_cast<short>(source);
+  index = static_cast<short>(index);
+  if (index == -1 && skin) {
+    holder.Share(skin->m_defaultFont.get());
+  } else if (source == -1) {
+    if (skin && index >= 0 && static_cast<size_t>(index) < skin->m_fonts.size()) {
+      holder.Share(skin->m_fonts[index].get());
+    }
+  } else if (source == 0) {
+    const LOGFONTW description = ReadLogFont(doc);
+    auto* font = new CFont;
+    if (font->CreateFontIndirect(&description)) {
+      holder.Own(font, false);
+    } else {
+      delete font;
+    }
+  } else if (index >= 0 && static_cast<size_t>(index) < frameFonts.size()) {
+    holder.Share(frameFonts[index].get());
+  }
+  return holder.font ? 1 : 0;
+}
+
+int ParseTextArea(XmlDocument& doc, CQVEComponent& component) {
+  component.m_textAlign = ParseSkinAnchors(doc.GetAttribute(u"align"), kPlaceFixed);
+  component.m_textRect = RECT{};
+  ParseSkinRect(doc.GetAttribute(u"bound"), &component.m_textRect);
+  auto readColor = [&doc](const char16_t* name, COLORREF* target) {
+    const std::u16string v = doc.GetAttribute(name);
+    if (v.empty()) return;
+    const COLORREF color = ParseSkinColor(v);
+    if (color != CLR_NONE) *target = color;
+  };
+  readColor(u"color", &component.m_textColor);
+  readColor(u"hotcolor", &component.m_hotColor);
+  readColor(u"selectedcolor", &component.m_selectedColor);
+  readColor(u"disablecolor", &component.m_disableColor);
+  if (IsTrue(doc.GetAttribute(u"shadow"))) component.m_textFormat |= kTextShadow;
+  doc.EnterElement();
+  if (doc.FindElement(u"Text")) {
+    readColor(u"color", &component.m_textColor);
+    component.m_textFormat = ParseTextFormat(doc);
+    const std::u16string indent = doc.GetAttribute(u"lineindent");
+    if (!indent.empty()) component.m_lineIndent = ParseSkinDecimal(indent);
+    if (Is(doc.GetAttribute(u"type"), u"module")) {
+      component.SetText(u"");
+    } else {
+      component.SetText(UnescapeLineBreaks(doc.GetAttribute(u"string")).c_str());
+    }
+  }
+  doc.LeaveElement();
+  return 1;
+}
+
+void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* parent,
+                        CQVESkin* skin, SkinFontList& frameFonts, TipStyleList& frameTips,
+                        const SkinImageList* listA, const SkinImageList* listB) {
+  if (!doc.EnterElement()) return;
+  while (doc.FindNextElementNode()) {
+    const std::u16string tag = doc.GetNodeName();
+    if (Is(tag, u"Border")) {
+      ComponentBorder border;
+      if (parent && ParseBorderDescription(doc, border, listA, listB)) {
+        parent->m_border = border;
+        parent->RecalcClientRect();
+        parent->RecalcLayout();
+      }
+    } else if (Is(tag, u"ForeImage")) {
+      if (!parent) continue;
+      auto* image = new CQVEFrameImage;
+      if (ParseForeImage(doc, *image, skin, listA, listB)) {
+        parent->SetForeImage(image);
+      } else {
+        delete image;
+      }
+    } else if (Is(tag, u"Tip")) {
+      if (!parent) continue;
+      TipDescription tip;
+      if (ParseTipDescription(doc, tip, skin, frameTips, listA, listB)) {
+        parent->m_tip.CopyFrom(tip);
+        if (CWnd* owner = base ? base->GetOwnerWnd() : nullptr) owner->EnableToolTips(TRUE);
+      }
+    } else if (Is(tag, u"Font")) {
+      if (!parent) continue;
+      SkinFontHolder holder;
+      ParseComponentFont(doc, holder, skin, frameFonts);
+      if (holder.font && holder.font->GetSafeHandle()) parent->SetFont(holder.font, holder.shared);
+    } else if (Is(tag, u"TextArea")) {
+      if (parent) ParseTextArea(doc, *parent);
+    } else if (Is(tag, u"Thumb")) {
+      // Only sliders have a thumb, and no slider class is registered.
+      continue;
+    } else if (CQVEComponent* component = ReadComponent(doc, base, parent, skin, listA, listB)) {
+      BuildComponentTree(doc, base, component, skin, frameFonts, frameTips, listA, listB);
+    }
+  }
+  doc.LeaveElement();
+}
+
+bool LoadFrameDescription(CQVEWndBase* base, CQVESkin* appSkin, const std::u16string& text) {
+  XmlDocument doc(kXmlIgnoreCase);
+  if (!doc.SetText(text)) return false;
+  if (!doc.FindElement(u"QVEFrame")) return false;
+  doc.EnterElement();
+  base->DestroyComponents();
+  CQVESkin* privateSkin = nullptr;
+  if (!doc.FindElement(u"QVESkin")) {
+    base->m_skin = appSkin;
+    base->m_skinShared = true;
+  } else {
+    doc.EnterElement();
+    if (doc.FindElement(u"Images")) LoadSkinImages(doc, base->m_images);
+    doc.ResetPosition();
+    if (doc.FindElement(u"SkinElements")) {
+      const std::u16string type = doc.GetAttribute(u"type");
+      if (Is(type, u"common")) {
+        base->m_skin = appSkin;
+        base->m_skinShared = appSkin != nullptr;
+      } else if (!Is(type, u"none")) {
+        privateSkin = new CQVESkin;
+        base->m_skin = privateSkin;
+        base->m_skinShared = false;
+        LoadSkinElements(doc, *privateSkin, &privateSkin->m_images, &base->m_images);
+      }
+    }
+    doc.ResetPosition();
+    if (doc.FindElement(u"Fonts")) {
+      LoadSkinFonts(doc, privateSkin ? &privateSkin->m_defaultFont : nullptr, base->m_fonts);
+    }
+    if (privateSkin && !privateSkin->m_defaultFont) {
+      privateSkin->m_defaultFont = std::make_unique<CFont>();
+      privateSkin->m_defaultFont->Attach(GetStockObject(DEFAULT_GUI_FONT));
+    }
+    doc.ResetPosition();
+    if (doc.FindElement(u"Tips")) {
+      if (base->m_skin && !base->m_skin->m_tips.empty()) base->AddTip(*base->m_skin->m_tips[0]);
+      LoadTipStyles(doc, base->m_skin ? &base->m_skin->m_images : nullptr, &base->m_images,
+                    base->m_tips);
+    }
+    doc.LeaveElement();
+  }
+  if (!doc.FindElement(u"QVEWindow")) return false;
+  ReadWindowAttributes(doc, *base);
+  BuildComponentTree(doc, base, nullptr, base->m_skin, base->m_fonts, base->m_tips,
+                     base->m_skin ? &base->m_skin->m_images : nullptr, &base->m_images);
+  return true;
+}

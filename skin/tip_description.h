@@ -1,0 +1,78 @@
+// The tooltip description a component keeps, and the font holder that
+// components and tip texts use for a font that is either their own or
+// borrowed from a skin, a frame or a parent.
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+class CFont;
+class TipStyle;
+
+// A font that is borrowed (shared) or owned; an owned font may wrap a
+// handle it did not create (attached), which is detached, not deleted.
+class SkinFontHolder {
+ public:
+  SkinFontHolder() = default;
+  SkinFontHolder(const SkinFontHolder&) = delete;
+  SkinFontHolder& operator=(const SkinFontHolder&) = delete;
+  ~SkinFontHolder();
+
+  // Releases the current font: a private font is deleted (an attached one
+  // detached first); the holder becomes shared and empty.
+  void Reset();
+  // Borrows `font`.
+  void Share(CFont* font);
+  // Takes ownership of `font`; `attached` when it wraps a handle owned
+  // elsewhere.
+  void Own(CFont* font, bool attached);
+  // A private copy made from the font's description; a stock-font wrapper
+  // when `font` has no handle.
+  void CopyFrom(const SkinFontHolder& source);
+  // The holder owns a font attached to the stock GUI font.
+  void AttachStockFont();
+
+  bool shared = true;
+  bool attached = false;
+  CFont* font = nullptr;
+};
+
+// Title or description text of a tooltip: literal text (kind 0) or a string
+// id of another module (kind 1, not loaded).
+struct TipTextRecord {
+  TipTextRecord();
+  TipTextRecord(const TipTextRecord&) = delete;
+  TipTextRecord& operator=(const TipTextRecord&) = delete;
+  // Copies kind, word, string id and text; the font is shared when the
+  // source shares it, else re-created from its description.
+  void CopyFrom(const TipTextRecord& source);
+
+  int sourceKind = 0;
+  DWORD word = 0;
+  int stringId = -1;
+  std::u16string text;
+  SkinFontHolder font;
+};
+
+class TipDescription {
+ public:
+  TipDescription() = default;
+  TipDescription(const TipDescription&) = delete;
+  TipDescription& operator=(const TipDescription&) = delete;
+  ~TipDescription();
+
+  // Copies every field; an owned tip style (origin source 0) is copied into
+  // a new owned style, a borrowed one stays borrowed.
+  void CopyFrom(const TipDescription& source);
+  // Drops the tip style (deleting it when the origin source is 0, which
+  // makes it the description's own) and empties the texts.
+  void Clear();
+
+  int show = 0;
+  short originSource = 0;
+  unsigned short originIndex = 0;
+  TipStyle* tipStyle = nullptr;
+  TipTextRecord title;
+  TipTextRecord description;
+};
