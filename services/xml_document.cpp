@@ -10,8 +10,16 @@ constexpr std::uint32_t kMaxStartTag = 0x3FFFFF;
 constexpr std::uint32_t kMaxEndTag = 0x3FF;
 constexpr std::size_t kResultLimit = 999;
 
-bool IsWs(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsWs(char16_t c) { return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'); }
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// Where an unquoted attribute name ends: whitespace, '/', '=', '>', '?'
+// (one bit per character below 64, so the test needs no branch chain).
+bool IsAttributeNameStop(char16_t c) {
+  constexpr std::uint64_t kStops = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r') |
+                                   (1ull << '/') | (1ull << '=') | (1ull << '>') | (1ull << '?');
+  return c < 64 && ((kStops >> c) & 1);
+}
 
 bool IsTokenStop(char16_t c) {
   switch (c) {
@@ -330,50 +338,49 @@ XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
 }
 
 XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32_t limit) const {
+  const char16_t* t = text_.data();
   Attribute a;
-  std::uint32_t i = pos;
-  auto quoted = [&](std::uint32_t open, Span* content) -> bool {
-    std::size_t close = text_.find(text_[open], open + 1);
-    if (close == std::u16string::npos || close >= limit) return false;
-    *content = Span{open + 1, static_cast<std::uint32_t>(close) - open - 1};
-    i = static_cast<std::uint32_t>(close) + 1;
+  // A quoted token from its opening quote to the same quote before limit.
+  auto quoted = [t, limit](std::uint32_t open, Span* content, std::uint32_t* next) {
+    const char16_t q = t[open];
+    std::uint32_t close = open + 1;
+    while (close < limit && t[close] != q) ++close;
+    if (close >= limit) return false;
+    *content = Span{open + 1, close - open - 1};
+    *next = close + 1;
     return true;
   };
-  if (IsQuote(text_[i])) {
-    if (!quoted(i, &a.name)) {
+  std::uint32_t i = pos;
+  if (IsQuote(t[i])) {
+    if (!quoted(i, &a.name, &i)) {
       a.unterminated = true;
       return a;
     }
     a.closedByQuote = true;
   } else {
     std::uint32_t j = i;
-    while (j < limit) {
-      char16_t c = text_[j];
-      if (IsWs(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?') break;
-      ++j;
-    }
+    while (j < limit && !IsAttributeNameStop(t[j])) ++j;
     if (j == i) ++j;
     a.name = Span{i, j - i};
     i = j;
   }
   a.next = i;
   std::uint32_t k = i;
-  while (k < limit && IsWs(text_[k])) ++k;
-  if (k < limit && text_[k] == u'=') {
+  while (k < limit && IsWs(t[k])) ++k;
+  if (k < limit && t[k] == u'=') {
     ++k;
-    while (k < limit && IsWs(text_[k])) ++k;
+    while (k < limit && IsWs(t[k])) ++k;
     a.hasValue = true;
-    std::uint32_t writtenStart = k;
-    if (k < limit && IsQuote(text_[k])) {
-      i = k;
-      if (!quoted(k, &a.value)) {
+    const std::uint32_t writtenStart = k;
+    if (k < limit && IsQuote(t[k])) {
+      if (!quoted(k, &a.value, &i)) {
         a.unterminated = true;
         return a;
       }
       a.closedByQuote = true;
     } else {
       std::uint32_t j = k;
-      while (j < limit && !IsWs(text_[j]) && text_[j] != u'>') ++j;
+      while (j < limit && !IsWs(t[j]) && t[j] != u'>') ++j;
       a.value = Span{k, j - k};
       a.closedByQuote = false;
       i = j;
