@@ -16,9 +16,6 @@ HBITMAP CreateBitmapForSurface(cairo_surface_t* surface);
 // surface); it holds a reference until DeleteDC. Clips and viewport start
 // empty and at (0, 0).
 HDC CreateSurfaceDC(cairo_surface_t* surface);
-// Where the DC's device (0, 0) lies on its surface: a child window's
-// client origin inside its top-level's backing surface. Starts at (0, 0).
-void SetDCSurfaceOrigin(HDC dc, int x, int y);
 // The surface a DC draws on (for a memory DC, its selected bitmap's),
 // borrowed. Null for an unknown handle.
 cairo_surface_t* GetDCSurface(HDC dc);

@@ -59,9 +59,9 @@ HDC NewDC(cairo_surface_t* surface, bool memory) {
   return ToHandle<HDC>(Insert(std::move(dc)));
 }
 
-// The surface's extent in the DC's device coordinates.
+// The surface's extent; device coordinates are surface coordinates.
 cairo_rectangle_int_t SurfaceRect(const DC* dc) {
-  return {-dc->surfaceOrigin.x, -dc->surfaceOrigin.y, cairo_image_surface_get_width(dc->surface),
+  return {0, 0, cairo_image_surface_get_width(dc->surface),
           cairo_image_surface_get_height(dc->surface)};
 }
 
@@ -112,7 +112,6 @@ cairo_t* BeginDraw(DC* dc) {
     return nullptr;
   }
   cairo_t* cr = cairo_create(dc->surface);
-  cairo_translate(cr, dc->surfaceOrigin.x, dc->surfaceOrigin.y);
   int n = cairo_region_num_rectangles(clip);
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t r;
@@ -152,10 +151,6 @@ void SetDCSystemClip(HDC dc, const cairo_region_t* region) {
   if (!d) return;
   if (d->systemClip) cairo_region_destroy(d->systemClip);
   d->systemClip = region ? cairo_region_copy(region) : nullptr;
-}
-
-void SetDCSurfaceOrigin(HDC dc, int x, int y) {
-  if (gdi::DC* d = gdi::GetDC(dc)) d->surfaceOrigin = POINT{x, y};
 }
 
 int SaveDC(HDC dc) {

@@ -26,9 +26,9 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
   return true;
 }
 
-// Calls fn(row, surfaceX, surfaceY, width, deviceX, deviceY) for every row
-// span of the device rectangle that the DC may draw in. `row` points at
-// the span's first pixel. The caller flushes and marks the surface.
+// Calls fn(row, width, x, y) for every row span of the device rectangle
+// that the DC may draw in; `row` points at the pixel (x, y). The caller
+// flushes and marks the surface.
 template <typename F>
 void ForEachSpan(gdi::DC* d, const cairo_rectangle_int_t& deviceRect, F fn) {
   if (deviceRect.width <= 0 || deviceRect.height <= 0) return;
@@ -41,10 +41,7 @@ void ForEachSpan(gdi::DC* d, const cairo_rectangle_int_t& deviceRect, F fn) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(clip, i, &r);
     for (int y = r.y; y < r.y + r.height; ++y) {
-      int sx = r.x + d->surfaceOrigin.x;
-      int sy = y + d->surfaceOrigin.y;
-      auto* row = reinterpret_cast<std::uint32_t*>(data + sy * stride) + sx;
-      fn(row, sx, sy, r.width, r.x, y);
+      fn(reinterpret_cast<std::uint32_t*>(data + y * stride) + r.x, r.width, r.x, y);
     }
   }
   cairo_region_destroy(clip);
@@ -152,7 +149,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   COLORREF color = CLR_INVALID;
   cairo_surface_flush(d->surface);
   ForEachSpan(d, ToDevice(d, x, y, 1, 1),
-              [&](std::uint32_t* row, int, int, int, int, int) { color = gdi::PixelToColor(*row); });
+              [&](std::uint32_t* row, int, int, int) { color = gdi::PixelToColor(*row); });
   return color;
 }
 
@@ -161,7 +158,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   COLORREF result = CLR_INVALID;
   cairo_surface_flush(d->surface);
-  ForEachSpan(d, ToDevice(d, x, y, 1, 1), [&](std::uint32_t* row, int, int, int, int, int) {
+  ForEachSpan(d, ToDevice(d, x, y, 1, 1), [&](std::uint32_t* row, int, int, int) {
     *row = gdi::OpaquePixel(color);
     result = color & 0xFFFFFF;
   });
@@ -177,8 +174,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
   if (width <= 0 || height <= 0) return TRUE;
   cairo_rectangle_int_t target = ToDevice(d, x, y, width, height);
   // Source surface position of the target's first pixel.
-  int offsetX = srcX + s->state.viewport.x + s->surfaceOrigin.x - target.x;
-  int offsetY = srcY + s->state.viewport.y + s->surfaceOrigin.y - target.y;
+  int offsetX = srcX + s->state.viewport.x - target.x;
+  int offsetY = srcY + s->state.viewport.y - target.y;
   cairo_surface_flush(s->surface);
   cairo_surface_flush(d->surface);
   int srcWidth = cairo_image_surface_get_width(s->surface);
@@ -192,7 +189,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     snapshot.assign(srcData, srcData + static_cast<size_t>(srcStride) * srcHeight);
     srcData = snapshot.data();
   }
-  ForEachSpan(d, target, [&](std::uint32_t* row, int, int, int count, int dx, int dy) {
+  ForEachSpan(d, target, [&](std::uint32_t* row, int count, int dx, int dy) {
     int sy = dy + offsetY;
     if (sy < 0 || sy >= srcHeight) return;
     int first = std::max(0, -(dx + offsetX));
@@ -249,7 +246,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
     }
     POINT v = d->state.viewport;
     ForEachSpan(d, ToDevice(d, left, top, right - left, bottom - top),
-                [&](std::uint32_t* row, int, int, int count, int dx, int dy) {
+                [&](std::uint32_t* row, int count, int dx, int dy) {
                   if (vertical) {
                     std::fill(row, row + count, shades[static_cast<size_t>(dy - v.y - start)]);
                   } else {

@@ -108,8 +108,6 @@ struct DC : Object {
   // the DC was made over (holding a reference).
   cairo_surface_t* surface = nullptr;
   bool memory = true;
-  // Where device (0, 0) lies on the surface.
-  POINT surfaceOrigin;
   cairo_region_t* systemClip = nullptr;
   DCState state;
   std::vector<DCState> saved;

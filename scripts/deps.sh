@@ -6,7 +6,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth xdotool x11-apps imagemagick
-  fonts-wqy-microhei fontconfig
+  fonts-wqy-microhei fonts-dejavu-core fontconfig
 )
 missing=()
 for p in "${packages[@]}"; do
