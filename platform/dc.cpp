@@ -16,7 +16,9 @@ void Retain(HGDIOBJ handle) {
 }
 
 void Release(HGDIOBJ handle) {
-  if (Object* o = Find(handle)) --o->selections;
+  Object* o = Find(handle);
+  if (!o) return;
+  if (--o->selections == 0 && o->kind == Kind::kBitmap) static_cast<Bitmap*>(o)->holder = nullptr;
 }
 
 void RetainState(const DCState& s) {
@@ -193,8 +195,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case gdi::Kind::kBitmap: {
       auto* b = static_cast<gdi::Bitmap*>(o);
       // A bitmap is selected into one memory DC at a time.
-      if (!d->memory || (b->selections > 0 && object != s.bitmap && !b->stock)) return nullptr;
+      if (!d->memory || (b->selections > 0 && b->holder != d && !b->stock)) return nullptr;
       HGDIOBJ previous = swap(s.bitmap, static_cast<HBITMAP>(object));
+      b->holder = d;
       d->surface = b->surface;
       return previous;
     }

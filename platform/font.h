@@ -68,6 +68,13 @@ inline HFONT CreateFontIndirect(const LOGFONTW* description) {
 // Returns the height of the text; with DT_VCENTER or DT_BOTTOM on a single
 // line, the offset from rect's top to the bottom of the text. DT_CALCRECT
 // draws nothing and sets rect's right and bottom to the text's extent.
+// Without DT_SINGLELINE, CR LF, CR and LF start new lines (on a single line
+// they take no room); DT_WORDBREAK wraps at word boundaries, CJK characters
+// being words of their own. The ellipsis bits shorten lines that are not
+// wrapped, ending them in "...". Tabs always expand to eight spaces' width.
+// Lines read in the order of their own characters (DT_RTLREADING changes
+// nothing for the scripts the program shows). Of a font's description,
+// width and escapement are kept but do not change the drawing.
 int DrawTextW(HDC dc, const WCHAR* text, int length, RECT* rect, UINT format);
 inline int DrawText(HDC dc, const WCHAR* text, int length, RECT* rect, UINT format) {
   return DrawTextW(dc, text, length, rect, format);

@@ -29,6 +29,8 @@ enum class Kind : std::uintptr_t {
   kIcon = 7,
 };
 
+struct DC;
+
 struct Object {
   explicit Object(Kind k) : kind(k) {}
   virtual ~Object() = default;
@@ -55,6 +57,8 @@ struct Bitmap : Object {
   // What the bitmap was made as: 1 (monochrome) or 32 bits per pixel.
   int bitsPerPixel = 32;
   bool hasAlpha = false;
+  // The DC whose current or saved states select this bitmap.
+  const DC* holder = nullptr;
 };
 
 struct Brush : Object {

@@ -252,7 +252,18 @@ TEST(GdiObjects, SelectedBitmapsStayAndStockObjectsLast) {
   CDC other;
   other.CreateCompatibleDC(nullptr);
   EXPECT_EQ(SelectObject(other, bitmap), nullptr);
+  // A bitmap the DC's saved state holds may come back into the same DC.
+  int saved = SaveDC(dc);
+  HBITMAP second = CreateCompatibleBitmap(dc, 2, 2);
+  EXPECT_EQ(SelectObject(dc, second), bitmap);
+  EXPECT_EQ(SelectObject(other, bitmap), nullptr);
+  EXPECT_EQ(SelectObject(dc, bitmap), second);
+  EXPECT_TRUE(RestoreDC(dc, saved));
+  EXPECT_TRUE(DeleteObject(second));
   SelectObject(dc, old);
+  EXPECT_NE(SelectObject(other, bitmap), nullptr);
+  EXPECT_FALSE(DeleteObject(bitmap));
+  other.DeleteDC();
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_FALSE(DeleteObject(bitmap));
   HGDIOBJ white = GetStockObject(WHITE_BRUSH);
