@@ -42,6 +42,7 @@ class LogArg {
   LogArg(std::uint32_t value) : number_(value) {}
   LogArg(const char16_t* text) : text_(text ? text : u""), isText_(true) {}
   LogArg(const std::u16string& text) : text_(text), isText_(true) {}
+  LogArg(std::u16string_view text) : text_(text), isText_(true) {}
 
   bool IsText() const { return isText_; }
   std::int64_t Number() const { return number_; }
