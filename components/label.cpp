@@ -36,6 +36,10 @@ BOOL CQVELabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
                           BOOL prePass) {
   if (!prePass && message == WM_CREATE) {
     if (m_labelStyle == kLabelRealSize) {
+      // The creation rectangle may count from the parent's far edges; the
+      // rectangles laid out by creation are the ones the text fits into.
+      m_fullRect = m_rect;
+      m_fullTextRect = m_textRect;
       const RECT candidate = FitRect(m_fullRect, m_fullTextRect);
       if (candidate != m_rect) SetRect(candidate);
     }

@@ -9,7 +9,6 @@
 #include "frame/wnd_base.h"
 #include "platform/font.h"
 #include "platform/image.h"
-#include "services/app_config.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/skin_values.h"
@@ -49,11 +48,6 @@ void ParseColorPair(const std::u16string& text, COLORREF* first, COLORREF* secon
   }
   *first = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(0, comma)));
   *second = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(comma + 1)));
-}
-
-std::u16string FromAppFolder(const std::u16string& path) {
-  if (path.find(u':') != std::u16string::npos || (!path.empty() && path[0] == u'/')) return path;
-  return GetAppFolder() + path;
 }
 
 CImage* ImageAt(const SkinImageList* list, int index) {
@@ -412,7 +406,7 @@ int ParseBorderDescription(XmlDocument& doc, ComponentBorder& border, const Skin
       const std::u16string src = doc.GetAttribute(u"src");
       if (!src.empty()) {
         auto image = std::make_shared<CImage>();
-        if (image->Load(FromAppFolder(src).c_str())) {
+        if (image->Load(ResolveSkinFilePath(src).c_str())) {
           record.ownImage = image;
           record.image = image.get();
         }

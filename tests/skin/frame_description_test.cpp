@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "components/button.h"
+#include "components/component_classes.h"
+#include "components/label.h"
+#include "components/panel.h"
+#include "frame/wnd_base.h"
+#include "platform/text.h"
+#include "services/resources.h"
+#include "skin/frame_description.h"
+#include "skin/frame_image.h"
+#include "skin/skin_element.h"
+
+namespace {
+
+// A window skin base whose window is never created.
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() : base(&owner) {}
+
+  bool Load(const std::string& window, const std::string& skin = "") {
+    const std::string text = "<QVEFrame>" + skin + "<QVEWindow>" + window + "</QVEWindow></QVEFrame>";
+    return LoadFrameDescription(&base, appSkin, Utf8ToUtf16(text));
+  }
+  // A skin with client element 402 (tri-state) and a default font.
+  void MakeAppSkin() {
+    appSkinStorage.LoadSkinText(
+        u"<QVESkin><SkinElements><ClientElements>"
+        u"<Element id=\"402\" affected-style=\"tri-state\"><Backgrounds>"
+        u"<Background affected-style=\"normal\" style=\"color\" color=\"#102030\"/>"
+        u"</Backgrounds></Element></ClientElements></SkinElements>"
+        u"<Fonts><Font facename=\"Tahoma\" size=\"9\" default=\"true\"/>"
+        u"<Font facename=\"Tahoma\" size=\"12\"/></Fonts></QVESkin>");
+    appSkin = &appSkinStorage;
+  }
+  CQVEComponent* Find(int id) { return base.FindComponent(id); }
+
+  CWnd owner;
+  CQVEWndBase base;
+  CQVESkin appSkinStorage;
+  CQVESkin* appSkin = nullptr;
+};
+
+TEST_F(FrameTest, HitTestDefaultsDependOnTheTag) {
+  struct Case {
+    const char* element;
+    bool hittest;
+  };
+  const Case cases[] = {
+      {"<Panel class=\"CQVEPanel\" id=\"1\"/>", false},
+      {"<ToolBar class=\"CQVEToolBar\" id=\"1\"/>", false},
+      {"<Button class=\"CQVEButton\" id=\"1\"/>", true},
+      {"<Panel class=\"CQVEPanel\" id=\"1\" hittest=\"true\"/>", true},
+      {"<Button class=\"CQVEButton\" id=\"1\" hittest=\"false\"/>", false},
+      {"<Label class=\"CQVELabel\" id=\"1\"/>", true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Load(c.element)) << c.element;
+    ASSERT_NE(Find(1), nullptr) << c.element;
+    EXPECT_EQ((Find(1)->m_state & kCompHitTest) != 0, c.hittest) << c.element;
+  }
+}
+
+TEST_F(FrameTest, ClientModeIgnoresAlignAndBound) {
+  ASSERT_TRUE(Load("<Panel class=\"CQVEPanel\" id=\"5\" alignmode=\"client\" align=\"0,0,0,0\" "
+                   "bound=\"5,5,10,10\"/>"));
+  EXPECT_EQ(Find(5)->m_align, DWORD{0x2F});
+  EXPECT_EQ(Find(5)->m_bound, (RECT{0, 0, -1, -1}));
+}
+
+TEST_F(FrameTest, PlacementAndStateAttributes) {
+  ASSERT_TRUE(Load(
+      "<Button class=\"CQVEButton\" id=\"#F060\" alignmode=\"client_right\" align=\"0,1,0,1\" "
+      "bound=\"1,2,3\" affected-type=\"pushed\" affected-style=\"four-state\" visible=\"false\" "
+      "enable=\"false\" group=\"true\" transparent=\"false\" exchangedraw=\"hover-press\" "
+      "rgn-style=\"topcorner\" rgn-radius=\"6\"/>"));
+  CQVEComponent* c = Find(0xF060);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_align, DWORD{0x40A});
+  EXPECT_EQ(c->m_bound, (RECT{1, 2, 3, 0}));
+  EXPECT_EQ(c->m_style & 0xFF, DWORD{0x2F});
+  EXPECT_FALSE(c->IsVisible());
+  EXPECT_FALSE(c->IsEnabled());
+  EXPECT_TRUE(c->m_style & kStyleDisabled) << "the disabled state survives creation";
+  EXPECT_TRUE(c->m_state & kCompGroup);
+  EXPECT_FALSE(c->m_state & kCompTransparent);
+  EXPECT_EQ(c->m_state & (kCompExchangeAll | kCompExchangeHover | kCompExchangePress),
+            kCompExchangeHover | kCompExchangePress);
+  EXPECT_EQ(c->m_rgnStyle, 2);
+  EXPECT_EQ(c->m_rgnRadius, 6);
+}
+
+TEST_F(FrameTest, SkinIdTakesTheApplicationSkinElementAndItsStates) {
+  MakeAppSkin();
+  ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"9\" skinid=\"402\"/>",
+                   "<QVESkin><SkinElements type=\"common\"/></QVESkin>"));
+  EXPECT_EQ(base.m_skin, appSkin);
+  EXPECT_TRUE(base.m_skinShared);
+  CQVEComponent* button = Find(9);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->m_skinElement, appSkin->GetSkinElement(402));
+  EXPECT_EQ(button->m_skinVariant, 402);
+  EXPECT_EQ(button->m_style & 0xFF, DWORD{0x7});
+}
+
+TEST_F(FrameTest, AMissingSkinIdFallsBackToTheOwnDescription) {
+  MakeAppSkin();
+  ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"9\" skinid=\"777\" affected-style=\"normal\">"
+                   "<Backgrounds><Background style=\"color\" color=\"#FF0000\"/></Backgrounds>"
+                   "</Button>"));
+  CQVEComponent* button = Find(9);
+  ASSERT_NE(button->m_skinElement, nullptr);
+  EXPECT_EQ(button->m_skinVariant, 0);
+  EXPECT_EQ(button->m_skinElement->GetBackground(1)->bound.left, 0xFF0000);
+}
+
+TEST_F(FrameTest, GameWindowMaximiseButtonFollowsTheZoomedType) {
+  std::u16string skinText, frameText;
+  ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skinText));
+  ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frameText));
+  ASSERT_TRUE(appSkinStorage.LoadSkinText(skinText));
+  ASSERT_TRUE(LoadFrameDescription(&base, &appSkinStorage, frameText));
+  CQVEComponent* maximise = Find(0xF030);
+  ASSERT_NE(maximise, nullptr);
+  EXPECT_EQ(maximise->m_style & 0xFF, DWORD{0x17});
+  CQVEFrameImage* image = maximise->GetForeImage(0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->m_element, nullptr);
+  EXPECT_EQ(image->m_element->state, DWORD{0x17});
+  SkinBackground* plain = image->m_element->GetBackground(SKIN_STATE_NORMAL);
+  SkinBackground* zoomed = image->m_element->GetBackground(SKIN_STATE_NORMAL | SKIN_STATE_ZOOMED);
+  ASSERT_TRUE(plain && zoomed);
+  EXPECT_EQ(plain->bound, (RECT{0, 32, 32, 64}));
+  EXPECT_EQ(zoomed->bound, (RECT{0, 64, 32, 96}));
+  EXPECT_EQ(plain->image, base.m_images[1].get()) << "origin 1,1 is the frame's image 1";
+  EXPECT_EQ(base.m_captionHeight, 35);
+  EXPECT_EQ(base.m_resizeBorder, (SIZE{6, 6}));
+  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  ASSERT_NE(base.m_topBar, nullptr);
+  EXPECT_EQ(base.m_topBar->m_id, 0xFFF0);
+}
+
+TEST_F(FrameTest, OnlyTheFirstCaptionPanelBecomesTheTopBar) {
+  ASSERT_TRUE(Load("<Panel class=\"CQVEPanel\" id=\"#FFF0\" bound=\"0,0,10,10\"/>"
+                   "<Panel class=\"CQVEPanel\" id=\"#FFF0\" bound=\"0,0,20,20\"/>"
+                   "<Panel class=\"CQVEPanel\" id=\"#E801\"/>"));
+  ASSERT_NE(base.m_topBar, nullptr);
+  EXPECT_EQ(base.m_topBar->m_bound, (RECT{0, 0, 10, 10}));
+  EXPECT_TRUE(base.m_components.empty());
+  ASSERT_NE(base.m_bottomBar, nullptr);
+  EXPECT_EQ(base.m_bottomBar->m_id, 0xE801);
+}
+
+TEST_F(FrameTest, AnUnknownClassIsSkippedWithEverythingInside) {
+  ASSERT_TRUE(Load("<Panel class=\"CQVENoSuchPanel\" id=\"1\">"
+                   "<Button class=\"CQVEButton\" id=\"2\"/></Panel>"
+                   "<Panel id=\"3\"><Button class=\"CQVEButton\" id=\"4\"/></Panel>"
+                   "<Panel class=\"cqvepanel\" id=\"5\"/>"
+                   "<Panel class=\"CQVEPanel\" id=\"6\"><Button class=\"CQVEButton\" id=\"7\"/></Panel>"));
+  for (int id : {1, 2, 3, 4, 5}) EXPECT_EQ(Find(id), nullptr) << id;
+  ASSERT_NE(Find(7), nullptr);
+  EXPECT_EQ(Find(7)->GetOwner(), Find(6));
+  EXPECT_TRUE(Find(6)->IsKindOf(RUNTIME_CLASS(CQVEPanel)));
+}
+
+TEST_F(FrameTest, TextAreaShadowIsReplacedByTheTextFormat) {
+  ASSERT_TRUE(Load(
+      "<Label class=\"CQVELabel\" id=\"1\"><TextArea shadow=\"true\" bound=\"1,2,-3,-4\" "
+      "color=\"RGB(1,2,3)\" hotcolor=\"-1\"><Text align=\"center\" wrap=\"singleline\" "
+      "prefix=\"noprefix\" end-ellipsis=\"true\" lineindent=\"3\" string=\"a\\r\\nb\"/></TextArea></Label>"
+      "<Label class=\"CQVELabel\" id=\"2\"><TextArea shadow=\"true\"/></Label>"));
+  CQVEComponent* withText = Find(1);
+  EXPECT_EQ(withText->m_textFormat, UINT{0x5 | 0x20 | 0x800 | 0x8000});
+  EXPECT_EQ(withText->m_text, u"a\r\nb");
+  EXPECT_EQ(withText->m_lineIndent, 3);
+  EXPECT_EQ(withText->m_textRect, (RECT{1, 2, -3, -4}));
+  EXPECT_EQ(withText->m_textAlign, DWORD{0x10}) << "fallback of a text area";
+  EXPECT_EQ(withText->m_textColor, RGB(1, 2, 3));
+  EXPECT_EQ(withText->m_hotColor, CLR_NONE);
+  EXPECT_EQ(Find(2)->m_textFormat, UINT{0x10000000});
+}
+
+TEST_F(FrameTest, ATipWithoutOriginReadsItsOwnStyle) {
+  ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"1\"><Tip show=\"true\">"
+                   "<Title string=\"标题\"/><Desc type=\"module\" string=\"x.dll|1234\"/></Tip></Button>"));
+  const TipDescription& tip = Find(1)->m_tip;
+  ASSERT_NE(tip.tipStyle, nullptr);
+  EXPECT_EQ(tip.show, 1);
+  EXPECT_EQ(tip.tipStyle->borderStyle, 0);
+  EXPECT_EQ(tip.tipStyle->borderRadius, 0);
+  EXPECT_EQ(tip.tipStyle->width, 200);
+  EXPECT_EQ(tip.tipStyle->styleFlags, DWORD{1});
+  EXPECT_EQ(tip.title.text, u"标题");
+  EXPECT_EQ(tip.description.sourceKind, 1);
+  EXPECT_EQ(tip.description.stringId, 1234);
+  EXPECT_TRUE(tip.description.text.empty());
+  TOOLINFOW info;
+  EXPECT_EQ(Find(1)->OnToolHitTest(POINT{0, 0}, &info), 1);
+  EXPECT_EQ(std::u16string(info.lpszText), u"标题");
+}
+
+TEST_F(FrameTest, ComponentFontsAreSharedOrPrivate) {
+  MakeAppSkin();
+  ASSERT_TRUE(Load("<Label class=\"CQVELabel\" id=\"1\"><Font origin=\"0,0\" size=\"10\"/></Label>"
+                   "<Label class=\"CQVELabel\" id=\"2\"><Font/></Label>"
+                   "<Label class=\"CQVELabel\" id=\"3\"><Font origin=\"-1,0\"/></Label>"));
+  CQVEComponent* own = Find(1);
+  ASSERT_NE(own->m_font.font, nullptr);
+  EXPECT_FALSE(own->m_font.shared);
+  LOGFONTW description;
+  ASSERT_TRUE(own->m_font.font->GetLogFont(&description));
+  EXPECT_EQ(description.lfHeight, -13);
+  EXPECT_EQ(Find(2)->m_font.font, appSkin->m_defaultFont.get());
+  EXPECT_TRUE(Find(2)->m_font.shared);
+  EXPECT_EQ(Find(3)->m_font.font, appSkin->m_fonts[0].get());
+}
+
+TEST_F(FrameTest, ShadowFrameGetsAPrivateSkinFromItsOwnImage) {
+  std::u16string text;
+  ASSERT_TRUE(LoadResourceText(152, u"RCXML", text));
+  ASSERT_TRUE(LoadFrameDescription(&base, nullptr, text));
+  ASSERT_NE(base.m_skin, nullptr);
+  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin->m_border, (RECT{11, 11, 11, 11}));
+  ASSERT_EQ(base.m_skin->m_borderElements.size(), 8u);
+  SkinBackground* corner = base.m_skin->m_borderElements[0]->GetBackground(SKIN_STATE_NORMAL);
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->image, base.m_images[0].get());
+  EXPECT_TRUE(corner->HasLoadedImage());
+  EXPECT_EQ(base.m_layeredMode, 2);
+  EXPECT_FALSE(base.m_borderOnTop);
+  EXPECT_EQ(base.m_width, 135);
+}
+
+TEST_F(FrameTest, WindowAttributes) {
+  struct Case {
+    const char* attributes;
+    void (*check)(const CQVEWndBase&);
+  };
+  const Case cases[] = {
+      {"size=\"960\" minsize=\"300,200\"",
+       [](const CQVEWndBase& b) {
+         EXPECT_EQ(b.m_width, 800);
+         EXPECT_EQ(b.m_minWidth, 300);
+       }},
+      {"layer=\"ulw\" layeralpha=\"300\"",
+       [](const CQVEWndBase& b) {
+         EXPECT_EQ(b.m_layeredMode, 2);
+         EXPECT_EQ(b.m_layerAlpha, 255);
+       }},
+      {"layer=\"LWA\" layeralpha=\"-1\" layercolor=\"#00FF00\" layeranimation=\"false\"",
+       [](const CQVEWndBase& b) {
+         EXPECT_EQ(b.m_layeredMode, 1);
+         EXPECT_EQ(b.m_layerAlpha, 255);
+         EXPECT_EQ(b.m_layerColor, COLORREF{0x00FF00});
+         EXPECT_TRUE(b.m_layerAnimation);
+       }},
+      {"border-visible=\"false\" topdrawborder=\"false\" border-margin=\"1,2,3,4\" "
+       "statusbar-height=\"22\"",
+       [](const CQVEWndBase& b) {
+         EXPECT_FALSE(b.m_borderVisible);
+         EXPECT_FALSE(b.m_borderOnTop);
+         EXPECT_EQ(b.m_borderMargin, (RECT{1, 2, 3, 4}));
+         EXPECT_EQ(b.m_statusBarHeight, 22);
+       }},
+  };
+  for (const Case& c : cases) {
+    CWnd window;
+    CQVEWndBase fresh(&window);
+    const std::string text =
+        std::string("<QVEFrame><QVEWindow ") + c.attributes + "/></QVEFrame>";
+    ASSERT_TRUE(LoadFrameDescription(&fresh, nullptr, Utf8ToUtf16(text))) << c.attributes;
+    c.check(fresh);
+  }
+}
+
+TEST_F(FrameTest, BrokenDocumentsReportFailure) {
+  EXPECT_FALSE(LoadFrameDescription(&base, nullptr, u"<QVEFrame><QVEWindow>"));
+  EXPECT_FALSE(LoadFrameDescription(&base, nullptr, u"<Other/>"));
+  EXPECT_FALSE(LoadFrameDescription(
+      &base, nullptr, u"<QVEFrame><QVESkin><SkinElements border=\"2,2,2,2\"/></QVESkin></QVEFrame>"));
+  ASSERT_NE(base.m_skin, nullptr) << "what was read before stays";
+  EXPECT_EQ(base.m_skin->m_border, (RECT{2, 2, 2, 2}));
+}
+
+TEST(ComponentClassesTest, EveryCreatableClassIsRegisteredByName) {
+  const char* const names[] = {"CQVEPanel",       "CQVEToolBar",        "CQVEContainer",
+                               "CQVEButton",      "CQVERgnButton",      "CQVECheckButton",
+                               "CQVEUrlButton",   "CQVEHotFloatButton", "CQVEAnimateButton",
+                               "CQVEToolbarButton", "CQVELabel",        "CQVEStatic"};
+  EXPECT_EQ(EnsureComponentClasses().size(), std::size(names));
+  for (const char* name : names) {
+    const CRuntimeClass* record = CRuntimeClass::FromName(std::string_view(name));
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_TRUE(record->IsDerivedFrom(RUNTIME_CLASS(CQVEComponent))) << name;
+    CObject* object = record->CreateObject();
+    ASSERT_NE(object, nullptr) << name;
+    delete object;
+  }
+}
+
+}  // namespace
