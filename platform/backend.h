@@ -89,9 +89,10 @@ class WindowBackend {
   virtual void FocusNativeChild(void* widget) = 0;
 };
 
-// Installing a backend makes it the one the core uses; the previous one
-// (with every window still open) is discarded. Without an installed
-// backend the core uses a headless one.
+// Installing a backend makes it the one the core uses. Windows still open
+// are destroyed first (with their messages) and queued messages, timers,
+// capture, focus and key state are dropped, so each run or test starts
+// clean. Without an installed backend the core uses a headless one.
 void InstallWindowBackend(std::unique_ptr<WindowBackend> backend);
 WindowBackend& CurrentWindowBackend();
 

@@ -188,6 +188,12 @@ constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 constexpr UINT SWP_DEFERERASE = 0x2000;
 constexpr UINT SWP_ASYNCWINDOWPOS = 0x4000;
+// Bits the system adds to the flags WM_WINDOWPOSCHANGED reports: the client
+// area kept its size, kept its place, or the minimised / maximised state
+// changed.
+constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
+constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
+constexpr UINT SWP_STATECHANGED = 0x8000;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
@@ -449,8 +455,15 @@ constexpr int SM_CXMINTRACK = 34;
 constexpr int SM_CYMINTRACK = 35;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
 constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
+constexpr int SM_CYSMCAPTION = 51;
+constexpr int SM_CXMINIMIZED = 57;
+constexpr int SM_CYMINIMIZED = 58;
+constexpr int SM_CXMAXTRACK = 59;
+constexpr int SM_CYMAXTRACK = 60;
 constexpr int SM_CXMAXIMIZED = 61;
 constexpr int SM_CYMAXIMIZED = 62;
 constexpr int SM_CXDRAG = 68;
@@ -462,6 +475,9 @@ constexpr int SM_CXPADDEDBORDER = 92;
 
 // SystemParametersInfo actions.
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_GETMOUSEHOVERWIDTH = 0x0062;
+constexpr UINT SPI_GETMOUSEHOVERHEIGHT = 0x0064;
+constexpr UINT SPI_GETMOUSEHOVERTIME = 0x0066;
 
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTBUTTON = 0x0000;

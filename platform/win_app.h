@@ -44,6 +44,9 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// The application's pre-translation of a message taken by a loop, or the
+// window chain's when there is no application object.
+BOOL AfxPreTranslateMessage(MSG* msg);
 // The program's run: InitInstance; Run when it succeeded, else
 // ExitInstance (after destroying a main window that was left). Returns the
 // exit code.

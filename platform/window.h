@@ -324,9 +324,6 @@ DWORD GetCurrentThreadId();
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
-// Icons are held by the window system as premultiplied 32-bit images.
-BOOL DestroyIcon(HICON icon);
-
 // Native child widgets: a toolkit widget (an opaque pointer the backend
 // knows) shown over a child window's rectangle, kept placed, shown and
 // hidden with it, and given the keyboard focus when the window gets it.

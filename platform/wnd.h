@@ -120,9 +120,11 @@ class CWnd : public CCmdTarget {
   // The nearest top-level window above this one that has a framework
   // object, or null.
   CWnd* GetTopLevelFrame() const;
-  // The owner a modal window over `parent` should have (the top-level of
-  // `parent`, or of the main window without one); `topLevelToDisable`
-  // receives the top-level window that must be disabled meanwhile.
+  // The owner a modal window over `parent` should have: the nearest
+  // window that is not a child, starting at `parent` or, without one, at
+  // the main window. With `topLevelToDisable`, the top-level window above
+  // that owner (when it is another window and enabled) is disabled and
+  // returned there, for the caller to enable again; else it gets null.
   static CWnd* GetSafeOwner(CWnd* parent, HWND* topLevelToDisable = nullptr);
   BOOL IsChild(const CWnd* window) const;
   CWnd* GetDlgItem(int id) const;
@@ -189,12 +191,32 @@ class CWnd : public CCmdTarget {
 
   WNDPROC m_pfnSuper = nullptr;
   int m_nModalResult = -1;
-  bool m_modalLoopRunning = false;
-  bool m_toolTipsEnabled = false;
+  // Set while a modal loop is to go on; EndModalLoop clears it.
+  bool m_bContinueModal = false;
+  bool m_bInModalLoop = false;
+  bool m_bToolTips = false;
 
  private:
-  friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CreationHook(int, WPARAM, LPARAM);
+};
+
+// What OnCmdMsg receives as `extra` for a WM_NOTIFY code.
+struct AFX_NOTIFY {
+  LRESULT* pResult = nullptr;
+  NMHDR* pNMHDR = nullptr;
+};
+
+// Tool-tip text the owner supplies on request (WM_NOTIFY TTN_GETDISPINFOW)
+// for a tool whose text is LPSTR_TEXTCALLBACKW.
+constexpr UINT TTN_GETDISPINFOW = static_cast<UINT>(-530);
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText = nullptr;
+  WCHAR szText[80] = {};
+  HINSTANCE hinst = nullptr;
+  UINT uFlags = 0;
+  LPARAM lParam = 0;
 };
 
 // The window procedure of every framework window: finds the window's

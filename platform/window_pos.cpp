@@ -1,0 +1,670 @@
+// Window positions: SetWindowPos and its messages, z-order with topmost
+// and owned windows, show states, minimise and maximise, coordinate
+// mapping and the screen metrics.
+#include <algorithm>
+
+#include "platform/cairo_access.h"
+#include "platform/font.h"
+#include "platform/window_internal.h"
+
+namespace wincore {
+
+namespace {
+
+constexpr int kParkedPosition = -32000;
+constexpr int kMinimizedWidth = 160;
+constexpr int kMinimizedHeight = 28;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
+
+// Index of the first window in `list` that is not topmost.
+std::size_t FirstNonTopmost(const std::vector<Window*>& list) {
+  std::size_t i = 0;
+  while (i < list.size() && IsTopmost(list[i])) ++i;
+  return i;
+}
+
+void MoveAbove(Window* w, Window* below) {
+  auto& list = w->parent->children;
+  list.erase(std::find(list.begin(), list.end(), w));
+  list.insert(std::find(list.begin(), list.end(), below), w);
+}
+
+// Owned windows stay above their owner: the window does not go below its
+// owner, and what it owns comes along above it in the order it had.
+void KeepOwnedAbove(Window* w) {
+  Core& c = core();
+  if (!IsTopLevel(w)) return;
+  auto& list = c.desktop->children;
+  if (Window* owner = FindWindowObject(w->owner)) {
+    auto wi = std::find(list.begin(), list.end(), w);
+    auto oi = std::find(list.begin(), list.end(), owner);
+    if (oi < wi && IsTopmost(w) == IsTopmost(owner)) MoveAbove(w, owner);
+  }
+  std::vector<Window*> owned;
+  for (Window* x : list)
+    if (x->owner == w->hwnd) owned.push_back(x);
+  for (Window* x : owned) {
+    auto wi = std::find(list.begin(), list.end(), w);
+    auto xi = std::find(list.begin(), list.end(), x);
+    if (xi > wi) MoveAbove(x, w);
+  }
+  // Keep the owned windows' own order: re-insert them directly above w.
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) MoveAbove(*it, w);
+  for (Window* x : owned) KeepOwnedAbove(x);
+}
+
+NativeShowState ShowStateOf(const Window* w) {
+  if (!(w->style & WS_VISIBLE)) return NativeShowState::Hidden;
+  if (w->style & WS_MINIMIZE) return NativeShowState::Minimized;
+  if (w->style & WS_MAXIMIZE) return NativeShowState::Maximized;
+  return NativeShowState::Normal;
+}
+
+// Window frame of the system for a style, as AdjustWindowRectEx adds it.
+RECT FrameFor(DWORD style, DWORD exStyle) {
+  RECT r{0, 0, 0, 0};
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  return r;
+}
+
+void ChildWindowsExposed(Window* w, const RECT& oldRect) {
+  // A child window's old and new places in its parent need repainting.
+  Window* parent = w->parent;
+  if (!parent || parent == core().desktop) return;
+  for (const RECT& r : {oldRect, w->windowRect}) InvalidateRect(parent->hwnd, &r, TRUE);
+}
+
+}  // namespace
+
+void LinkWindow(Window* w, HWND insertAfter) {
+  auto& list = w->parent->children;
+  auto it = std::find(list.begin(), list.end(), w);
+  if (it != list.end()) list.erase(it);
+  bool topLevel = IsTopLevel(w);
+  if (insertAfter == HWND_TOPMOST) {
+    if (topLevel) w->exStyle |= WS_EX_TOPMOST;
+    list.insert(list.begin(), w);
+    return;
+  }
+  if (insertAfter == HWND_NOTOPMOST) {
+    w->exStyle &= ~WS_EX_TOPMOST;
+    list.insert(list.begin() + static_cast<long>(FirstNonTopmost(list)), w);
+    return;
+  }
+  std::size_t lowest = topLevel && IsTopmost(w) ? 0 : (topLevel ? FirstNonTopmost(list) : 0);
+  std::size_t highestEnd = topLevel && IsTopmost(w) ? FirstNonTopmost(list) : list.size();
+  std::size_t pos;
+  if (insertAfter == HWND_TOP) {
+    pos = lowest;
+  } else if (insertAfter == HWND_BOTTOM) {
+    pos = highestEnd;
+  } else {
+    Window* after = FindWindowObject(insertAfter);
+    auto ai = after ? std::find(list.begin(), list.end(), after) : list.end();
+    pos = ai == list.end() ? lowest : static_cast<std::size_t>(ai - list.begin()) + 1;
+  }
+  pos = std::clamp(pos, lowest, highestEnd);
+  list.insert(list.begin() + static_cast<long>(pos), w);
+}
+
+void UnlinkWindow(Window* w) {
+  if (!w->parent) return;
+  auto& list = w->parent->children;
+  auto it = std::find(list.begin(), list.end(), w);
+  if (it != list.end()) list.erase(it);
+}
+
+std::vector<HWND> VisibleTopLevelStack() {
+  std::vector<HWND> out;
+  for (Window* w : core().desktop->children)
+    if (w->style & WS_VISIBLE) out.push_back(w->hwnd);
+  return out;
+}
+
+void RestackNatives() { backend().RestackNative(VisibleTopLevelStack()); }
+
+void SyncNativeChild(Window* w) {
+  if (!w->nativeWidget) return;
+  Window* top = TopLevelOf(w);
+  if (!top || top == w) return;
+  POINT origin = WindowOriginInTopLevel(w);
+  RECT r{origin.x, origin.y, origin.x + Width(w->windowRect), origin.y + Height(w->windowRect)};
+  bool visible = IsReallyVisible(w) && !(top->style & WS_MINIMIZE);
+  backend().PlaceNativeChild(w->nativeWidget, top->hwnd, r, visible);
+}
+
+void SyncNativeChildren(Window* topLevel) {
+  std::vector<Window*> stack(topLevel->children.begin(), topLevel->children.end());
+  while (!stack.empty()) {
+    Window* w = stack.back();
+    stack.pop_back();
+    SyncNativeChild(w);
+    stack.insert(stack.end(), w->children.begin(), w->children.end());
+  }
+}
+
+void GetMinMaxInfo(Window* w, MINMAXINFO* info) {
+  RECT frame = FrameFor(w->style, w->exStyle);
+  int fx = -frame.left;
+  int fy = -frame.top;
+  RECT area;
+  if (IsTopLevel(w)) {
+    area = backend().GetWorkArea();
+  } else {
+    GetClientRect(w->parent->hwnd, &area);
+  }
+  *info = MINMAXINFO{};
+  info->ptMaxSize = {Width(area) + 2 * fx, Height(area) + 2 * fy};
+  info->ptMaxPosition = {area.left - fx, area.top - fy};
+  if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_THICKFRAME)) {
+    info->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  }
+  info->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  Send(w->hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
+  info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, info->ptMinTrackSize.x);
+  info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, info->ptMinTrackSize.y);
+}
+
+RECT MinMaximize(Window* w, int command) {
+  RECT r = w->windowRect;
+  switch (command) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      if (w->style & WS_MINIMIZE) return r;
+      if (w->style & WS_MAXIMIZE) {
+        w->restoreToMaximized = true;
+        w->style &= ~WS_MAXIMIZE;
+      } else {
+        w->restoreToMaximized = false;
+        w->normalRect = w->windowRect;
+      }
+      w->style |= WS_MINIMIZE;
+      return {kParkedPosition, kParkedPosition, kParkedPosition + kMinimizedWidth,
+              kParkedPosition + kMinimizedHeight};
+    case SW_MAXIMIZE: {
+      if (w->style & WS_MINIMIZE)
+        w->style &= ~WS_MINIMIZE;
+      else if (!(w->style & WS_MAXIMIZE))
+        w->normalRect = w->windowRect;
+      MINMAXINFO mmi;
+      GetMinMaxInfo(w, &mmi);
+      w->style |= WS_MAXIMIZE;
+      return {mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+              mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    }
+    default:
+      if (w->style & WS_MINIMIZE) {
+        w->style &= ~WS_MINIMIZE;
+        if (w->restoreToMaximized) {
+          w->restoreToMaximized = false;
+          return MinMaximize(w, SW_MAXIMIZE);
+        }
+        return w->normalRect;
+      }
+      if (w->style & WS_MAXIMIZE) {
+        w->style &= ~WS_MAXIMIZE;
+        return w->normalRect;
+      }
+      return r;
+  }
+}
+
+void ActivateOtherWindow(Window* w) {
+  Core& c = core();
+  auto candidate = [&](Window* x) {
+    return x && x != w && (x->style & WS_VISIBLE) && !(x->style & WS_DISABLED) &&
+           !(x->style & WS_MINIMIZE) && !(x->exStyle & WS_EX_NOACTIVATE);
+  };
+  Window* next = FindWindowObject(w->owner);
+  if (!candidate(next)) {
+    next = nullptr;
+    for (Window* x : c.desktop->children)
+      if (candidate(x) && !(x->exStyle & WS_EX_TOOLWINDOW)) {
+        next = x;
+        break;
+      }
+  }
+  if (next)
+    ActivateWindow(next->hwnd, WA_ACTIVE, false);
+  else
+    DeactivateAll();
+}
+
+}  // namespace wincore
+
+using namespace wincore;
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  Core& c = core();
+  Window* w = FindWindowObject(hwnd);
+  if (!w || w == c.desktop) return FALSE;
+  bool topLevel = IsTopLevel(w);
+  if (!topLevel) flags |= SWP_NOACTIVATE;
+  if (insertAfter == hwnd) flags |= SWP_NOZORDER;
+
+  RECT oldWindow = w->windowRect;
+  RECT oldClient = w->clientRect;
+  WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE)};
+  if (wp.flags & SWP_NOMOVE) {
+    wp.x = oldWindow.left;
+    wp.y = oldWindow.top;
+  }
+  if (wp.flags & SWP_NOSIZE) {
+    wp.cx = Width(oldWindow);
+    wp.cy = Height(oldWindow);
+  }
+  if (!(wp.flags & SWP_NOSENDCHANGING)) {
+    Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = FindWindowObject(hwnd))) return FALSE;
+  }
+
+  RECT newWindow = oldWindow;
+  if (!(wp.flags & SWP_NOMOVE)) {
+    newWindow.left = wp.x;
+    newWindow.top = wp.y;
+    newWindow.right = wp.x + Width(oldWindow);
+    newWindow.bottom = wp.y + Height(oldWindow);
+  }
+  if (!(wp.flags & SWP_NOSIZE)) {
+    newWindow.right = newWindow.left + std::max(wp.cx, 0);
+    newWindow.bottom = newWindow.top + std::max(wp.cy, 0);
+  }
+  // Redundant requests are dropped once the window has had its say.
+  if (Width(newWindow) == Width(oldWindow) && Height(newWindow) == Height(oldWindow))
+    wp.flags |= SWP_NOSIZE;
+  if (newWindow.left == oldWindow.left && newWindow.top == oldWindow.top) wp.flags |= SWP_NOMOVE;
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  if (wasVisible) wp.flags &= ~SWP_SHOWWINDOW;
+  if (!wasVisible) wp.flags &= ~SWP_HIDEWINDOW;
+  if (hwnd == c.active) wp.flags |= SWP_NOACTIVATE;
+  if (w->exStyle & WS_EX_NOACTIVATE) wp.flags |= SWP_NOACTIVATE;
+
+  RECT newClient = oldClient;
+  if (!(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS ncp;
+    ncp.rgrc[0] = newWindow;
+    ncp.rgrc[1] = oldWindow;
+    ncp.rgrc[2] = oldClient;
+    ncp.lppos = &wp;
+    Send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&ncp));
+    if (!(w = FindWindowObject(hwnd))) return FALSE;
+    newClient = ncp.rgrc[0];
+  } else {
+    newClient = {oldClient.left + newWindow.left - oldWindow.left,
+                 oldClient.top + newWindow.top - oldWindow.top,
+                 oldClient.right + newWindow.left - oldWindow.left,
+                 oldClient.bottom + newWindow.top - oldWindow.top};
+  }
+
+  bool zChanged = false;
+  if (!(wp.flags & SWP_NOZORDER)) {
+    std::vector<Window*> before = w->parent->children;
+    LinkWindow(w, wp.hwndInsertAfter);
+    if (!(wp.flags & SWP_NOOWNERZORDER)) KeepOwnedAbove(w);
+    zChanged = before != w->parent->children;
+  }
+
+  w->windowRect = newWindow;
+  w->clientRect = newClient;
+  if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  bool visibilityChanged = (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
+  bool sized = !(wp.flags & SWP_NOSIZE);
+  bool moved = !(wp.flags & SWP_NOMOVE);
+
+  if (topLevel) {
+    if (sized) EnsureBacking(w);
+    if ((moved || sized) && !c.fromNative) backend().SetNativeGeometry(hwnd, newWindow);
+    if (visibilityChanged || (wp.flags & SWP_STATECHANGED))
+      backend().SetNativeShowState(hwnd, ShowStateOf(w), !(wp.flags & SWP_NOACTIVATE));
+    if (zChanged || visibilityChanged) RestackNatives();
+    SyncNativeChildren(w);
+  } else {
+    if (moved || sized || visibilityChanged) {
+      SyncNativeChild(w);
+      if (Window* top = TopLevelOf(w)) SyncNativeChildren(top);
+    }
+  }
+
+  if (!(wp.flags & SWP_NOREDRAW)) {
+    if ((wp.flags & SWP_SHOWWINDOW) || sized || (wp.flags & SWP_FRAMECHANGED))
+      InvalidateWhole(w, true, true, true);
+    if (!topLevel && (moved || sized || visibilityChanged)) ChildWindowsExposed(w, oldWindow);
+  }
+
+  if (!(wp.flags & SWP_NOACTIVATE) && topLevel && (w->style & WS_VISIBLE) &&
+      !(w->style & WS_MINIMIZE))
+    ActivateWindow(hwnd, WA_ACTIVE, false);
+  if (!(w = FindWindowObject(hwnd))) return TRUE;
+
+  if (Width(newClient) == Width(oldClient) && Height(newClient) == Height(oldClient))
+    wp.flags |= SWP_NOCLIENTSIZE;
+  if (newClient.left == oldClient.left && newClient.top == oldClient.top)
+    wp.flags |= SWP_NOCLIENTMOVE;
+  wp.x = newWindow.left;
+  wp.y = newWindow.top;
+  wp.cx = Width(newWindow);
+  wp.cy = Height(newWindow);
+  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!(w = FindWindowObject(hwnd))) return TRUE;
+
+  if (wp.flags & SWP_HIDEWINDOW) {
+    if (c.focus && (c.focus == hwnd || IsChild(hwnd, c.focus))) {
+      if (w->IsChild())
+        SetFocus(w->parent->hwnd);
+      else if (c.active != hwnd)
+        SetFocus(nullptr);
+    }
+    if (c.active == hwnd) ActivateOtherWindow(w);
+  }
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !rect) return FALSE;
+  POINT o = WindowOriginOnScreen(w);
+  *rect = {o.x, o.y, o.x + Width(w->windowRect), o.y + Height(w->windowRect)};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = {0, 0, Width(w->clientRect), Height(w->clientRect)};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !point) return FALSE;
+  POINT o = ClientOriginOnScreen(w);
+  point->x += o.x;
+  point->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !point) return FALSE;
+  POINT o = ClientOriginOnScreen(w);
+  point->x -= o.x;
+  point->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  Window* a = from ? FindWindowObject(from) : core().desktop;
+  Window* b = to ? FindWindowObject(to) : core().desktop;
+  if (!a || !b) return 0;
+  POINT oa = ClientOriginOnScreen(a);
+  POINT ob = ClientOriginOnScreen(b);
+  int dx = oa.x - ob.x;
+  int dy = oa.y - ob.y;
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (!rect) return FALSE;
+  int adjust = 0;
+  if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE)
+    adjust = 1;
+  else if ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME)))
+    adjust = 2;
+  if (style & WS_THICKFRAME)
+    adjust += GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXDLGFRAME);
+  if ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) ++adjust;
+  rect->left -= adjust;
+  rect->top -= adjust;
+  rect->right += adjust;
+  rect->bottom += adjust;
+  if ((style & WS_CAPTION) == WS_CAPTION)
+    rect->top -= GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+  if (menu) rect->top -= GetSystemMetrics(SM_CYMENU);
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    rect->left -= GetSystemMetrics(SM_CXEDGE);
+    rect->top -= GetSystemMetrics(SM_CYEDGE);
+    rect->right += GetSystemMetrics(SM_CXEDGE);
+    rect->bottom += GetSystemMetrics(SM_CYEDGE);
+  }
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !placement) return FALSE;
+  placement->flags = 0;
+  placement->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                       : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                  : SW_SHOWNORMAL;
+  placement->rcNormalPosition =
+      (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->windowRect;
+  placement->ptMinPosition = {kParkedPosition, kParkedPosition};
+  placement->ptMaxPosition = {w->windowRect.left, w->windowRect.top};
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  Core& c = core();
+  Window* w = FindWindowObject(hwnd);
+  if (!w || w == c.desktop) return FALSE;
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  UINT swp = SWP_NOSIZE | SWP_NOMOVE;
+  bool show = true;
+  RECT target = w->windowRect;
+  switch (command) {
+    case SW_HIDE:
+      if (!wasVisible) return FALSE;
+      show = false;
+      swp |= SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINIMIZED:
+      if (command != SW_SHOWMINIMIZED) swp |= SWP_NOACTIVATE;
+      if (!(w->style & WS_MINIMIZE)) {
+        target = MinMaximize(w, command);
+        swp = (swp & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED | SWP_STATECHANGED;
+      }
+      swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE;
+      break;
+    case SW_SHOWMAXIMIZED:
+      if (!(w->style & WS_MAXIMIZE)) {
+        target = MinMaximize(w, SW_MAXIMIZE);
+        swp = (swp & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED | SWP_STATECHANGED;
+      }
+      swp |= SWP_SHOWWINDOW;
+      break;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+      swp |= SWP_SHOWWINDOW | SWP_NOACTIVATE | (command == SW_SHOWNA ? SWP_NOZORDER : 0);
+      break;
+    case SW_SHOW:
+      swp |= SWP_SHOWWINDOW;
+      break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
+      if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        target = MinMaximize(w, SW_RESTORE);
+        swp = (swp & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED | SWP_STATECHANGED;
+      }
+      swp |= SWP_SHOWWINDOW;
+      break;
+    default:
+      return wasVisible;
+  }
+  if (show != wasVisible) {
+    Send(hwnd, WM_SHOWWINDOW, show, 0);
+    if (!(w = FindWindowObject(hwnd))) return wasVisible;
+  }
+  if (w->IsChild()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+  bool minimizing = (swp & SWP_STATECHANGED) && (w->style & WS_MINIMIZE);
+  bool restoring = (swp & SWP_STATECHANGED) && !(w->style & WS_MINIMIZE);
+  SetWindowPos(hwnd, HWND_TOP, target.left, target.top, Width(target), Height(target), swp);
+  if (!(w = FindWindowObject(hwnd))) return wasVisible;
+
+  // Owned windows hide while their owner is minimised and come back with it.
+  if (IsTopLevel(w) && (minimizing || restoring)) {
+    for (Window* o : OwnedWindows(hwnd)) {
+      HWND oh = o->hwnd;
+      if (minimizing && (o->style & WS_VISIBLE))
+        Send(oh, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+      else if (restoring && o->hiddenByOwner)
+        Send(oh, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    }
+  }
+  if (minimizing && c.active == hwnd) ActivateOtherWindow(w);
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(FindWindowObject(hwnd)); }
+
+BOOL IsIconic(HWND hwnd) {
+  Window* w = FindWindowObject(hwnd);
+  return w && (w->style & WS_MINIMIZE);
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  Window* w = FindWindowObject(hwnd);
+  return w && (w->style & WS_MAXIMIZE);
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  Core& c = core();
+  Window* w = FindWindowObject(hwnd);
+  if (!w) return FALSE;
+  BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (enable && wasDisabled) {
+    w->style &= ~WS_DISABLED;
+    Send(hwnd, WM_ENABLE, TRUE, 0);
+  } else if (!enable && !wasDisabled) {
+    Send(hwnd, WM_CANCELMODE, 0, 0);
+    if (!(w = FindWindowObject(hwnd))) return FALSE;
+    w->style |= WS_DISABLED;
+    if (c.focus && (c.focus == hwnd || IsChild(hwnd, c.focus))) SetFocus(nullptr);
+    if (c.capture && (c.capture == hwnd || IsChild(hwnd, c.capture))) ReleaseCapture();
+    Send(hwnd, WM_ENABLE, FALSE, 0);
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  Window* w = FindWindowObject(hwnd);
+  return w && !(w->style & WS_DISABLED);
+}
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+      return backend().GetScreenSize().cx;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+      return backend().GetScreenSize().cy;
+    case SM_CXFULLSCREEN: {
+      RECT wa = backend().GetWorkArea();
+      return wa.right - wa.left;
+    }
+    case SM_CYFULLSCREEN: {
+      RECT wa = backend().GetWorkArea();
+      return wa.bottom - wa.top - GetSystemMetrics(SM_CYCAPTION);
+    }
+    case SM_CXMAXIMIZED:
+    case SM_CYMAXIMIZED: {
+      RECT wa = backend().GetWorkArea();
+      int frame = 2 * GetSystemMetrics(SM_CXFRAME);
+      return (index == SM_CXMAXIMIZED ? wa.right - wa.left : wa.bottom - wa.top) + frame;
+    }
+    case SM_CXMAXTRACK: return GetSystemMetrics(SM_CXSCREEN) + 12;
+    case SM_CYMAXTRACK: return GetSystemMetrics(SM_CYSCREEN) + 12;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION: return 19;
+    case SM_CYSMCAPTION: return 15;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 19;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
+    case SM_CXMINTRACK: return 136;
+    case SM_CYMINTRACK: return 39;
+    case SM_CXMINIMIZED: return kMinimizedWidth;
+    case SM_CYMINIMIZED: return kMinimizedHeight;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    case SM_CMONITORS: return 1;
+    default: return 0;
+  }
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT) {
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (!pvParam) return FALSE;
+      *static_cast<RECT*>(pvParam) = backend().GetWorkArea();
+      return TRUE;
+    case SPI_GETNONCLIENTMETRICS:
+      return pvParam && GetSystemNonClientMetrics(static_cast<NONCLIENTMETRICSW*>(pvParam));
+    case SPI_GETMOUSEHOVERTIME:
+      if (!pvParam) return FALSE;
+      *static_cast<UINT*>(pvParam) = 400;
+      return TRUE;
+    case SPI_GETMOUSEHOVERWIDTH:
+    case SPI_GETMOUSEHOVERHEIGHT:
+      if (!pvParam) return FALSE;
+      *static_cast<UINT*>(pvParam) = 4;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+  Window* p = FindWindowObject(parent);
+  if (!p) return nullptr;
+  if (clientPoint.x < 0 || clientPoint.y < 0 || clientPoint.x >= Width(p->clientRect) ||
+      clientPoint.y >= Height(p->clientRect))
+    return nullptr;
+  for (Window* child : p->children) {
+    RECT r = child->windowRect;
+    if (clientPoint.x >= r.left && clientPoint.x < r.right && clientPoint.y >= r.top &&
+        clientPoint.y < r.bottom)
+      return child->hwnd;
+  }
+  return parent;
+}
