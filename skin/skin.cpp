@@ -14,7 +14,11 @@
 #include "services/xml_document.h"
 #include "skin/skin_values.h"
 
-IMPLEMENT_DYNAMIC(CQVETipElementBase, CObject)
+const CRuntimeClass TipStyle::classTipStyle = {"CQVETipElementBase",
+                                               static_cast<int>(sizeof(TipStyle)), nullptr,
+                                               RUNTIME_CLASS(CObject)};
+const CRuntimeClass* TipStyle::GetRuntimeClass() const { return RUNTIME_CLASS(TipStyle); }
+static const bool qve_registered_TipStyle = RegisterRuntimeClass(RUNTIME_CLASS(TipStyle));
 IMPLEMENT_DYNAMIC(CQVESkin, CObject)
 
 namespace {
@@ -100,18 +104,18 @@ void LoadMapGroup(XmlDocument& doc, SkinElementMap& map, const SkinImageList* li
 
 // ---- tip styles ----
 
-CQVETipElementBase::CQVETipElementBase() {
+TipStyle::TipStyle() {
   borderColor.value = GetSysColor(COLOR_BTNSHADOW);
   sepColor.value = GetSysColor(COLOR_GRAYTEXT);
   titleColor.value = GetSysColor(COLOR_INFOTEXT);
   descColor.value = GetSysColor(COLOR_INFOTEXT);
 }
 
-CQVETipElementBase::CQVETipElementBase(const CQVETipElementBase& other) : CObject() {
+TipStyle::TipStyle(const TipStyle& other) : CObject() {
   *this = other;
 }
 
-CQVETipElementBase& CQVETipElementBase::operator=(const CQVETipElementBase& other) {
+TipStyle& TipStyle::operator=(const TipStyle& other) {
   if (this == &other) return *this;
   if (other.background) other.background->AddRef();
   if (background) background->Release();
@@ -127,7 +131,7 @@ CQVETipElementBase& CQVETipElementBase::operator=(const CQVETipElementBase& othe
   return *this;
 }
 
-CQVETipElementBase::~CQVETipElementBase() {
+TipStyle::~TipStyle() {
   if (background) background->Release();
 }
 

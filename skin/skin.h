@@ -32,14 +32,15 @@ struct TipColorSource {
   DWORD value = 0;
 };
 
-// How a tooltip looks (a tip style). Copies share the background.
-class CQVETipElementBase : public CObject {
-  DECLARE_DYNAMIC(CQVETipElementBase)
+// How a tooltip looks; its run-time class is named "CQVETipElementBase".
+// Copies share the background.
+class TipStyle : public CObject {
+  DECLARE_DYNAMIC(TipStyle)
  public:
-  CQVETipElementBase();
-  CQVETipElementBase(const CQVETipElementBase& other);
-  CQVETipElementBase& operator=(const CQVETipElementBase& other);
-  ~CQVETipElementBase() override;
+  TipStyle();
+  TipStyle(const TipStyle& other);
+  TipStyle& operator=(const TipStyle& other);
+  ~TipStyle() override;
 
   DWORD styleFlags = 1;
   int borderStyle = SKIN_BORDER_CORNER;
@@ -51,7 +52,6 @@ class CQVETipElementBase : public CObject {
   TipColorSource titleColor;
   TipColorSource descColor;
 };
-using TipStyle = CQVETipElementBase;
 
 using SkinFontList = std::vector<std::unique_ptr<CFont>>;
 using TipStyleList = std::vector<std::unique_ptr<TipStyle>>;

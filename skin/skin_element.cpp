@@ -39,23 +39,28 @@ CQVESkinElement* NewElementOfLevel(DWORD bits, bool affected) {
   }
 }
 
-// A "color-h" / "color-v" list: two number values split at the first comma.
-void ParseGradientColors(const std::u16string& text, RECT& bound) {
-  size_t comma = text.find(u',');
-  if (comma == std::u16string::npos) {
-    bound.left = ParseSkinNumber(text);
-    return;
-  }
-  bound.left = ParseSkinNumber(text.substr(0, comma));
-  bound.top = ParseSkinNumber(text.substr(comma + 1));
-}
-
 CImage* ImageAt(const SkinImageList* list, size_t index) {
   if (!list || index >= list->size()) return nullptr;
   return (*list)[index].get();
 }
 
 }  // namespace
+
+void ParseSkinColorPair(const std::u16string& text, COLORREF* first, COLORREF* second) {
+  // An "RGB(" side keeps its own commas, so that it reads as one (invalid)
+  // number value instead of lending its digits to the other side.
+  size_t comma = std::u16string::npos;
+  int depth = 0;
+  for (size_t i = 0; i < text.size() && comma == std::u16string::npos; ++i) {
+    if (text[i] == u'(') ++depth;
+    if (text[i] == u')' && depth > 0) --depth;
+    if (text[i] == u',' && depth == 0) comma = i;
+  }
+  *first = static_cast<COLORREF>(ParseSkinNumber(text.substr(0, comma)));
+  *second = comma == std::u16string::npos
+                ? 0
+                : static_cast<COLORREF>(ParseSkinNumber(text.substr(comma + 1)));
+}
 
 // ---- SkinBackground ----
 
@@ -95,9 +100,10 @@ SkinBackground* CopySkinBackground(SkinBackground* source) {
   copy->bound = source->bound;
   copy->image = source->image;
   if (source->originSource == 0 && source->image) {
+    LONG key = source->image->GetTransparentColor();
     copy->image = new CImage;
     copy->image->Attach(source->image->Detach());
-    copy->image->SetTransparentColor(source->image->GetTransparentColor());
+    copy->image->SetTransparentColor(key);
   }
   return copy;
 }
@@ -323,7 +329,10 @@ int ParseSkinBackground(XmlDocument& doc, SkinBackground* target, DWORD stateWor
   }
   if (SkinKeywordEquals(style, u"color-h") || SkinKeywordEquals(style, u"color-v")) {
     target->style = SkinKeywordEquals(style, u"color-h") ? SKIN_BACK_COLOR_H : SKIN_BACK_COLOR_V;
-    ParseGradientColors(doc.GetAttribute(u"color"), bound);
+    COLORREF first = 0, second = 0;
+    ParseSkinColorPair(doc.GetAttribute(u"color"), &first, &second);
+    bound.left = static_cast<LONG>(first);
+    bound.top = static_cast<LONG>(second);
     return 1;
   }
   target->style = SKIN_BACK_COLOR;

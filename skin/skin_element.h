@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -179,6 +180,10 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
 // 1 when the style's values were complete, else 0.
 int ParseSkinBackground(XmlDocument& doc, SkinBackground* target, DWORD stateWord,
                         const SkinImageList* listA, const SkinImageList* listB);
+
+// A two-colour list of number values ("#FF0000,#0000FF"); without a comma
+// the second colour is 0. The RGB form is not accepted and reads as 0.
+void ParseSkinColorPair(const std::u16string& text, COLORREF* first, COLORREF* second);
 
 // The background that shows for a requested state word, or null.
 SkinBackground* SelectBackground(const CQVESkinElement* element, DWORD request);
