@@ -126,6 +126,32 @@ cairo_t* BeginDraw(DC* dc) {
   return cr;
 }
 
+void FillWithSurface(cairo_t* cr, cairo_surface_t* surface, cairo_extend_t extend,
+                     cairo_filter_t filter, const cairo_matrix_t& toSurface, double x, double y,
+                     double width, double height) {
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_pattern_set_extend(pattern, extend);
+  cairo_pattern_set_filter(pattern, filter);
+  cairo_pattern_set_matrix(pattern, &toSurface);
+  cairo_set_source(cr, pattern);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+cairo_surface_t* CopySurface(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  cairo_surface_t* copy =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                 cairo_image_surface_get_height(surface));
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return copy;
+}
+
 }  // namespace gdi
 
 HDC CreateCompatibleDC(HDC) { return gdi::NewDC(nullptr, true); }

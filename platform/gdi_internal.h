@@ -164,6 +164,14 @@ cairo_region_t* EffectiveClip(DC* dc);
 // DC's logical coordinates. Null when nothing can be drawn.
 cairo_t* BeginDraw(DC* dc);
 
+// Fills a rectangle of user space with `surface` as a pattern, placed by
+// `toSurface` (user space to surface coordinates).
+void FillWithSurface(cairo_t* cr, cairo_surface_t* surface, cairo_extend_t extend,
+                     cairo_filter_t filter, const cairo_matrix_t& toSurface, double x, double y,
+                     double width, double height);
+// A new ARGB32 surface holding the pixels of `surface`.
+cairo_surface_t* CopySurface(cairo_surface_t* surface);
+
 // Drawing calls shared by the C calls and the classes (dc_drawing.cpp).
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 

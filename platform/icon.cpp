@@ -14,16 +14,7 @@ constexpr int kSystemIconSize = 32;
 HICON CreateIconIndirect(const ICONINFO* info) {
   cairo_surface_t* color = info ? GetBitmapSurface(info->hbmColor) : nullptr;
   if (!color) return nullptr;
-  cairo_surface_flush(color);
-  cairo_surface_t* copy =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(color),
-                                 cairo_image_surface_get_height(color));
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, color, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  return gdi::ToHandle<HICON>(gdi::Insert(std::make_unique<gdi::Icon>(copy)));
+  return gdi::ToHandle<HICON>(gdi::Insert(std::make_unique<gdi::Icon>(gdi::CopySurface(color))));
 }
 
 BOOL DestroyIcon(HICON icon) {
@@ -44,18 +35,12 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
   if (width <= 0 || height <= 0) return TRUE;
   cairo_t* cr = gdi::BeginDraw(d);
   if (!cr) return TRUE;
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(i->surface);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_matrix_t toIcon;
   cairo_matrix_init_scale(&toIcon, static_cast<double>(iw) / width,
                           static_cast<double>(ih) / height);
   cairo_matrix_translate(&toIcon, -x, -y);
-  cairo_pattern_set_matrix(pattern, &toIcon);
-  cairo_set_source(cr, pattern);
-  cairo_rectangle(cr, x, y, width, height);
-  cairo_fill(cr);
-  cairo_pattern_destroy(pattern);
+  gdi::FillWithSurface(cr, i->surface, CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, toIcon, x, y, width,
+                       height);
   cairo_destroy(cr);
   return TRUE;
 }

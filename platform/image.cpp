@@ -93,13 +93,7 @@ BOOL CImage::LoadFromMemory(const void* data, std::size_t size) {
   cairo_surface_t* surface = png;
   if (!alpha) {
     // Opaque PNGs arrive without an alpha byte; store them opaque.
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png),
-                                         cairo_image_surface_get_height(png));
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, png, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    surface = gdi::CopySurface(png);
     cairo_surface_destroy(png);
   }
   TakeBitmap(gdi::NewBitmap(surface, 32, alpha));
@@ -233,19 +227,13 @@ BOOL CImage::StretchPart(HDC dc, const RECT& dst, const RECT& src,
   if (!cr) return TRUE;
   cairo_surface_flush(surface);
   cairo_surface_t* pixels = CopyPixels(surface, s, attributes);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
-  // Padding repeats the source rectangle's own edge pixels, so smoothing
-  // never reaches the image's pixels beyond the rectangle.
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_matrix_t toSource;
   cairo_matrix_init_scale(&toSource, 1.0 / sx, 1.0 / sy);
   cairo_matrix_translate(&toSource, -x0, -y0);
-  cairo_pattern_set_matrix(pattern, &toSource);
-  cairo_set_source(cr, pattern);
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  cairo_fill(cr);
-  cairo_pattern_destroy(pattern);
+  // Padding repeats the source rectangle's own edge pixels, so smoothing
+  // never reaches the image's pixels beyond the rectangle.
+  gdi::FillWithSurface(cr, pixels, CAIRO_EXTEND_PAD, CAIRO_FILTER_GOOD, toSource, x0, y0, x1 - x0,
+                       y1 - y0);
   cairo_surface_destroy(pixels);
   cairo_destroy(cr);
   return TRUE;
@@ -262,17 +250,11 @@ BOOL CImage::TilePart(HDC dc, const RECT& dst, const RECT& src,
   if (!cr) return TRUE;
   cairo_surface_flush(surface);
   cairo_surface_t* tile = CopyPixels(surface, s, attributes);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   // User space is logical; the pattern is anchored at device (0, 0).
   cairo_matrix_t toTile;
   cairo_matrix_init_translate(&toTile, d->state.viewport.x, d->state.viewport.y);
-  cairo_pattern_set_matrix(pattern, &toTile);
-  cairo_set_source(cr, pattern);
-  cairo_rectangle(cr, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top);
-  cairo_fill(cr);
-  cairo_pattern_destroy(pattern);
+  gdi::FillWithSurface(cr, tile, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST, toTile, dst.left,
+                       dst.top, dst.right - dst.left, dst.bottom - dst.top);
   cairo_surface_destroy(tile);
   cairo_destroy(cr);
   return TRUE;
