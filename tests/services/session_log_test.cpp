@@ -30,6 +30,8 @@ TEST(SessionLog, FormatsTheProgramsMessages) {
   EXPECT_EQ(FormatLogMessage(kLogWindowSetLeft, {-2147483647 - 1}), u"_OnWindowSetLeft: -2147483648");
   EXPECT_EQ(FormatLogMessage(u"%x %x %d%%", {-1, 0, 0}), u"ffffffff 0 0%");
   EXPECT_EQ(FormatLogMessage(u"%s|%d|%q", {static_cast<const char16_t*>(nullptr)}), u"||%q");
+  EXPECT_EQ(FormatLogMessage(kLogInvalidUrl, {std::u16string_view(u"about:blankX").substr(0, 11)}),
+            u"Url is invaild when before navigate: about:blank");
   SessionLog::Destroy();
 }
 
