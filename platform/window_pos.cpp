@@ -46,14 +46,9 @@ void KeepOwnedAbove(Window* w) {
   }
   std::vector<Window*> owned;
   for (Window* x : list)
-    if (x->owner == w->hwnd) owned.push_back(x);
-  for (Window* x : owned) {
-    auto wi = std::find(list.begin(), list.end(), w);
-    auto xi = std::find(list.begin(), list.end(), x);
-    if (xi > wi) MoveAbove(x, w);
-  }
-  // Keep the owned windows' own order: re-insert them directly above w.
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) MoveAbove(*it, w);
+    if (x->owner == w->hwnd && IsTopmost(x) == IsTopmost(w)) owned.push_back(x);
+  // Top of the z-order first, so each lands below the one before it.
+  for (Window* x : owned) MoveAbove(x, w);
   for (Window* x : owned) KeepOwnedAbove(x);
 }
 
@@ -199,11 +194,11 @@ RECT MinMaximize(Window* w, int command) {
     }
     default:
       if (w->style & WS_MINIMIZE) {
-        w->style &= ~WS_MINIMIZE;
         if (w->restoreToMaximized) {
           w->restoreToMaximized = false;
           return MinMaximize(w, SW_MAXIMIZE);
         }
+        w->style &= ~WS_MINIMIZE;
         return w->normalRect;
       }
       if (w->style & WS_MAXIMIZE) {

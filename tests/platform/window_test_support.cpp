@@ -37,7 +37,10 @@ int MessageLog::Count(UINT message, HWND hwnd) const {
 void SetHandler(HWND hwnd, Handler handler) { Handlers()[hwnd] = std::move(handler); }
 
 LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  MessageLog::Instance().Add({hwnd, message, wParam, lParam});
+  UINT posFlags = 0;
+  if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
+    posFlags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+  MessageLog::Instance().Add({hwnd, message, wParam, lParam, posFlags});
   auto it = Handlers().find(hwnd);
   if (it != Handlers().end()) {
     LRESULT result = 0;

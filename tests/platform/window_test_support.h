@@ -19,6 +19,9 @@ struct LoggedMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  // WINDOWPOS flags of WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED, taken
+  // while the record lives.
+  UINT posFlags = 0;
 };
 
 // One expected message: with kWParam its wParam must match too; with
