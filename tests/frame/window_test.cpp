@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "frame_test_support.h"
+
+namespace {
+
+using frame_test::FixtureFrame;
+using frame_test::Opaque;
+using frame_test::RecordingWnd;
+
+constexpr COLORREF kNormal = RGB(0x20, 0x50, 0xC0);
+constexpr COLORREF kHover = RGB(0x30, 0xC0, 0x60);
+constexpr COLORREF kPressed = RGB(0xC0, 0x30, 0x30);
+constexpr COLORREF kCaption = RGB(30, 35, 48);
+constexpr COLORREF kBack = RGB(240, 240, 240);
+
+class SampleWindowTest : public frame_test::HeadlessTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Open(wnd, FixtureFrame("sample_window.xml"))); }
+  RecordingWnd wnd;
+};
+
+TEST_F(SampleWindowTest, PaintsCaptionButtonsLabelAndRoundedCorners) {
+  EXPECT_EQ(Pixel(wnd, 100, 10), Opaque(kCaption));
+  EXPECT_EQ(Pixel(wnd, 300, 200), Opaque(kBack));
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kNormal)) << "button 3001";
+  EXPECT_EQ(Pixel(wnd, 320, 15), Opaque(kNormal)) << "minimise";
+  EXPECT_EQ(Pixel(wnd, 335, 15), Opaque(kCaption)) << "between the caption buttons";
+  // The rounded window region leaves the corner out.
+  EXPECT_EQ(Pixel(wnd, 0, 0) >> 24, 0u);
+  EXPECT_EQ(Pixel(wnd, 399, 299) >> 24, 0u);
+  // The label's text is drawn in black somewhere on its line.
+  int dark = 0;
+  for (int x = 20; x < 220; ++x) {
+    for (int y = 100; y < 124; ++y) dark += (Pixel(wnd, x, y) & 0xFFFFFF) < 0x404040;
+  }
+  EXPECT_GT(dark, 20);
+  screen->SavePng(wnd.GetSafeHwnd(), std::string(QVE_BINARY_DIR) + "/sample_window.png");
+}
+
+TEST_F(SampleWindowTest, HoverAndPressLooksFollowTheMouse) {
+  const POINT button = CentreOf(wnd, 3001);
+  screen->MoveMouse(button);
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kHover));
+  screen->Press(button);
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kPressed));
+  screen->Release(button);
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kHover));
+  screen->MoveMouse(OnScreen(wnd, 300, 200));
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kNormal));
+  EXPECT_EQ(wnd.commands, (std::vector<UINT>{3001}));
+}
+
+TEST_F(SampleWindowTest, DraggingOutOfAButtonKeepsThePressedLookAndSendsNothing) {
+  const POINT button = CentreOf(wnd, 3001);
+  screen->MoveMouse(button);
+  screen->Press(button);
+  const POINT outside = OnScreen(wnd, 200, 200);
+  screen->MoveMouse(outside);
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kPressed));
+  screen->Release(outside);
+  EXPECT_NE(Pixel(wnd, 30, 70), Opaque(kPressed));
+  screen->MoveMouse(OnScreen(wnd, 201, 200));
+  EXPECT_EQ(Pixel(wnd, 30, 70), Opaque(kNormal));
+  EXPECT_TRUE(wnd.commands.empty());
+}
+
+TEST_F(SampleWindowTest, NonClientHitTestOfTheWindow) {
+  struct Case {
+    int x, y;
+    LRESULT code;
+  };
+  const Case cases[] = {{1, 150, HTLEFT},     {3, 150, HTCLIENT},   {100, 10, HTCAPTION}, {100, 31, HTCAPTION},
+                        {100, 32, HTCLIENT},  {320, 15, HTCLIENT},  {335, 15, HTCAPTION},  {396, 296, HTBOTTOMRIGHT},
+                        {8, 8, HTTOPLEFT},    {200, 0, HTTOP}};
+  for (const Case& c : cases) {
+    const POINT p = OnScreen(wnd, c.x, c.y);
+    EXPECT_EQ(SendMessageW(wnd.GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), c.code)
+        << c.x << "," << c.y;
+  }
+}
+
+TEST_F(SampleWindowTest, CaptionButtonsAreSystemCommands) {
+  screen->Click(CentreOf(wnd, kIdMaximize));
+  EXPECT_TRUE(IsZoomed(wnd.GetSafeHwnd()));
+  RECT r;
+  GetWindowRect(wnd.GetSafeHwnd(), &r);
+  EXPECT_EQ(r, (RECT{0, 0, 1920, 1040})) << "the work area, not the screen";
+  // Maximised, the button draws its zoomed look and sends the restore id.
+  RECT button;
+  wnd.GetWndBase().FindComponent(kIdMaximize)->GetWindowRect(&button);
+  screen->MoveMouse(OnScreen(wnd, 5, 300));
+  EXPECT_EQ(Pixel(wnd, button.left + 10, button.top + 10), Opaque(RGB(0x80, 0x80, 0x80)));
+  screen->Click(CentreOf(wnd, kIdMaximize));
+  EXPECT_FALSE(IsZoomed(wnd.GetSafeHwnd()));
+  screen->Click(CentreOf(wnd, kIdClose));
+  EXPECT_EQ(wnd.sysCommands, (std::vector<UINT>{SC_MAXIMIZE, SC_RESTORE, SC_CLOSE}));
+  EXPECT_TRUE(wnd.commands.empty()) << "system buttons send no WM_COMMAND";
+  EXPECT_EQ(wnd.GetSafeHwnd(), nullptr) << "closed";
+}
+
+TEST_F(SampleWindowTest, ResizingLaysOutAnchoredComponentsAndTheContainer) {
+  HWND hwnd = wnd.GetSafeHwnd();
+  SetWindowPos(hwnd, nullptr, 0, 0, 500, 360, SWP_NOMOVE | SWP_NOZORDER);
+  screen->ProcessPending();
+  CQVEWndBase& base = wnd.GetWndBase();
+  EXPECT_EQ(base.m_width, 500);
+  EXPECT_EQ(base.FindComponent(kIdSysButtonPanel)->Rect(), (RECT{410, 5, 490, 25}));
+  EXPECT_EQ(base.FindComponent(kIdCaptionPanel)->Rect(), (RECT{0, 0, 500, 30}));
+  EXPECT_EQ(base.FindComponent(0xE000)->Rect(), (RECT{10, 140, 490, 350}));
+  EXPECT_EQ(Pixel(wnd, 420, 15), Opaque(kNormal)) << "minimise moved with the right edge";
+  // The minimum size holds for the tracking size.
+  MINMAXINFO info{};
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 300);
+  EXPECT_EQ(info.ptMinTrackSize.y, 200);
+  EXPECT_EQ(info.ptMaxSize.y, 1040);
+}
+
+TEST_F(SampleWindowTest, ToolTipsComeFromTheComponentUnderThePoint) {
+  RECT close;
+  wnd.GetWndBase().FindComponent(kIdClose)->GetWindowRect(&close);
+  TOOLINFOW info;
+  EXPECT_EQ(wnd.OnToolHitTest(POINT{close.left + 5, close.top + 5}, &info), INT_PTR{kIdClose});
+  EXPECT_EQ(std::u16string(info.lpszText), u"关闭");
+  EXPECT_EQ(info.hwnd, wnd.GetSafeHwnd());
+  EXPECT_EQ(info.rect, close);
+}
+
+TEST_F(SampleWindowTest, TheTitleLabelShowsTheWindowText) {
+  SetWindowTextW(wnd.GetSafeHwnd(), u"新的标题");
+  InvalidateRect(wnd.GetSafeHwnd(), nullptr, FALSE);
+  screen->ProcessPending();
+  EXPECT_EQ(wnd.GetWndBase().FindComponent(kIdTitleLabel)->m_text, u"新的标题");
+}
+
+}  // namespace
