@@ -1,5 +1,6 @@
 #include "platform/browser_engine.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/headless/test_browser_engine.h"
@@ -53,6 +54,21 @@ bool RegisterOnce(LPCWSTR className, WNDPROC proc) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string XdgHome(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  if (value && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  return std::string(home && home[0] ? home : "/tmp") + "/" + fallback;
+}
+
+}  // namespace
+
+std::string BrowserDataDirectory() { return XdgHome("XDG_DATA_HOME", ".local/share") + "/qve-client/browser"; }
+
+std::string BrowserCacheDirectory() { return XdgHome("XDG_CACHE_HOME", ".cache") + "/qve-client/browser"; }
 
 void SetBrowserEngineFactory(BrowserEngineFactory factory) { Factory() = std::move(factory); }
 

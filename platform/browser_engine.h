@@ -53,7 +53,7 @@ constexpr DWORD DOCHOSTUIFLAG_DISABLE_HELP_MENU = 0x2;
 constexpr DWORD DOCHOSTUIFLAG_NO3DBORDER = 0x4;
 constexpr DWORD DOCHOSTUIFLAG_SCROLL_NO = 0x8;
 constexpr DWORD DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE = 0x4000;
-constexpr DWORD DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 = 0x20000;
+constexpr DWORD DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 = 0x2000;
 constexpr DWORD DOCHOSTUIFLAG_THEME = 0x40000;
 constexpr DWORD DOCHOSTUIFLAG_NO3DOUTERBORDER = 0x200000;
 
@@ -92,9 +92,6 @@ constexpr DWORD CONTEXT_MENU_ANCHOR = 5;
 
 // The document-host command that asks whether to show a script error.
 constexpr DWORD OLECMDID_SHOWSCRIPTERROR = 40;
-
-// URL actions a document's security manager is asked about.
-constexpr DWORD URLACTION_ACTIVEX_OVERRIDE_OBJECT_SAFETY = 0x1201;
 
 struct GUID {
   std::uint32_t Data1 = 0;
@@ -165,10 +162,6 @@ class IBrowserDocument {
   // (exact case), and putting an object there under a name, creating it.
   virtual bool HasScriptName(const std::u16string& name) = 0;
   virtual bool PutScriptObject(const std::u16string& name, IScriptDispatch* object) = 0;
-
-  // The answer of the document's security manager for a URL action: S_OK
-  // allows it.
-  virtual HRESULT QueryUrlAction(DWORD action) = 0;
 
   // Connects (or, with null, disconnects) the sink of the document's events.
   virtual void Advise(IBrowserDocumentEvents* sink) = 0;
@@ -279,6 +272,13 @@ inline constexpr char16_t kBrowserServerWindowClass[] = u"Internet Explorer_Serv
 using BrowserEngineFactory = std::function<std::unique_ptr<IBrowserEngine>()>;
 void SetBrowserEngineFactory(BrowserEngineFactory factory);
 std::unique_ptr<IBrowserEngine> CreateBrowserEngine();
+
+// Where the browser keeps what outlives a run: cookies and local storage
+// under the user's data home, its cache under the cache home
+// ($XDG_DATA_HOME or ~/.local/share, $XDG_CACHE_HOME or ~/.cache, then
+// "qve-client/browser"). Clearing the cache clears the second.
+std::string BrowserDataDirectory();
+std::string BrowserCacheDirectory();
 
 // The control window and inner window both engines show their pages in:
 // the inner window always fills the control window, and the focus given to

@@ -376,12 +376,16 @@ ScriptCallReply ScriptCallFailure(ScriptCallError error) {
 
 ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view method,
                                  std::string_view argumentsJson) {
+  JsonValue arguments;
+  if (!ParseJson(argumentsJson, &arguments)) arguments = JsonValue();
+  return CallScriptMethod(object, method, arguments);
+}
+
+ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view method,
+                                 const JsonValue& arguments) {
   const ScriptMethod* entry = object.GetDispatchMap().Find(method);
   if (!entry) return ScriptCallFailure(ScriptCallError::UnknownName);
-  JsonValue arguments;
-  if (!ParseJson(argumentsJson, &arguments) || arguments.kind != JsonValue::Kind::Array) {
-    return ScriptCallFailure(ScriptCallError::TypeMismatch);
-  }
+  if (arguments.kind != JsonValue::Kind::Array) return ScriptCallFailure(ScriptCallError::TypeMismatch);
   if (arguments.items.size() != entry->parameters.size()) {
     return ScriptCallFailure(ScriptCallError::BadParamCount);
   }

@@ -63,6 +63,8 @@ struct ScriptCallReply {
 // is coerced before the method runs.
 ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view method,
                                  std::string_view argumentsJson);
+ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view method,
+                                 const JsonValue& arguments);
 ScriptCallReply ScriptCallFailure(ScriptCallError error);
 
 // Which pages may see and call the program's script objects: pages whose

@@ -39,7 +39,6 @@ class CTestBrowserDocument : public IBrowserDocument {
     }
     return true;
   }
-  HRESULT QueryUrlAction(DWORD) override { return page_.urlActionAnswer; }
   void Advise(IBrowserDocumentEvents* sink) override { sink_ = sink; }
 
   void SetReadyState(const std::u16string& state) {

@@ -43,8 +43,6 @@ struct TestPage {
   std::vector<Element> elements;
   // URLs of the page's frames, loaded after the page commits.
   std::vector<std::u16string> frames;
-  // The security manager's answer for every URL action.
-  HRESULT urlActionAnswer = S_FALSE;
 };
 
 class CTestBrowserDocument;

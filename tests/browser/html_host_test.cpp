@@ -188,8 +188,9 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
       EXPECT_EQ(owner.newWindows[0].flags, c.flags);
     }
     if (c.outcome == Outcome::OpenedOutside) expectedOutside.push_back(Utf16ToUtf8(c.url));
+    // The handler runs on its own; wait for it before the next request.
+    EXPECT_EQ(shell.Opened(expectedOutside.size()), expectedOutside);
   }
-  EXPECT_EQ(shell.Opened(expectedOutside.size()), expectedOutside);
 }
 
 class KeyFilterTest : public BrowserHostTest {

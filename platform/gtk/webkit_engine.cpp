@@ -1,0 +1,879 @@
+#include "platform/gtk/webkit_engine.h"
+
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <map>
+#include <random>
+
+#include "platform/gtk/key_map.h"
+#include "platform/gtk/webkit_compat.h"
+#include "platform/text.h"
+#include "platform/window_internal.h"
+#include "platform/wnd.h"
+
+namespace {
+
+constexpr char kEngineWorld[] = "qve-engine";
+constexpr char kEngineHandler[] = "qveEngine";
+constexpr char kBridgePrefix[] = "\x01qve-bridge:";
+constexpr size_t kRememberedNavigations = 64;
+
+std::u16string Wide(const char* text) { return text ? Utf8ToUtf16(text) : std::u16string(); }
+
+// The script of the engine's own world in every top document: it reports
+// each readyState with what the hosts read of the document (its mode, its
+// object elements' class ids, its frames that can be reached) and sets the
+// visibility of an object element on request. Page script cannot see it.
+constexpr char kEngineScript[] = R"JS((function () {
+  if (window !== window.top) return;
+  function snapshot(doc, win) {
+    var objects = [], frames = [];
+    var list = doc.getElementsByTagName('object');
+    for (var i = 0; i < list.length; i++) objects.push(list[i].getAttribute('classid') || '');
+    for (var j = 0; j < win.frames.length; j++) {
+      var child = null;
+      try { child = snapshot(win.frames[j].document, win.frames[j]); } catch (e) {}
+      frames.push(child);
+    }
+    return {mode: doc.compatMode === 'BackCompat' ? 5 : 11, objects: objects, frames: frames};
+  }
+  document.addEventListener('readystatechange', function () {
+    window.webkit.messageHandlers.qveEngine.postMessage(JSON.stringify(
+        {url: location.href, state: document.readyState, doc: snapshot(document, window)}));
+  });
+  window.qveEngine = {
+    setVisibility: function (path, index, value) {
+      var win = window;
+      for (var i = 0; i < path.length; i++) win = win.frames[path[i]];
+      var element = win.document.getElementsByTagName('object')[index];
+      if (element) element.style.visibility = value;
+    }
+  };
+})();)JS";
+
+// The page's side of the script bridge, put into top documents before any
+// page script runs. It does nothing on a page the rules do not admit. It
+// keeps its own references to what it calls, so later page script cannot
+// reroute a call; the secret travels only in the prompt's message.
+constexpr char kBridgeScript[] = R"JS((function (rules, secret) {
+  var place = window.location, scheme = place.protocol, admitted = false;
+  if (scheme === 'http:' || scheme === 'https:') {
+    var host = place.hostname.toLowerCase(), port = place.port;
+    rules.hosts.forEach(function (r) { if (r[0] === host && r[1] === port) admitted = true; });
+    rules.domains.forEach(function (r) {
+      if (r[1] === port && (host === r[0] || host.slice(-r[0].length - 1) === '.' + r[0])) admitted = true;
+    });
+  } else {
+    admitted = rules.urls.indexOf(place.href) >= 0;
+  }
+  if (!admitted) return;
+  var ask = window.prompt, apply = Reflect.apply, encode = JSON.stringify, decode = JSON.parse,
+      slice = Array.prototype.slice, define = Object.defineProperty, own = Object.prototype.hasOwnProperty,
+      keys = Object.keys, Failure = Error, channel = '\u0001qve-bridge:' + secret;
+  function call(object, method, args) {
+    var reply = decode(apply(ask, window, [channel, encode([object, method, args])]) || 'null');
+    if (!reply) throw new Failure('The program is not available here');
+    if (apply(own, reply, ['e'])) throw new Failure(reply.e);
+    return reply.v;
+  }
+  var names = call('', '', []);
+  keys(names).forEach(function (name) {
+    if (apply(own, window, [name])) return;
+    var target = {};
+    names[name].forEach(function (method) {
+      target[method] = function () { return call(name, method, apply(slice, arguments, [])); };
+    });
+    define(window, name, {value: target, writable: true, configurable: true});
+  });
+}))JS";
+
+constexpr char kNoScrollBarsSheet[] =
+    "html { scrollbar-width: none !important; }"
+    "::-webkit-scrollbar { width: 0 !important; height: 0 !important; }";
+
+std::string RandomSecret() {
+  std::random_device device;
+  static const char kHex[] = "0123456789abcdef";
+  std::string secret;
+  for (int i = 0; i < 32; ++i) secret.push_back(kHex[device() & 0xF]);
+  return secret;
+}
+
+// One web context for every view, so cookies and cache are shared by all
+// windows and kept between runs.
+WebKitWebContext* SharedContext() {
+  static WebKitWebContext* context = [] {
+    ApplyWebKitRendererWorkaround();
+    std::string data = BrowserDataDirectory();
+    std::string cache = BrowserCacheDirectory();
+    g_mkdir_with_parents(data.c_str(), 0700);
+    g_mkdir_with_parents(cache.c_str(), 0700);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* shared = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(shared),
+                                                 (data + "/cookies.sqlite").c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return shared;
+  }();
+  return context;
+}
+
+// The navigation status of a load failure; false for failures that are no
+// error of the page (a load cancelled or refused by the engine itself).
+bool NavigationStatus(const GError* error, LONG* status) {
+  if ((error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED) ||
+      error->domain == WEBKIT_POLICY_ERROR) {
+    return false;
+  }
+  *status = INET_E_DOWNLOAD_FAILURE;
+  if (error->domain == G_RESOLVER_ERROR) {
+    *status = INET_E_RESOURCE_NOT_FOUND;
+  } else if (error->domain == G_IO_ERROR) {
+    switch (error->code) {
+      case G_IO_ERROR_CONNECTION_REFUSED:
+      case G_IO_ERROR_HOST_UNREACHABLE:
+      case G_IO_ERROR_NETWORK_UNREACHABLE:
+      case G_IO_ERROR_HOST_NOT_FOUND:
+        *status = INET_E_RESOURCE_NOT_FOUND;
+        break;
+      case G_IO_ERROR_NOT_FOUND:
+        *status = INET_E_OBJECT_NOT_FOUND;
+        break;
+      case G_IO_ERROR_TIMED_OUT:
+        *status = INET_E_CONNECTION_TIMEOUT;
+        break;
+      default:
+        break;
+    }
+  } else if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST) {
+    *status = INET_E_OBJECT_NOT_FOUND;
+  } else if (error->domain == G_TLS_ERROR) {
+    *status = INET_E_INVALID_CERTIFICATE;
+  }
+  return true;
+}
+
+// New-window flags from what WebKit tells of the request: who asked and
+// with which modifier or button.
+DWORD NewWindowFlags(WebKitNavigationAction* action) {
+  DWORD flags = 0;
+  if (webkit_navigation_action_is_user_gesture(action)) flags |= NWMF_USERINITED;
+  guint modifiers = webkit_navigation_action_get_modifiers(action);
+  if (modifiers & GDK_SHIFT_MASK) flags |= NWMF_FORCEWINDOW;
+  if ((modifiers & GDK_CONTROL_MASK) || webkit_navigation_action_get_mouse_button(action) == 2) {
+    flags |= NWMF_FORCETAB;
+  }
+  return flags;
+}
+
+void SetCoreKey(UINT virtualKey, bool down) {
+  BYTE& state = wincore::core().keyState[virtualKey & 0xFF];
+  state = static_cast<BYTE>((state & 0x01) | (down ? 0x80 : 0));
+}
+
+class CWebKitEngine;
+
+// A document, or a frame's document inside it, as the engine's script last
+// reported it. Frame documents share the top document's liveness.
+class CWebKitDocument : public IBrowserDocument, public std::enable_shared_from_this<CWebKitDocument> {
+ public:
+  CWebKitDocument(CWebKitEngine* engine, std::vector<int> path, std::shared_ptr<bool> live)
+      : engine_(engine), path_(std::move(path)), live_(std::move(live)) {}
+
+  std::u16string GetReadyState() override { return readyState_; }
+  HRESULT Focus() override;
+  bool GetDocumentMode(double* mode) override {
+    if (!hasMode_) return false;
+    *mode = mode_;
+    return true;
+  }
+  std::vector<std::shared_ptr<IBrowserFrame>> GetEmbeddedBrowsers() override { return frames_; }
+  std::vector<std::shared_ptr<IBrowserElement>> GetElementsByTagName(const std::u16string& tagName) override;
+  bool HasScriptName(const std::u16string& name) override { return names_.count(name) != 0; }
+  bool PutScriptObject(const std::u16string& name, IScriptDispatch* object) override {
+    if (!*live_ || !object) return false;
+    names_[name] = object;
+    return true;
+  }
+  void Advise(IBrowserDocumentEvents* sink) override { sink_ = sink; }
+
+  void Update(const JsonValue& snapshot);
+  void ReadyStateChanged(const std::u16string& state) {
+    readyState_ = state;
+    if (*live_ && sink_) sink_->OnDocumentReadyStateChange();
+  }
+  void Detach() {
+    *live_ = false;
+    sink_ = nullptr;
+  }
+  void SetObjectVisibility(int index, const std::u16string& value);
+  IScriptDispatch* ProgramObject(const std::u16string& name) const {
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : it->second;
+  }
+  const std::map<std::u16string, IScriptDispatch*>& Names() const { return names_; }
+
+ private:
+  CWebKitEngine* engine_;
+  std::vector<int> path_;
+  std::shared_ptr<bool> live_;
+  std::u16string readyState_ = u"loading";
+  bool hasMode_ = false;
+  double mode_ = 0;
+  std::vector<std::u16string> objects_;
+  std::vector<std::shared_ptr<IBrowserFrame>> frames_;
+  std::map<std::u16string, IScriptDispatch*> names_;
+  IBrowserDocumentEvents* sink_ = nullptr;
+};
+
+class CWebKitFrame : public IBrowserFrame {
+ public:
+  explicit CWebKitFrame(std::shared_ptr<IBrowserDocument> document) : document_(std::move(document)) {}
+  std::shared_ptr<IBrowserDocument> GetDocument() override { return document_; }
+
+ private:
+  std::shared_ptr<IBrowserDocument> document_;
+};
+
+class CWebKitElement : public IBrowserElement {
+ public:
+  CWebKitElement(std::weak_ptr<CWebKitDocument> document, int index, std::u16string classId)
+      : document_(std::move(document)), index_(index), classId_(std::move(classId)) {}
+  bool GetObjectClassId(std::u16string* classId) override {
+    *classId = classId_;
+    return true;
+  }
+  bool SetStyleVisibility(const std::u16string& value) override {
+    auto document = document_.lock();
+    if (!document) return false;
+    document->SetObjectVisibility(index_, value);
+    return true;
+  }
+
+ private:
+  std::weak_ptr<CWebKitDocument> document_;
+  int index_;
+  std::u16string classId_;
+};
+
+class CWebKitEngine : public IBrowserEngine {
+ public:
+  ~CWebKitEngine() override { Close(); }
+
+  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
+              IBrowserEvents* events) override;
+  HWND GetControlWindow() override { return windows_.Control(); }
+  void Close() override;
+  HRESULT Navigate2(const std::u16string& url, LONG flags) override;
+  HRESULT Refresh() override;
+  HRESULT GoBack() override;
+  HRESULT GoForward() override;
+  HWND GetShellBrowserWindow() override { return windows_.Control(); }
+  HRESULT TranslateAccelerator(const MSG* msg) override;
+  void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override;
+  std::shared_ptr<IBrowserDocument> GetDocument() override { return document_; }
+
+  void RunInEngineWorld(const std::string& script) {
+    if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, kEngineWorld, nullptr, nullptr, nullptr, nullptr);
+  }
+
+ private:
+  std::u16string CurrentUri() const { return Wide(view_ ? webkit_web_view_get_uri(view_) : nullptr); }
+  void InstallScripts();
+  void ApplyHostFlags();
+  std::shared_ptr<IBrowserFrame> FrameFor(const std::string& uri, bool* cancelled);
+  std::string Bridge(const char* payload);
+  GtkWidget* OpenOwnWindow();
+
+  static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self);
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, CWebKitEngine* self);
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                               CWebKitEngine* self);
+  static void ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest*,
+                                  CWebKitEngine* self);
+  static void ResourceFailed(WebKitWebResource* resource, GError* error, WebKitWebView* view);
+  static GtkWidget* CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self);
+  static void CloseRequested(WebKitWebView*, CWebKitEngine* self);
+  static void TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self);
+  static void MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self);
+  static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
+                              CWebKitEngine* self);
+  static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self);
+  static gboolean KeyEvent(GtkWidget*, GdkEventKey* event, CWebKitEngine* self);
+  static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
+  static void GeometryChanged(GObject*, GParamSpec*, CWebKitEngine* self);
+  static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self);
+  static gboolean RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
+  static gboolean RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
+
+  BrowserControlWindows windows_;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  IBrowserSite* site_ = nullptr;
+  IBrowserEvents* events_ = nullptr;
+  ScriptAccessPolicy policy_;
+  std::string secret_ = RandomSecret();
+  DWORD appliedHostFlags_ = 0;
+  std::shared_ptr<CWebKitDocument> document_;
+
+  unsigned requests_ = 0;            // navigations the host asked for
+  std::string refusedMainUrl_;       // a cancelled top-level load, refused at its response
+  bool mainLoadFailed_ = false;
+  bool newWindowApproved_ = false;   // a new-window action let through, `create` follows
+  std::deque<std::string> navigationUrls_;  // recent navigation actions, to tell frame documents
+  struct FrameLoad {
+    std::shared_ptr<IBrowserFrame> frame;
+    bool cancelled = false;
+  };
+  std::map<std::string, FrameLoad> frameLoads_;
+  GdkRectangle geometry_{0, 0, 0, 0};
+};
+
+HRESULT CWebKitDocument::Focus() {
+  if (!*live_) return E_FAIL;
+  engine_->RunInEngineWorld("window.focus();");
+  return S_OK;
+}
+
+std::vector<std::shared_ptr<IBrowserElement>> CWebKitDocument::GetElementsByTagName(const std::u16string& tagName) {
+  std::vector<std::shared_ptr<IBrowserElement>> elements;
+  if (tagName != u"object") return elements;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    elements.push_back(std::make_shared<CWebKitElement>(weak_from_this(), static_cast<int>(i), objects_[i]));
+  }
+  return elements;
+}
+
+void CWebKitDocument::Update(const JsonValue& snapshot) {
+  if (const JsonValue* mode = snapshot.Member(u"mode")) {
+    hasMode_ = mode->kind == JsonValue::Kind::Number;
+    mode_ = mode->number;
+  }
+  objects_.clear();
+  if (const JsonValue* objects = snapshot.Member(u"objects")) {
+    for (const JsonValue& classId : objects->items) objects_.push_back(classId.string);
+  }
+  frames_.clear();
+  if (const JsonValue* frames = snapshot.Member(u"frames")) {
+    for (size_t i = 0; i < frames->items.size(); ++i) {
+      if (frames->items[i].kind != JsonValue::Kind::Object) continue;  // another origin: out of reach
+      std::vector<int> path = path_;
+      path.push_back(static_cast<int>(i));
+      auto child = std::make_shared<CWebKitDocument>(engine_, std::move(path), live_);
+      child->Update(frames->items[i]);
+      child->readyState_ = readyState_;
+      frames_.push_back(std::make_shared<CWebKitFrame>(child));
+    }
+  }
+}
+
+void CWebKitDocument::SetObjectVisibility(int index, const std::u16string& value) {
+  if (!*live_) return;
+  std::string path = "[";
+  for (size_t i = 0; i < path_.size(); ++i) path += (i ? "," : "") + std::to_string(path_[i]);
+  path += "]";
+  engine_->RunInEngineWorld("window.qveEngine && window.qveEngine.setVisibility(" + path + "," +
+                            std::to_string(index) + "," + JsonQuote(value) + ");");
+}
+
+HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
+                           IBrowserEvents* events) {
+  if (!site || !events || !windows_.Create(parent, rect, style, id)) return nullptr;
+  site_ = site;
+  events_ = events;
+
+  content_ = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_in_world(content_, kEngineHandler, kEngineWorld);
+  g_signal_connect(content_, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
+                                       "user-content-manager", content_, nullptr));
+  g_object_ref_sink(view_);
+  g_object_set_data(G_OBJECT(view_), "qve-engine", this);
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  // History moves must reach the response check, which a page restored
+  // from the page cache would pass by.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+
+  g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(LoadFailed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(DecidePolicy), this);
+  g_signal_connect(view_, "resource-load-started", G_CALLBACK(ResourceLoadStarted), this);
+  g_signal_connect(view_, "create", G_CALLBACK(CreateWindow), this);
+  g_signal_connect(view_, "close", G_CALLBACK(CloseRequested), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
+  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(MouseTargetChanged), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(ContextMenu), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(ScriptDialog), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(view_, "key-release-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(HistoryChanged), this);
+  g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(GeometryChanged),
+                   this);
+  if (site_->GetDropTarget() != E_NOTIMPL) {
+    g_signal_connect(view_, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
+    g_signal_connect(view_, "drag-drop", G_CALLBACK(RefuseDrop), this);
+  }
+
+  InstallScripts();
+  ApplyHostFlags();
+  SetWindowNativeWidget(windows_.Server(), view_);
+  return windows_.Control();
+}
+
+void CWebKitEngine::Close() {
+  site_ = nullptr;
+  events_ = nullptr;
+  if (document_) document_->Detach();
+  if (view_) {
+    g_object_set_data(G_OBJECT(view_), "qve-engine", nullptr);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
+    if (windows_.Server()) SetWindowNativeWidget(windows_.Server(), nullptr);
+  }
+  if (content_) g_signal_handlers_disconnect_by_data(content_, this);
+  windows_.Destroy();
+  if (view_) {
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
+    view_ = nullptr;
+  }
+  if (content_) {
+    g_object_unref(content_);
+    content_ = nullptr;
+  }
+}
+
+HRESULT CWebKitEngine::Navigate2(const std::u16string& url, LONG) {
+  if (!view_) return E_FAIL;
+  ++requests_;
+  webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+  return S_OK;
+}
+
+HRESULT CWebKitEngine::Refresh() {
+  if (!view_) return E_FAIL;
+  ++requests_;
+  webkit_web_view_reload(view_);
+  return S_OK;
+}
+
+// WebKit moves its current history entry when a move starts, so a move
+// made while another is starting continues from where that one heads.
+HRESULT CWebKitEngine::GoBack() {
+  if (!view_ || !webkit_web_view_can_go_back(view_)) return E_FAIL;
+  ++requests_;
+  webkit_web_view_go_back(view_);
+  return S_OK;
+}
+
+HRESULT CWebKitEngine::GoForward() {
+  if (!view_ || !webkit_web_view_can_go_forward(view_)) return E_FAIL;
+  ++requests_;
+  webkit_web_view_go_forward(view_);
+  return S_OK;
+}
+
+HRESULT CWebKitEngine::TranslateAccelerator(const MSG* msg) {
+  if (!site_) return S_FALSE;
+  return site_->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
+}
+
+void CWebKitEngine::SetScriptAccessPolicy(const ScriptAccessPolicy& policy) {
+  policy_ = policy;
+  if (content_) InstallScripts();
+}
+
+void CWebKitEngine::InstallScripts() {
+  webkit_user_content_manager_remove_all_scripts(content_);
+  WebKitUserScript* engine = webkit_user_script_new_for_world(
+      kEngineScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      kEngineWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, engine);
+  webkit_user_script_unref(engine);
+  std::string bridge = std::string(kBridgeScript) + "(" + policy_.ToJson() + "," +
+                       JsonQuote(Utf8ToUtf16(secret_)) + ");";
+  WebKitUserScript* page = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, page);
+  webkit_user_script_unref(page);
+}
+
+// The host's UI flags in WebKit's terms; only "no scroll bars" has one.
+void CWebKitEngine::ApplyHostFlags() {
+  DOCHOSTUIINFO info;
+  if (!site_ || site_->GetHostInfo(&info) != S_OK) return;
+  bool hide = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+  bool hidden = (appliedHostFlags_ & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+  appliedHostFlags_ = info.dwFlags;
+  if (!content_ || hide == hidden) return;
+  webkit_user_content_manager_remove_all_style_sheets(content_);
+  if (hide) {
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+        kNoScrollBarsSheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
+}
+
+std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, bool* cancelled) {
+  auto it = frameLoads_.find(uri);
+  if (it == frameLoads_.end()) {
+    FrameLoad load;
+    load.frame = std::make_shared<CWebKitFrame>(nullptr);
+    it = frameLoads_.emplace(uri, load).first;
+    std::shared_ptr<IBrowserFrame> frame = load.frame;
+    bool cancel = false;
+    if (events_) events_->BeforeNavigate2(frame.get(), Utf8ToUtf16(uri), &cancel);
+    auto again = frameLoads_.find(uri);
+    if (again == frameLoads_.end()) {
+      *cancelled = cancel;
+      return frame;
+    }
+    again->second.cancelled = cancel;
+    it = again;
+  }
+  *cancelled = it->second.cancelled;
+  return it->second.frame;
+}
+
+void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self) {
+  if (!self->events_) return;
+  std::u16string uri = self->CurrentUri();
+  switch (event) {
+    case WEBKIT_LOAD_STARTED: {
+      self->mainLoadFailed_ = false;
+      self->refusedMainUrl_.clear();
+      unsigned before = self->requests_;
+      bool cancel = false;
+      self->events_->BeforeNavigate2(self, uri, &cancel);
+      if (!self->view_ || !cancel) return;
+      self->refusedMainUrl_ = Utf16ToUtf8(uri);
+      // A navigation the host started meanwhile replaces this one by itself.
+      if (self->requests_ == before) webkit_web_view_stop_loading(self->view_);
+      return;
+    }
+    case WEBKIT_LOAD_COMMITTED: {
+      self->refusedMainUrl_.clear();
+      self->frameLoads_.clear();
+      if (self->document_) self->document_->Detach();
+      self->document_ = std::make_shared<CWebKitDocument>(self, std::vector<int>{}, std::make_shared<bool>(true));
+      self->ApplyHostFlags();
+      if (self->events_) self->events_->NavigateComplete2(self, uri);
+      return;
+    }
+    case WEBKIT_LOAD_FINISHED:
+      if (!self->mainLoadFailed_) self->events_->DocumentComplete(self, uri);
+      return;
+    case WEBKIT_LOAD_REDIRECTED:
+      return;
+  }
+}
+
+gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                                   CWebKitEngine* self) {
+  self->mainLoadFailed_ = true;
+  LONG status = 0;
+  if (!self->events_ || !NavigationStatus(error, &status)) return FALSE;
+  bool cancel = false;
+  self->events_->NavigateError(self, Wide(uri), status, &cancel);
+  return cancel ? TRUE : FALSE;
+}
+
+gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     CWebKitEngine* self) {
+  if (!self->events_) return FALSE;
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      self->navigationUrls_.push_back(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      if (self->navigationUrls_.size() > kRememberedNavigations) self->navigationUrls_.pop_front();
+      return FALSE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      bool cancel = false;
+      self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+      if (cancel) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      self->newWindowApproved_ = true;
+      return FALSE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+      bool cancel = false;
+      IBrowserFrame* frame = self;
+      std::shared_ptr<IBrowserFrame> frameHolder;
+      if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+        if (!self->refusedMainUrl_.empty() && uri == self->refusedMainUrl_) cancel = true;
+      } else {
+        frameHolder = self->FrameFor(uri, &cancel);
+        frame = frameHolder.get();
+      }
+      if (!cancel && status >= 400 && self->events_) {
+        self->events_->NavigateError(frame, Utf8ToUtf16(uri), static_cast<LONG>(status), &cancel);
+      }
+      if (!cancel) return FALSE;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// A request whose URL a navigation action named, and which is not the top
+// document's, is a frame's document: its start is that frame's
+// before-navigate, its failure the frame's navigate-error.
+void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest*,
+                                        CWebKitEngine* self) {
+  if (!self->events_ || resource == webkit_web_view_get_main_resource(view)) return;
+  std::string uri = webkit_web_resource_get_uri(resource);
+  for (auto it = self->navigationUrls_.begin(); it != self->navigationUrls_.end(); ++it) {
+    if (*it != uri) continue;
+    self->navigationUrls_.erase(it);
+    bool cancelled = false;
+    self->FrameFor(uri, &cancelled);
+    g_signal_connect_object(resource, "failed", G_CALLBACK(ResourceFailed), view, G_CONNECT_DEFAULT);
+    return;
+  }
+}
+
+void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, WebKitWebView* view) {
+  auto* self = static_cast<CWebKitEngine*>(g_object_get_data(G_OBJECT(view), "qve-engine"));
+  LONG status = 0;
+  if (!self || !self->events_ || !NavigationStatus(error, &status)) return;
+  std::string uri = webkit_web_resource_get_uri(resource);
+  auto it = self->frameLoads_.find(uri);
+  if (it == self->frameLoads_.end()) return;
+  std::shared_ptr<IBrowserFrame> frame = it->second.frame;
+  bool cancel = false;
+  self->events_->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
+}
+
+GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self) {
+  if (!self->events_) return nullptr;
+  if (self->newWindowApproved_) {
+    self->newWindowApproved_ = false;
+    return self->OpenOwnWindow();
+  }
+  std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  bool cancel = false;
+  self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+  return cancel ? nullptr : self->OpenOwnWindow();
+}
+
+// A window of the browser's own, for a new-window request nobody
+// cancelled: a plain window with the page, that closes when the page asks.
+GtkWidget* CWebKitEngine::OpenOwnWindow() {
+  WebKitUserContentManager* plain = webkit_user_content_manager_new();
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_,
+                                            "user-content-manager", plain, nullptr));
+  g_object_unref(plain);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1000, 700);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect_swapped(view, "ready-to-show", G_CALLBACK(gtk_widget_show_all), window);
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  return view;
+}
+
+void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {
+  if (!self->events_) return;
+  bool cancel = false;
+  self->events_->WindowClosing(false, &cancel);
+}
+
+void CWebKitEngine::TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self) {
+  if (self->events_) self->events_->TitleChange(Wide(webkit_web_view_get_title(self->view_)));
+}
+
+void CWebKitEngine::MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self) {
+  if (!self->events_) return;
+  const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+  self->events_->StatusTextChange(Wide(link));
+}
+
+gboolean CWebKitEngine::ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
+                                    CWebKitEngine* self) {
+  if (!self->site_) return FALSE;
+  DWORD kind = CONTEXT_MENU_DEFAULT;
+  if (webkit_hit_test_result_context_is_link(hit)) {
+    kind = CONTEXT_MENU_ANCHOR;
+  } else if (webkit_hit_test_result_context_is_image(hit)) {
+    kind = CONTEXT_MENU_IMAGE;
+  } else if (webkit_hit_test_result_context_is_editable(hit)) {
+    kind = CONTEXT_MENU_CONTROL;
+  } else if (webkit_hit_test_result_context_is_selection(hit)) {
+    kind = CONTEXT_MENU_TEXTSELECT;
+  }
+  gdouble x = 0, y = 0;
+  if (event) gdk_event_get_root_coords(event, &x, &y);
+  POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
+  return self->site_->ShowContextMenu(kind, point) == S_OK ? TRUE : FALSE;
+}
+
+gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self) {
+  if (!self->site_) return FALSE;
+  const char* message = webkit_script_dialog_get_message(dialog);
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT: {
+      LRESULT result = 0;
+      return self->site_->ShowMessage(self->windows_.Server(), Wide(message), kBrowserMessageCaption,
+                                      MB_OK | MB_ICONEXCLAMATION, &result) == S_OK;
+    }
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
+      LRESULT result = 0;
+      if (self->site_->ShowMessage(self->windows_.Server(), Wide(message), kBrowserMessageCaption,
+                                   MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
+        return FALSE;
+      }
+      webkit_script_dialog_confirm_set_confirmed(dialog, result == IDOK);
+      return TRUE;
+    }
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: {
+      std::string text = message ? message : "";
+      if (text.compare(0, sizeof kBridgePrefix - 1, kBridgePrefix) != 0) return FALSE;
+      // A page without the secret gets nothing, not even a dialog.
+      if (text.substr(sizeof kBridgePrefix - 1) != self->secret_) return TRUE;
+      std::string reply = self->Bridge(webkit_script_dialog_prompt_get_default_text(dialog));
+      webkit_script_dialog_prompt_set_text(dialog, reply.c_str());
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// One call from the page: [object, method, arguments]; object "" asks for
+// the names and methods bound in the current document. Only a top
+// document the access policy admits is answered.
+std::string CWebKitEngine::Bridge(const char* payload) {
+  JsonValue request;
+  if (!payload || !ParseJson(payload, &request) || request.kind != JsonValue::Kind::Array ||
+      request.items.size() != 3 || !document_ || !policy_.Allows(CurrentUri())) {
+    return "null";
+  }
+  const std::u16string& object = request.items[0].string;
+  if (object.empty()) {
+    std::string names = "{";
+    for (const auto& entry : document_->Names()) {
+      if (names.size() > 1) names += ",";
+      names += JsonQuote(entry.first) + ":[";
+      const auto& methods = entry.second->GetDispatchMap().Methods();
+      for (size_t i = 0; i < methods.size(); ++i) names += (i ? "," : "") + JsonQuote(methods[i].name);
+      names += "]";
+    }
+    names += "}";
+    return "{\"v\":" + names + "}";
+  }
+  IScriptDispatch* target = document_->ProgramObject(object);
+  ScriptCallReply reply = target ? CallScriptMethod(*target, request.items[1].string, request.items[2])
+                                 : ScriptCallFailure(ScriptCallError::UnknownName);
+  return std::string(reply.ok ? "{\"v\":" : "{\"e\":") + reply.json + "}";
+}
+
+gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
+  if (!self->site_ || !self->windows_.Server()) return FALSE;
+  guint baseKeyval = 0;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
+  if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                           event->group, &baseKeyval, nullptr, nullptr, nullptr)) {
+    baseKeyval = event->keyval;
+  }
+  UINT key = VirtualKeyFromKeyval(baseKeyval);
+  if (key == 0) key = VirtualKeyFromKeyval(event->keyval);
+  bool down = event->type == GDK_KEY_PRESS;
+  // The modifier state as of after this event, for the filter's GetKeyState.
+  bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+  bool ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+  bool alt = (event->state & GDK_MOD1_MASK) != 0;
+  if (key == VK_SHIFT) shift = down;
+  if (key == VK_CONTROL) ctrl = down;
+  if (key == VK_MENU) alt = down;
+  SetCoreKey(VK_SHIFT, shift);
+  SetCoreKey(VK_CONTROL, ctrl);
+  SetCoreKey(VK_MENU, alt);
+  if (key == 0 || event->is_modifier) return FALSE;
+  SetCoreKey(key, down);
+
+  MSG msg;
+  msg.hwnd = self->windows_.Server();
+  bool system = (alt && !ctrl) || key == VK_F10;
+  msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  msg.wParam = key;
+  msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down ? 0 : (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  msg.time = event->time;
+  return CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) ? TRUE : FALSE;
+}
+
+void CWebKitEngine::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self) {
+  if (self->events_) self->events_->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->view_));
+  if (self->events_) {
+    self->events_->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->view_));
+  }
+}
+
+// window.moveTo and resizeTo reach WebKit as a new geometry of the view's
+// window properties; they go to the site's window services.
+void CWebKitEngine::GeometryChanged(GObject* properties, GParamSpec*, CWebKitEngine* self) {
+  GdkRectangle geometry{0, 0, 0, 0};
+  webkit_window_properties_get_geometry(WEBKIT_WINDOW_PROPERTIES(properties), &geometry);
+  GdkRectangle previous = self->geometry_;
+  self->geometry_ = geometry;
+  void* services = nullptr;
+  if (!self->site_ ||
+      self->site_->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) != S_OK ||
+      !services) {
+    return;
+  }
+  auto* windowServices = static_cast<IHTMLOMWindowServices*>(services);
+  if (geometry.x != previous.x || geometry.y != previous.y) windowServices->moveTo(geometry.x, geometry.y);
+  if (geometry.width != previous.width || geometry.height != previous.height) {
+    windowServices->resizeTo(geometry.width, geometry.height);
+  }
+}
+
+void CWebKitEngine::ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self) {
+  JSCValue* value = ScriptMessageValue(result);
+  if (!self->document_ || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  JsonValue report;
+  bool parsed = ParseJson(text, &report);
+  g_free(text);
+  if (!parsed) return;
+  const JsonValue* url = report.Member(u"url");
+  const JsonValue* state = report.Member(u"state");
+  const JsonValue* snapshot = report.Member(u"doc");
+  // A report of a document that is no longer the current one is dropped.
+  if (!url || !state || !snapshot || url->string != self->CurrentUri()) return;
+  std::shared_ptr<CWebKitDocument> document = self->document_;
+  document->Update(*snapshot);
+  document->ReadyStateChanged(state->string);
+}
+
+gboolean CWebKitEngine::RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*) {
+  gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+  return TRUE;
+}
+
+gboolean CWebKitEngine::RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*) {
+  gtk_drag_finish(context, FALSE, FALSE, time);
+  return TRUE;
+}
+
+}  // namespace
+
+std::unique_ptr<IBrowserEngine> CreateWebKitEngine() { return std::make_unique<CWebKitEngine>(); }
