@@ -226,7 +226,12 @@ BOOL CImage::StretchPart(HDC dc, const RECT& dst, const RECT& src,
   cairo_t* cr = gdi::BeginDraw(d);
   if (!cr) return TRUE;
   cairo_surface_flush(surface);
-  cairo_surface_t* pixels = CopyPixels(surface, s, attributes);
+  // Alpha pixels are read in place; the other readings need a copy.
+  cairo_surface_t* pixels =
+      attributes.pixels == ImageDrawAttributes::Pixels::kAlpha
+          ? cairo_surface_create_for_rectangle(surface, s.left, s.top, s.right - s.left,
+                                               s.bottom - s.top)
+          : CopyPixels(surface, s, attributes);
   cairo_matrix_t toSource;
   cairo_matrix_init_scale(&toSource, 1.0 / sx, 1.0 / sy);
   cairo_matrix_translate(&toSource, -x0, -y0);

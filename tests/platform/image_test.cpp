@@ -129,13 +129,28 @@ TEST(ImageDrawing, StretchDoesNotBleedAcrossTheSourceEdge) {
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) Put(image, x, y, Argb(x < 2 ? kRed : kBlue));
   }
-  Canvas c(60, 30);
-  ASSERT_TRUE(image.StretchPart(c.dc, RECT{5, 5, 45, 25}, RECT{0, 0, 2, 2}, {}));
-  for (int y = 5; y < 25; ++y) {
-    for (int x = 5; x < 45; ++x) ASSERT_EQ(c.At(x, y), kRed) << x << "," << y;
+  for (Pixels pixels : {Pixels::kOpaque, Pixels::kAlpha}) {
+    Canvas c(60, 30);
+    ASSERT_TRUE(image.StretchPart(c.dc, RECT{5, 5, 45, 25}, RECT{0, 0, 2, 2}, {pixels, 0}));
+    for (int y = 5; y < 25; ++y) {
+      for (int x = 5; x < 45; ++x) ASSERT_EQ(c.At(x, y), kRed) << x << "," << y;
+    }
+    EXPECT_EQ(c.At(4, 5), kWhite);
+    EXPECT_EQ(c.At(45, 24), kWhite);
   }
-  EXPECT_EQ(c.At(4, 5), kWhite);
-  EXPECT_EQ(c.At(45, 24), kWhite);
+  // The blue half of a wide image shrunk tenfold: no red comes in.
+  CImage wide;
+  wide.Create(40, 20, 32);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) Put(wide, x, y, Argb(x < 20 ? kRed : kBlue));
+  }
+  for (Pixels pixels : {Pixels::kOpaque, Pixels::kAlpha}) {
+    Canvas s(4, 4);
+    wide.StretchPart(s.dc, RECT{0, 0, 2, 2}, RECT{20, 0, 40, 20}, {pixels, 0});
+    EXPECT_EQ(s.At(0, 0), kBlue);
+    EXPECT_EQ(s.At(0, 1), kBlue);
+  }
+  Canvas c(60, 30);
   EXPECT_FALSE(image.StretchPart(c.dc, RECT{0, 0, 5, 5}, RECT{10, 10, 20, 20}, {}));
 }
 
