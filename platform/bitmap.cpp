@@ -79,14 +79,6 @@ cairo_surface_t* GetBitmapSurface(HBITMAP bitmap) {
   return b ? b->surface : nullptr;
 }
 
-HBITMAP CreateBitmapForSurface(cairo_surface_t* surface) {
-  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-    return nullptr;
-  }
-  return gdi::NewBitmap(cairo_surface_reference(surface), 32, true);
-}
-
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, width, height));
 }

@@ -9,8 +9,6 @@
 // The image surface of a bitmap (ARGB32, premultiplied), borrowed: it
 // lives as long as the bitmap. Null for an unknown handle.
 cairo_surface_t* GetBitmapSurface(HBITMAP bitmap);
-// A bitmap over a surface the caller made; the bitmap holds a reference.
-HBITMAP CreateBitmapForSurface(cairo_surface_t* surface);
 
 // A device context drawing straight onto `surface` (a window's backing
 // surface); it holds a reference until DeleteDC. Clips and viewport start

@@ -421,11 +421,6 @@ HDC CDC::Detach() {
   return dc;
 }
 
-void CDC::SetAttribDC(HDC dc) { m_hAttribDC = dc; }
-void CDC::SetOutputDC(HDC dc) { m_hDC = dc; }
-void CDC::ReleaseAttribDC() { m_hAttribDC = nullptr; }
-void CDC::ReleaseOutputDC() { m_hDC = nullptr; }
-
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
   if (m_hDC) return FALSE;
   return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
@@ -476,10 +471,6 @@ CGdiObject* CDC::SelectStockObject(int index) {
 
 CFont* CDC::GetCurrentFont() const {
   return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
-}
-
-CBitmap* CDC::GetCurrentBitmap() const {
-  return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) {

@@ -103,10 +103,6 @@ class CDC {
   // Attach makes `dc` both the output and the attribute context.
   BOOL Attach(HDC dc);
   HDC Detach();
-  void SetAttribDC(HDC dc);
-  void SetOutputDC(HDC dc);
-  void ReleaseAttribDC();
-  void ReleaseOutputDC();
 
   BOOL CreateCompatibleDC(CDC* dc);
   BOOL DeleteDC();
@@ -121,7 +117,6 @@ class CDC {
   HGDIOBJ SelectObject(HGDIOBJ object);
   CGdiObject* SelectStockObject(int index);
   CFont* GetCurrentFont() const;
-  CBitmap* GetCurrentBitmap() const;
 
   COLORREF SetTextColor(COLORREF color);
   COLORREF GetTextColor() const;

@@ -22,7 +22,6 @@ class CGdiObject {
   HGDIOBJ Detach();
   BOOL DeleteObject();
   int GetObject(int size, void* buffer) const;
-  BOOL CreateStockObject(int index);
 
   HGDIOBJ m_hObject = nullptr;
 };

@@ -266,8 +266,6 @@ int CGdiObject::GetObject(int size, void* buffer) const {
   return ::GetObjectW(m_hObject, size, buffer);
 }
 
-BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
-
 CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
 CBrush* CBrush::FromHandle(HBRUSH handle) { return WrapperFor<CBrush>(handle); }
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }

@@ -63,7 +63,6 @@ class CImage {
   // outside the image.
   COLORREF GetPixel(int x, int y) const;
   bool HasAlphaChannel() const { return m_hasAlpha; }
-  bool IsDIBSection() const { return !IsNull(); }
 
   LONG GetTransparentColor() const { return m_transparentColor; }
   // Returns the previous word.
