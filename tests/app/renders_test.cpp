@@ -1,0 +1,209 @@
+// The program's windows drawn from their frame descriptions on the headless
+// screen: checks of the pixels that matter, and PNG renders written to
+// <build>/renders/ to look at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "components/component.h"
+#include "frame/wnd.h"
+#include "platform/headless/headless_backend.h"
+#include "services/resources.h"
+#include "skin/frame_image.h"
+#include "skin/skin.h"
+#include "skin/skin_element.h"
+
+namespace {
+
+constexpr COLORREF kCaption = RGB(30, 35, 48);
+constexpr COLORREF kOutline = RGB(62, 70, 92);
+
+std::uint32_t Opaque(COLORREF c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+int Brightness(std::uint32_t argb) {
+  return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    screen = backend.get();
+    InstallWindowBackend(std::move(backend));
+    std::u16string text;
+    EXPECT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", text));
+    EXPECT_TRUE(appSkin.LoadSkinText(text));
+  }
+  ~RenderTest() override {
+    if (wnd.GetSafeHwnd()) wnd.DestroyWindow();
+  }
+
+  // Loads frame `number` and opens it centred on the screen with its own
+  // size (or the given one).
+  void Open(int number, const char16_t* type, DWORD style, const char16_t* title, int width = 0,
+            int height = 0) {
+    std::u16string text;
+    ASSERT_TRUE(LoadResourceText(number, type, text));
+    ASSERT_TRUE(wnd.GetWndBase().LoadFrame(text, &appSkin));
+    const int w = width ? width : wnd.GetWndBase().m_width;
+    const int h = height ? height : wnd.GetWndBase().m_height;
+    ASSERT_TRUE(wnd.CreateEx(0, u"QveRenderWnd", title, style, (1920 - w) / 2, (1080 - h) / 2, w, h,
+                             nullptr, nullptr));
+    screen->ProcessPending();
+  }
+
+  std::uint32_t Pixel(int x, int y) const { return screen->PixelAt(wnd.GetSafeHwnd(), x, y); }
+
+  POINT Centre(int id) const {
+    CQVEComponent* c = wnd.GetWndBase().FindComponent(id);
+    EXPECT_NE(c, nullptr) << id;
+    RECT r{};
+    if (c) c->GetWindowRect(&r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(wnd.GetSafeHwnd(), &p);
+    return p;
+  }
+
+  RECT ComponentRect(int id) const {
+    RECT r{};
+    CQVEComponent* c = wnd.GetWndBase().FindComponent(id);
+    EXPECT_NE(c, nullptr) << id;
+    if (c) c->GetWindowRect(&r);
+    return r;
+  }
+
+  // Pixels brighter than the caption bar in a band: text or glyphs.
+  int BrightPixels(int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Brightness(Pixel(x, y)) > 3 * 160;
+    return n;
+  }
+
+  void Save(const std::string& name) const {
+    const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(screen->SavePng(wnd.GetSafeHwnd(), dir + "/" + name));
+  }
+
+  HeadlessBackend* screen = nullptr;
+  CQVESkin appSkin;
+  CQVEWnd wnd;
+};
+
+TEST_F(RenderTest, Launcher) {
+  Open(153, u"RCXML", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE, u"星海远征");
+  RECT r;
+  GetWindowRect(wnd.GetSafeHwnd(), &r);
+  EXPECT_EQ(r.right - r.left, 760);
+  EXPECT_EQ(r.bottom - r.top, 460);
+  // Drawn with per-pixel alpha: see-through above the artwork's body, opaque on it.
+  EXPECT_EQ(Pixel(600, 5) >> 24, 0u);
+  EXPECT_EQ(Pixel(380, 300) >> 24, 0xFFu);
+  EXPECT_EQ(Pixel(100, 450) >> 24, 0xFFu);
+  Save("launcher.png");
+
+  // Hovering a platform button lights it up; the caption buttons answer too.
+  const POINT topUp = Centre(3003);
+  const RECT button = ComponentRect(3003);
+  const std::uint32_t normal = Pixel(button.left + 4, button.top + 12);
+  screen->MoveMouse(topUp);
+  const std::uint32_t hover = Pixel(button.left + 4, button.top + 12);
+  EXPECT_GT(Brightness(hover), Brightness(normal) + 150);
+  const RECT close = ComponentRect(0xF060);
+  screen->MoveMouse(Centre(0xF060));
+  EXPECT_GT(GetRValue(RGB((Pixel(close.left + 3, close.top + 3) >> 16) & 0xFF, 0, 0)), 200);
+  Save("launcher_hover.png");
+}
+
+TEST_F(RenderTest, GameWindowAt960By700) {
+  Open(142, u"RCSMLWEB", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_THICKFRAME | WS_SYSMENU |
+                             WS_VISIBLE,
+       u"星海远征 - 双线一区");
+  EXPECT_EQ(Pixel(600, 3), Opaque(kCaption)) << "caption bar above the platform buttons";
+  EXPECT_EQ(Pixel(0, 300), Opaque(kOutline)) << "window outline";
+  EXPECT_EQ(Pixel(959, 300), Opaque(kOutline));
+  EXPECT_EQ(Pixel(480, 400), Opaque(RGB(16, 18, 26))) << "client area behind the page";
+  EXPECT_GT(BrightPixels(32, 6, 240, 30), 40) << "the title in white";
+  for (int id = 3001; id <= 3005; ++id) {
+    const RECT b = ComponentRect(id);
+    EXPECT_GT(BrightPixels(b.left, b.top, b.right, b.bottom), 20) << "caption of " << id;
+  }
+  EXPECT_EQ(ComponentRect(0xFFFE), (RECT{864, 0, 960, 32}));
+  Save("game_window.png");
+
+  screen->MoveMouse(Centre(3003));
+  const RECT topUp = ComponentRect(3003);
+  const std::uint32_t hover = Pixel(topUp.left + 3, topUp.top + 10);
+  EXPECT_GT((hover & 0xFF), ((hover >> 16) & 0xFF) + 100) << "hovered buttons turn blue";
+  screen->MoveMouse(Centre(0xF060));
+  const RECT close = ComponentRect(0xF060);
+  EXPECT_GT((Pixel(close.left + 3, close.top + 3) >> 16) & 0xFF, 200u) << "close turns red";
+  Save("game_window_hover.png");
+}
+
+TEST_F(RenderTest, GameWindowMaximised) {
+  Open(142, u"RCSMLWEB", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_THICKFRAME | WS_SYSMENU |
+                             WS_VISIBLE,
+       u"星海远征 - 双线一区");
+  ShowWindow(wnd.GetSafeHwnd(), SW_MAXIMIZE);
+  screen->ProcessPending();
+  RECT r;
+  GetWindowRect(wnd.GetSafeHwnd(), &r);
+  EXPECT_EQ(r, (RECT{0, 0, 1920, 1040}));
+  // The caption bar, the platform buttons and the caption buttons follow
+  // the right edge; the title stays at the left.
+  EXPECT_EQ(Pixel(1500, 3), Opaque(kCaption));
+  EXPECT_EQ(ComponentRect(0xFFFE), (RECT{1824, 0, 1920, 32}));
+  EXPECT_EQ(ComponentRect(3000), (RECT{1464, 0, 1804, 35}));
+  EXPECT_EQ(ComponentRect(0xFFFF).right, 1919);
+  EXPECT_EQ(ComponentRect(0xFFFF).bottom, 1039);
+  EXPECT_GT(BrightPixels(32, 6, 240, 30), 40);
+  Save("game_window_maximised.png");
+}
+
+TEST_F(RenderTest, ClearCacheDialog) {
+  Open(163, u"RCXML", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_VISIBLE, u"清理缓存");
+  EXPECT_EQ(Pixel(310, 20), Opaque(kCaption));
+  EXPECT_EQ(Pixel(20, 150), Opaque(RGB(56, 56, 56)));
+  EXPECT_GT(BrightPixels(32, 0, 120, 36), 30) << "the title";
+  for (int id : {1, 2}) {
+    const RECT b = ComponentRect(id);
+    EXPECT_GT(BrightPixels(b.left, b.top, b.right, b.bottom), 20) << "caption of button " << id;
+  }
+
+  // Clearing: the progress panel shows the bar and its text. The bar is
+  // shown at frame 9 of its strip, as the dialog's timer steps it.
+  CQVEWndBase& base = wnd.GetWndBase();
+  CQVEComponent* progress = base.FindComponent(0xE041);
+  SkinBackground* frames = SelectBackground(progress->m_foreImage->m_element, SKIN_STATE_NORMAL);
+  ASSERT_NE(frames, nullptr);
+  frames->bound = RECT{0, 12 * 9, 214, 12 * 9 + 12};
+  base.FindComponent(0xE040)->SetVisible(TRUE);
+  screen->ProcessPending();
+  const RECT bar = ComponentRect(0xE041);
+  EXPECT_LT(Brightness(Pixel(bar.left + 200, bar.top + 10)), Brightness(Pixel(20, 150)))
+      << "the bar's empty track is darker than the body";
+  const std::uint32_t lit = Pixel(bar.left + 100, bar.top + 10);
+  EXPECT_GT(lit & 0xFF, ((lit >> 16) & 0xFF) + 60) << "the moving segment is blue";
+  EXPECT_GT(BrightPixels(bar.left, bar.top + 24, bar.right, bar.bottom), 30) << "the text";
+  Save("clear_cache.png");
+
+  // Done: the icon and "清理完成!".
+  base.FindComponent(0xE040)->SetVisible(FALSE);
+  base.FindComponent(0xE050)->SetVisible(TRUE);
+  screen->ProcessPending();
+  const RECT done = ComponentRect(0xE051);
+  const std::uint32_t icon = Pixel(done.left + 8, done.top + 20);
+  EXPECT_GT((icon >> 8) & 0xFF, ((icon >> 16) & 0xFF) + 60) << "the green done icon";
+  EXPECT_GT(BrightPixels(done.left + 50, done.top, done.right, done.bottom), 30);
+  Save("clear_cache_done.png");
+}
+
+}  // namespace
