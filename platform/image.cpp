@@ -2,6 +2,7 @@
 // DC, and scaled and tiled drawing with alpha or a colour key.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -105,6 +106,9 @@ BOOL CImage::Load(const WCHAR* fileName) {
   if (!fileName) return FALSE;
   std::string path = Utf16ToUtf8(fileName);
   std::replace(path.begin(), path.end(), '\\', '/');
+  // A directory or device would make the stream throw or never end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return FALSE;
   std::ifstream file(path, std::ios::binary);
   if (!file) return FALSE;
   std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
