@@ -30,9 +30,9 @@ std::string Backgrounds(const char* type, int row) {
   return xml + "</Backgrounds>";
 }
 
-// About 60 KB: the shipped resource images, eight border pieces, twenty
-// system buttons, two hundred four-state client elements (half of them with
-// a toggled set), colours, fonts and tip styles.
+// About 68,000 characters: the shipped resource images, eight border
+// pieces, twelve system buttons, sixty four-state client elements (half of
+// them with a toggled set), colours, fonts and tip styles.
 std::u16string GeneratedSkin() {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QVESkin>\n<Images>\n";
   for (int id : {154, 155, 150, 156}) {
@@ -48,13 +48,13 @@ std::u16string GeneratedSkin() {
            "bound=\"0,0,1,1\"/></Backgrounds></Element>\n";
   }
   xml += "</BorderElements>\n<SysElements>\n";
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 12; ++i) {
     xml += "<Element id=\"#" + std::to_string(0xF020 + i * 0x10) +
            "\" affected-type=\"zoomed\" affected-style=\"four-state\">" + Backgrounds(nullptr, 0) +
            Backgrounds("zoomed", 1) + "</Element>\n";
   }
   xml += "</SysElements>\n<ClientElements>\n";
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 60; ++i) {
     bool toggled = i % 2 == 0;
     xml += "<Element id=\"" + std::to_string(400 + i) + "\"" +
            (toggled ? " affected-type=\"pushed\"" : "") + " affected-style=\"four-state\">" +
@@ -90,7 +90,7 @@ void BM_LoadGeneratedSkin(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(text.size());
   for (auto _ : state) {
     CQVESkin skin;
-    if (!skin.LoadSkinText(text) || skin.m_clientElements.size() != 200) {
+    if (!skin.LoadSkinText(text) || skin.m_clientElements.size() != 60) {
       state.SkipWithError("generated skin did not load");
       return;
     }

@@ -203,11 +203,7 @@ int DrawBorderElements(const RECT& r, const CQVESkin* skin, CDC* dc, const RECT&
 
 int DrawFrameImage(HRGN clip, const CQVEFrameImage* image, CDC* dc, DWORD state,
                    const RECT& dest, int dx, int dy) {
-  const RECT& bound = image->m_bound;
-  // A bound of four zeros places nothing; negative coordinates are resolved
-  // by the owner's layout, so they do not make the bound empty.
-  bool noBound = bound.left == 0 && bound.top == 0 && bound.right == 0 && bound.bottom == 0;
-  if (!image->m_visible || noBound || !image->m_element) return 0;
+  if (!image->m_visible || IsEmpty(image->m_bound) || !image->m_element) return 0;
   RECT r{dest.left - dx, dest.top - dy, dest.right - dx, dest.bottom - dy};
   if (!clip) return DrawSkinElement(image->m_element, state, dc, 0, r, nullptr);
   ClipScope scope(dc->GetSafeHdc(), clip);

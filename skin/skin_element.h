@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/win_types.h"
 
-class CDC;
-class CImage;
 class XmlDocument;
 
 // Image lists a background's origin can address (list A: origin source -1,
-// list B: any source other than -1 and 0).
+// list B: any source other than -1 and 0). Lists own their images.
 using SkinImageList = std::vector<std::unique_ptr<CImage>>;
 
 // State word of elements, backgrounds and draw requests.

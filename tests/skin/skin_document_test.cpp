@@ -131,6 +131,21 @@ TEST(LoadSkinText, FontsDefaultSlotSizesAndStyles) {
   EXPECT_EQ(longName.lfHeight, stock.lfHeight);
 }
 
+TEST(LoadSkinText, ImagePathsNamingNoFileLeaveEmptyEntries) {
+  const std::string dir = skin_test::FixtureDir();
+  CQVESkin skin;
+  ASSERT_TRUE(skin.LoadSkinText(Utf8ToUtf16(
+      "<QVESkin><Images><Image src='" + dir + "'/><Image src='/dev/null'/></Images>"
+      "<SkinElements><ClientElements><Element id='300' affected-style='normal'><Backgrounds>"
+      "<Background origin='0,0' src='" + dir + "' style='rect' bound='0,0,1,1'/>"
+      "</Backgrounds></Element></ClientElements></SkinElements></QVESkin>")));
+  ASSERT_EQ(skin.m_images.size(), 2u);
+  EXPECT_TRUE(skin.GetImage(0)->IsNull());
+  EXPECT_TRUE(skin.GetImage(1)->IsNull());
+  ASSERT_NE(skin.GetSkinElement(300), nullptr);
+  EXPECT_EQ(skin.GetSkinElement(300)->GetBackground(1)->image, nullptr);
+}
+
 TEST(LoadSkinText, WithoutFontsTheDefaultFontIsTheStockGuiFont) {
   CQVESkin skin;
   ASSERT_TRUE(skin.LoadSkinText(u"<QVESkin><Fonts><Font size='12'/></Fonts></QVESkin>"));

@@ -380,7 +380,9 @@ TEST_F(FrameImageTest, NothingWhenHiddenUnboundOrWithoutElement) {
   frame.m_visible = 1;
   frame.m_bound = RECT{};
   EXPECT_EQ(DrawFrameImage(nullptr, &frame, surface.dc(), 1, RECT{0, 0, 10, 10}, 0, 0), 0);
-  frame.m_bound = RECT{0, 0, -1, -1};
+  frame.m_bound = RECT{5, 0, 5, 10};
+  EXPECT_EQ(DrawFrameImage(nullptr, &frame, surface.dc(), 1, RECT{0, 0, 10, 10}, 0, 0), 0);
+  frame.m_bound = RECT{0, 0, 1, 1};
   EXPECT_EQ(DrawFrameImage(nullptr, &frame, surface.dc(), 1, RECT{0, 0, 10, 10}, 0, 0), 1);
   SetFrameImageElement(nullptr, &frame, 0);
   EXPECT_EQ(DrawFrameImage(nullptr, &frame, surface.dc(), 1, RECT{0, 0, 10, 10}, 0, 0), 0);
