@@ -270,7 +270,15 @@ void CQVEComponent::LayoutInParent(SIZE* size, const RECT& area, int dx, int dy,
   SIZE basis;
   PlaceRect(m_align, bw, bh, m_bound, area, &placed, &basis);
   const DWORD dock = m_align & kPlaceDockMask;
-  if (!dock && placed == m_rect) {
+  // A component whose parent moved is notified even when its own rectangle
+  // in the parent stays, so that a hosted window follows the parent.
+  bool parentMoved = false;
+  if (CQVEComponent* parent = GetParentComponent()) {
+    RECT outer;
+    parent->GetWindowRect(&outer);
+    parentMoved = outer.left != dx || outer.top != dy;
+  }
+  if (!dock && placed == m_rect && !parentMoved) {
     if (size) *size = basis;
     return;
   }

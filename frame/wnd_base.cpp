@@ -519,7 +519,10 @@ void CQVEWndBase::PaintWindow(CDC* dc, const RECT& rect) {
   HGDIOBJ previousFont = font ? SelectObject(hdc, font) : nullptr;
   RECT client;
   GetClientRect(hwnd, &client);
-  if (m_backColor != CLR_NONE) dc->FillSolidRect(&client, m_backColor);
+  // The system's fills leave the alpha channel at zero, so in a per-pixel
+  // alpha window the background shows nothing; ours are opaque, so there
+  // is no fill at all.
+  if (m_backColor != CLR_NONE && m_layeredMode != 2) dc->FillSolidRect(&client, m_backColor);
   if (m_textColor != CLR_NONE) {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_textColor);
