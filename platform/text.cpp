@@ -39,6 +39,12 @@ std::u16string Utf8ToUtf16(std::string_view in) {
   out.reserve(in.size());
   size_t i = 0;
   while (i < in.size()) {
+    // Skin documents are mostly ASCII: copy runs of it without decoding.
+    size_t run = i;
+    while (run < in.size() && static_cast<std::uint8_t>(in[run]) < 0x80) ++run;
+    out.append(in.begin() + i, in.begin() + run);
+    i = run;
+    if (i == in.size()) break;
     const auto lead = static_cast<std::uint8_t>(in[i]);
     int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
     if (extra < 0) {
