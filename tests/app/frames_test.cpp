@@ -55,6 +55,15 @@ class FrameTest : public ::testing::Test {
     return c;
   }
 
+  // Design size, minimum size and caption height of the window.
+  void ExpectWindow(int width, int height, int minWidth, int minHeight, int captionHeight) const {
+    EXPECT_EQ(base.m_width, width);
+    EXPECT_EQ(base.m_height, height);
+    EXPECT_EQ(base.m_minWidth, minWidth);
+    EXPECT_EQ(base.m_minHeight, minHeight);
+    EXPECT_EQ(base.m_captionHeight, captionHeight);
+  }
+
   void ExpectRows(std::initializer_list<Row> rows) const {
     for (const Row& row : rows) {
       SCOPED_TRACE(testing::Message() << "component " << row.id);
@@ -110,11 +119,7 @@ CQVESkin* FrameTest::appSkin = nullptr;
 
 TEST_F(FrameTest, LauncherWindowAndComponents) {
   Load(153, u"RCXML");
-  EXPECT_EQ(base.m_width, 760);
-  EXPECT_EQ(base.m_height, 460);
-  EXPECT_EQ(base.m_minWidth, 760);
-  EXPECT_EQ(base.m_minHeight, 460);
-  EXPECT_EQ(base.m_captionHeight, 460);
+  ExpectWindow(760, 460, 760, 460, 460);
   EXPECT_FALSE(base.m_borderVisible);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
   EXPECT_EQ(base.m_resizeBorder.cy, 6);
@@ -164,11 +169,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
 
 TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
   Load(159, u"RCXML");
-  EXPECT_EQ(base.m_width, 800);
-  EXPECT_EQ(base.m_height, 600);
-  EXPECT_EQ(base.m_minWidth, 640);
-  EXPECT_EQ(base.m_minHeight, 480);
-  EXPECT_EQ(base.m_captionHeight, 0);
+  ExpectWindow(800, 600, 640, 480, 0);
   EXPECT_TRUE(base.m_borderShadowSetting.empty());
   ExpectRows({
       {0, kTopLevel, "CQVEPanel", kClient, true, nullptr, nullptr},
@@ -198,11 +199,7 @@ TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
 
 TEST_F(FrameTest, GameWindowCaptionBar) {
   Load(142, u"RCSMLWEB");
-  EXPECT_EQ(base.m_width, 960);
-  EXPECT_EQ(base.m_height, 700);
-  EXPECT_EQ(base.m_minWidth, 640);
-  EXPECT_EQ(base.m_minHeight, 480);
-  EXPECT_EQ(base.m_captionHeight, 35);
+  ExpectWindow(960, 700, 640, 480, 35);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
   EXPECT_EQ(base.m_resizeBorder.cy, 6);
   EXPECT_EQ(base.m_borderShadowSetting, u"152");
@@ -261,11 +258,7 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
 
 TEST_F(FrameTest, ClearCacheDialog) {
   Load(163, u"RCXML");
-  EXPECT_EQ(base.m_width, 359);
-  EXPECT_EQ(base.m_height, 223);
-  EXPECT_EQ(base.m_minWidth, 359);
-  EXPECT_EQ(base.m_minHeight, 223);
-  EXPECT_EQ(base.m_captionHeight, 36);
+  ExpectWindow(359, 223, 359, 223, 36);
   EXPECT_TRUE(base.m_borderOnTop);
   EXPECT_EQ(base.m_borderShadowSetting, u"152");
 
@@ -309,8 +302,7 @@ TEST_F(FrameTest, ClearCacheDialog) {
 
 TEST_F(FrameTest, MessageBoxButtonsWaitHiddenInOnePlace) {
   Load(165, u"RCXML");
-  EXPECT_EQ(base.m_width, 180);
-  EXPECT_EQ(base.m_height, 156);
+  ExpectWindow(180, 156, 180, 156, 32);
   EXPECT_EQ(base.m_borderShadowSetting, u"default");
   ExpectRows({
       {0xE000, kTopLevel, "CQVEPanel", {0, 32, 180, 156}, true, nullptr, nullptr},
@@ -359,10 +351,7 @@ TEST_F(FrameTest, MessageBoxOverASkinWithoutCaptionButtons) {
 
 TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
   Load(152, u"RCXML", nullptr);
-  EXPECT_EQ(base.m_width, 135);
-  EXPECT_EQ(base.m_height, 135);
-  EXPECT_EQ(base.m_minWidth, 135);
-  EXPECT_EQ(base.m_minHeight, 135);
+  ExpectWindow(135, 135, 135, 135, 0);
   EXPECT_FALSE(base.m_borderOnTop);
   EXPECT_EQ(base.m_layeredMode, 2);
   EXPECT_EQ(base.m_layerAlpha, 255);
