@@ -366,34 +366,37 @@ SkinBackground* SelectBackground(const CQVESkinElement* element, DWORD request) 
   return (e & SKIN_STATE_NORMAL) ? element->GetBackground(SKIN_STATE_NORMAL | type) : nullptr;
 }
 
+// The natural-size rule along one axis: with the size bit and exactly one of
+// the two anchors, the edge at that anchor stays and the other moves to give
+// the natural extent.
+static bool FitNaturalExtent(DWORD placement, DWORD sizeBit, DWORD nearBit, DWORD farBit,
+                             int natural, LONG& nearEdge, LONG& farEdge) {
+  if (!(placement & sizeBit) || ((placement & nearBit) != 0) == ((placement & farBit) != 0)) {
+    return false;
+  }
+  if (placement & nearBit) {
+    farEdge = nearEdge + natural;
+  } else {
+    nearEdge = farEdge - natural;
+  }
+  return true;
+}
+
 int DrawSkinElement(const CQVESkinElement* element, DWORD request, CDC* dc, DWORD placement,
                     const RECT& target, RECT* out) {
   SkinBackground* b = SelectBackground(element, request);
   if (!b) return 0;
-  placement &= ~DWORD{0x10 | 0x20};
+  placement &= ~(kPlaceFixed | kPlaceClient);
+  const bool rect = b->style == SKIN_BACK_RECT;
+  const RECT& bound = b->bound;
   RECT r = target;
-  bool adjusted = false;
-  bool rect = b->style == SKIN_BACK_RECT;
-  if ((placement & 0x40) && ((placement & 0x1) != 0) != ((placement & 0x4) != 0)) {
-    int natural = rect ? b->bound.right - b->bound.left : 0;
-    if (placement & 0x1) {
-      r.right = r.left + natural;
-    } else {
-      r.left = r.right - natural;
-    }
-    adjusted = true;
-  }
-  if ((placement & 0x80) && ((placement & 0x2) != 0) != ((placement & 0x8) != 0)) {
-    int natural = rect ? b->bound.bottom - b->bound.top : 0;
-    if (placement & 0x2) {
-      r.bottom = r.top + natural;
-    } else {
-      r.top = r.bottom - natural;
-    }
-    adjusted = true;
-  }
+  bool adjusted = FitNaturalExtent(placement, kPlaceImageWidth, kPlaceAnchorLeft,
+                                   kPlaceAnchorRight, rect ? bound.right - bound.left : 0, r.left,
+                                   r.right);
+  adjusted |= FitNaturalExtent(placement, kPlaceImageHeight, kPlaceAnchorTop, kPlaceAnchorBottom,
+                               rect ? bound.bottom - bound.top : 0, r.top, r.bottom);
   if (adjusted && out) *out = r;
-  return DrawSkinBackground(b, dc, r, b->bound);
+  return DrawSkinBackground(b, dc, r, bound);
 }
 
 CQVESkinElement* CreateSkinElementForFlags(DWORD stateWord) {
