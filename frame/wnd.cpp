@@ -241,6 +241,11 @@ BOOL CQVEWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       *result = Default();
       return TRUE;
     }
+    case WM_COMMAND:
+      // A handled command answers nonzero, so that a component's command is
+      // not reflected back to it a second time.
+      *result = OnCommand(wParam, lParam) ? 1 : 0;
+      return TRUE;
     case WM_QVE_SETCOLORS:
       m_wndBase.m_backColor = static_cast<COLORREF>(wParam);
       m_wndBase.m_textColor = static_cast<COLORREF>(lParam);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+
+#include "components/button.h"
 #include "frame_test_support.h"
+#include "services/app_config.h"
+#include "services/processes.h"
 
 namespace {
 
@@ -132,6 +138,65 @@ TEST_F(SampleWindowTest, TheTitleLabelShowsTheWindowText) {
   InvalidateRect(wnd.GetSafeHwnd(), nullptr, FALSE);
   screen->ProcessPending();
   EXPECT_EQ(wnd.GetWndBase().FindComponent(kIdTitleLabel)->m_text, u"新的标题");
+}
+
+}  // namespace
+
+namespace {
+
+class UrlWnd : public frame_test::RecordingWnd {
+ public:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_QVE_URLNAVIGATE) {
+      navigations.push_back(wParam);
+      urls.push_back(reinterpret_cast<const char16_t*>(lParam));
+    }
+    return RecordingWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+  std::vector<WPARAM> navigations;
+  std::vector<std::u16string> urls;
+};
+
+class UrlButtonWindowTest : public frame_test::HeadlessTest {
+ protected:
+  std::u16string Frame(const std::string& mode, const std::string& url, const std::string& path) {
+    return Utf8ToUtf16(
+        "<QVEFrame><QVEWindow size=\"300,200\" minsize=\"100,100\">"
+        "<Button class=\"CQVEUrlButton\" id=\"3009\" align=\"1,1,0,0\" bound=\"10,10,60,40\" "
+        "affected-style=\"tri-state\" navigatemode=\"" + mode + "\" url=\"" + url + "\" path=\"" +
+        path + "\"/></QVEWindow></QVEFrame>");
+  }
+};
+
+TEST_F(UrlButtonWindowTest, ProgramLinksStartOncePerClickInTheirFolder) {
+  const std::string folder = testing::TempDir() + "url_button_run";
+  std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+  UrlWnd wnd;
+  ASSERT_TRUE(Open(wnd, Frame("exelnk", "sh -c &quot;echo run &gt;&gt; runs.txt&quot;", folder)));
+  screen->Click(CentreOf(wnd, 3009));
+  ASSERT_EQ(wnd.navigations.size(), 1u);
+  EXPECT_EQ(wnd.navigations[0], MAKEWPARAM(3009, kNavigateExeLink));
+  EXPECT_TRUE(wnd.commands.empty()) << "the button handled its own command";
+  std::string runs;
+  for (int i = 0; i < 100 && runs.empty(); ++i) {
+    std::ifstream in(folder + "/runs.txt");
+    std::getline(in, runs, '\0');
+    if (runs.empty()) usleep(20000);
+  }
+  usleep(100000);
+  std::ifstream in(folder + "/runs.txt");
+  std::getline(in, runs, '\0');
+  EXPECT_EQ(runs, "run\n");
+}
+
+TEST_F(UrlButtonWindowTest, OnlyWebAddressesAreOpenedOutside) {
+  UrlWnd wnd;
+  ASSERT_TRUE(Open(wnd, Frame("default", "file:///%APP%secret.txt", "")));
+  screen->Click(CentreOf(wnd, 3009));
+  ASSERT_EQ(wnd.urls.size(), 1u);
+  EXPECT_EQ(wnd.urls[0], u"file:///" + GetAppFolder() + u"secret.txt");
+  EXPECT_EQ(wnd.navigations[0], MAKEWPARAM(3009, kNavigateDefault));
+  EXPECT_FALSE(IsSafeExternalUrl(wnd.urls[0]));
 }
 
 }  // namespace
