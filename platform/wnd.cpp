@@ -311,8 +311,11 @@ int CWnd::RunModalLoop(DWORD flags) {
       DispatchMessageW(&msg);
     }
     if (!ContinueModal()) break;
-    idle = msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != WM_MOUSEMOVE &&
-           msg.message != WM_NCMOUSEMOVE;
+    // Paints, ticks and pointer moves do not count as reasons for new idle
+    // work.
+    if (msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != WM_MOUSEMOVE &&
+        msg.message != WM_NCMOUSEMOVE)
+      idle = true;
   }
   m_bInModalLoop = false;
   return m_nModalResult;
