@@ -18,4 +18,9 @@ for _ in $(seq 50); do
 done
 export QVE_TEST_DISPLAY="$display"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# Unit and pixel tests in parallel; then the display tests one at a time, on
+# a quiet machine, since window-manager timing is part of what they check.
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE e2e || status=1
+ctest --output-on-failure --timeout 600 -L e2e || status=1
+exit $status
