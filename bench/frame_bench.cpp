@@ -1,0 +1,73 @@
+// Skinned-window painting: a maximised window shaped like the game window
+// (caption panel, ten buttons, title label, client container) repainted
+// whole, and one resize step (window region, component layout, repaint).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "frame/wnd.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/text.h"
+
+namespace {
+
+std::u16string GameLikeFrame() {
+  const std::string dir = std::string(QVE_SOURCE_DIR) + "/tests/fixtures/frames";
+  std::ifstream in(dir + "/game_like_window.xml", std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  const std::string marker = "@FIXTURES@";
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+    text.replace(at, marker.size(), dir);
+  }
+  return Utf8ToUtf16(text);
+}
+
+struct BenchWindow {
+  BenchWindow() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    screen = backend.get();
+    InstallWindowBackend(std::move(backend));
+    wnd.GetWndBase().LoadFrame(GameLikeFrame(), nullptr);
+    wnd.CreateEx(0, u"QveBenchWnd", u"游戏窗口", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 100, 100, 960,
+                 700, nullptr, nullptr);
+    screen->ProcessPending();
+  }
+  HeadlessBackend* screen = nullptr;
+  CQVEWnd wnd;
+};
+
+void BM_FullRepaintMaximised(benchmark::State& state) {
+  BenchWindow window;
+  const HWND hwnd = window.wnd.GetSafeHwnd();
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  window.screen->ProcessPending();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  if (client.right != 1920 || client.bottom != 1040) state.SkipWithError("not maximised");
+  for (auto _ : state) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    window.screen->ProcessPending();
+  }
+  state.SetLabel("1920 x 1040");
+}
+BENCHMARK(BM_FullRepaintMaximised)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeStep(benchmark::State& state) {
+  BenchWindow window;
+  const HWND hwnd = window.wnd.GetSafeHwnd();
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    SetWindowPos(hwnd, nullptr, 0, 0, wide ? 1600 : 1590, wide ? 900 : 890,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    window.screen->ProcessPending();
+  }
+  state.SetLabel("1600 x 900 <-> 1590 x 890");
+}
+BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
