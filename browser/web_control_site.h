@@ -15,8 +15,6 @@ class CWebControlSite : public IBrowserSite, public IHTMLOMWindowServices {
   CWebControlSite& operator=(const CWebControlSite&) = delete;
   virtual ~CWebControlSite() = default;
 
-  T* GetHost() const { return m_pHost; }
-
   HRESULT ShowContextMenu(DWORD menuId, const POINT& screenPoint) override {
     return m_pHost->ShowContextMenu(menuId, screenPoint);
   }

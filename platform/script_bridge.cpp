@@ -257,6 +257,36 @@ std::u16string ToLower(std::u16string_view text) {
   return lower;
 }
 
+// The parts of an http or https URL that decide its origin: the scheme
+// (lower case), the host name (lower case) and the port ("" when it is the
+// scheme's default or absent). False for any other URL.
+bool SplitWebOrigin(std::u16string_view url, std::u16string* scheme, std::u16string* host,
+                    std::u16string* port) {
+  size_t colon = url.find(u"://");
+  if (colon == std::u16string_view::npos) return false;
+  *scheme = ToLower(url.substr(0, colon));
+  if (*scheme != u"http" && *scheme != u"https") return false;
+  std::u16string_view rest = url.substr(colon + 3);
+  size_t end = rest.find_first_of(u"/?#\\");
+  std::u16string_view authority = rest.substr(0, end);
+  size_t at = authority.rfind(u'@');
+  if (at != std::u16string_view::npos) authority = authority.substr(at + 1);
+  size_t portColon = authority.rfind(u':');
+  size_t bracket = authority.rfind(u']');
+  if (portColon != std::u16string_view::npos &&
+      (bracket == std::u16string_view::npos || portColon > bracket)) {
+    *host = ToLower(authority.substr(0, portColon));
+    *port = std::u16string(authority.substr(portColon + 1));
+  } else {
+    *host = ToLower(authority);
+    port->clear();
+  }
+  if ((*scheme == u"http" && *port == u"80") || (*scheme == u"https" && *port == u"443")) {
+    port->clear();
+  }
+  return !host->empty();
+}
+
 }  // namespace
 
 const JsonValue* JsonValue::Member(std::u16string_view name) const {
@@ -395,33 +425,6 @@ ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view me
     if (error != ScriptCallError::None) return ScriptCallFailure(error);
   }
   return ScriptCallReply{true, ScriptValueToJson(entry->invoke(values))};
-}
-
-bool SplitWebOrigin(std::u16string_view url, std::u16string* scheme, std::u16string* host,
-                    std::u16string* port) {
-  size_t colon = url.find(u"://");
-  if (colon == std::u16string_view::npos) return false;
-  *scheme = ToLower(url.substr(0, colon));
-  if (*scheme != u"http" && *scheme != u"https") return false;
-  std::u16string_view rest = url.substr(colon + 3);
-  size_t end = rest.find_first_of(u"/?#\\");
-  std::u16string_view authority = rest.substr(0, end);
-  size_t at = authority.rfind(u'@');
-  if (at != std::u16string_view::npos) authority = authority.substr(at + 1);
-  size_t portColon = authority.rfind(u':');
-  size_t bracket = authority.rfind(u']');
-  if (portColon != std::u16string_view::npos &&
-      (bracket == std::u16string_view::npos || portColon > bracket)) {
-    *host = ToLower(authority.substr(0, portColon));
-    *port = std::u16string(authority.substr(portColon + 1));
-  } else {
-    *host = ToLower(authority);
-    port->clear();
-  }
-  if ((*scheme == u"http" && *port == u"80") || (*scheme == u"https" && *port == u"443")) {
-    port->clear();
-  }
-  return !host->empty();
 }
 
 void ScriptAccessPolicy::AllowHost(std::u16string_view hostAndPort) {

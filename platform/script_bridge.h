@@ -94,9 +94,3 @@ class ScriptAccessPolicy {
   std::vector<HostRule> domains_;
   std::vector<std::u16string> urls_;
 };
-
-// The parts of an http or https URL that decide its origin: the scheme
-// (lower case), the host name (lower case) and the port ("" when it is the
-// scheme's default or absent). False for any other URL.
-bool SplitWebOrigin(std::u16string_view url, std::u16string* scheme, std::u16string* host,
-                    std::u16string* port);

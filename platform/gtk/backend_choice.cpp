@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/browser_engine.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/webkit_engine.h"
 
 BackendKind ChooseWindowBackend(int* argc, char*** argv) {
   const char* wanted = std::getenv("QVE_BACKEND");
@@ -16,5 +18,6 @@ BackendKind ChooseWindowBackend(int* argc, char*** argv) {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(argc, argv)) return BackendKind::Headless;
   InstallWindowBackend(std::make_unique<GtkBackend>());
+  SetBrowserEngineFactory(CreateWebKitEngine);
   return BackendKind::Gtk;
 }

@@ -96,7 +96,6 @@ HWND CTestBrowserEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT
   if (!site || !events || !windows_.Create(parent, rect, style, id)) return nullptr;
   site_ = site;
   events_ = events;
-  closed_ = false;
   DOCHOSTUIINFO info;
   site_->GetHostInfo(&info);
   hostInfo_ = info;
@@ -104,7 +103,6 @@ HWND CTestBrowserEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT
 }
 
 void CTestBrowserEngine::Close() {
-  closed_ = true;
   tasks_.clear();
   if (document_) document_->Detach();
   site_ = nullptr;
@@ -143,14 +141,14 @@ void CTestBrowserEngine::RunUntilIdle(int limit) {
 }
 
 HRESULT CTestBrowserEngine::Navigate2(const std::u16string& url, LONG) {
-  if (closed_ || !events_) return E_FAIL;
+  if (!events_) return E_FAIL;
   navigateRequests_.push_back(url);
   StartNavigation(url, Kind::Normal, -1);
   return S_OK;
 }
 
 HRESULT CTestBrowserEngine::Refresh() {
-  if (closed_ || !events_) return E_FAIL;
+  if (!events_) return E_FAIL;
   ++refreshRequests_;
   if (currentUrl_.empty()) return S_OK;
   StartNavigation(currentUrl_, Kind::Refresh, -1);
@@ -170,7 +168,7 @@ HRESULT CTestBrowserEngine::GoForward() {
 // A move continues from where a move under way is heading, so a host that
 // cancels a move onto one entry and moves again skips that entry.
 HRESULT CTestBrowserEngine::MoveInHistory(int step) {
-  if (closed_ || !events_) return E_FAIL;
+  if (!events_) return E_FAIL;
   int basis = historyTarget_ >= 0 ? historyTarget_ : historyIndex_;
   int target = basis + step;
   if (target < 0 || target >= static_cast<int>(history_.size())) return E_FAIL;
@@ -179,7 +177,7 @@ HRESULT CTestBrowserEngine::MoveInHistory(int step) {
 }
 
 void CTestBrowserEngine::PageNavigate(const std::u16string& url) {
-  if (!closed_ && events_) StartNavigation(url, Kind::Normal, -1);
+  if (events_) StartNavigation(url, Kind::Normal, -1);
 }
 
 void CTestBrowserEngine::StartNavigation(const std::u16string& url, Kind kind, int historyTarget) {
@@ -312,9 +310,7 @@ bool CTestBrowserEngine::PressKey(UINT message, UINT virtualKey, LPARAM lParam) 
   msg.message = message;
   msg.wParam = virtualKey;
   msg.lParam = lParam;
-  bool handled = CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg);
-  if (!handled) keysSeenByPage_.push_back(virtualKey);
-  return !handled;
+  return !CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg);
 }
 
 bool CTestBrowserEngine::RightClick(POINT screenPoint) {
@@ -373,10 +369,6 @@ void CTestBrowserEngine::ReportWindowGeometry(LONG left, LONG top, LONG width, L
 
 void CTestBrowserEngine::ReportResizable(bool resizable) {
   if (events_) events_->WindowSetResizable(resizable);
-}
-
-void CTestBrowserEngine::ReportStatusText(const std::u16string& text) {
-  if (events_) events_->StatusTextChange(text);
 }
 
 bool CTestBrowserEngine::DropOnPage() { return site_ && site_->GetDropTarget() == E_NOTIMPL; }

@@ -104,7 +104,6 @@ class CTestBrowserEngine : public IBrowserEngine {
   int ForwardRequests() const { return forwardRequests_; }
   // The host information the engine last got.
   const DOCHOSTUIINFO& HostInfo() const { return hostInfo_; }
-  bool Closed() const { return closed_; }
   HWND ServerWindow() const { return windows_.Server(); }
 
   // Page and user actions.
@@ -120,7 +119,6 @@ class CTestBrowserEngine : public IBrowserEngine {
   // pre-translation as a key in the page would go; true when it reached
   // the page.
   bool PressKey(UINT message, UINT virtualKey, LPARAM lParam = 0);
-  const std::vector<UINT>& KeysSeenByPage() const { return keysSeenByPage_; }
   // A right click; true when the engine's own menu appeared.
   bool RightClick(POINT screenPoint);
   // alert and confirm; the answer is confirm's result. ShownOwnBoxes()
@@ -137,7 +135,6 @@ class CTestBrowserEngine : public IBrowserEngine {
   // and resizability (262).
   void ReportWindowGeometry(LONG left, LONG top, LONG width, LONG height);
   void ReportResizable(bool resizable);
-  void ReportStatusText(const std::u16string& text);
   // Drag and drop onto the page; true when the page accepted the drop.
   bool DropOnPage();
 
@@ -173,7 +170,6 @@ class CTestBrowserEngine : public IBrowserEngine {
   std::vector<std::pair<std::u16string, TestPage>> pages_;
   std::deque<std::function<void()>> tasks_;
   bool overran_ = false;
-  bool closed_ = false;
 
   int serial_ = 0;  // the newest top-level request
   int historyTarget_ = -1;  // where a history move under way is heading
@@ -190,7 +186,6 @@ class CTestBrowserEngine : public IBrowserEngine {
   int forwardRequests_ = 0;
   DOCHOSTUIINFO hostInfo_;
   std::vector<std::u16string> openedWindows_;
-  std::vector<UINT> keysSeenByPage_;
   int ownBoxes_ = 0;
 };
 

@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/app_config.h"
 #include "tests/browser/browser_test_support.h"
-#include "tests/e2e/harness/x_session.h"
+#include "tests/e2e/gtk_fixture.h"
 
 TestApplication& TheTestApplication() {
   static TestApplication application;
@@ -117,22 +116,12 @@ class CountingHost : public CQVEHtmlHostWnd {
   int menuRequests = 0;
 };
 
-class WebKitHostTest : public ::testing::Test {
+class WebKitHostTest : public GtkBackendTest {
  protected:
   void SetUp() override {
-    QVE_REQUIRE_TEST_DISPLAY();
-    setenv("DISPLAY", TestDisplayName()->c_str(), 1);
-    static const bool gtkReady = [] {
-      gdk_set_allowed_backends("x11");
-      return gtk_init_check(nullptr, nullptr) != FALSE;
-    }();
-    ASSERT_TRUE(gtkReady);
-    auto backend = std::make_unique<GtkBackend>();
-    backend_ = backend.get();
-    InstallWindowBackend(std::move(backend));
+    GtkBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetBrowserEngineFactory(CreateWebKitEngine);
-    x_ = XSession::Open();
-    ASSERT_TRUE(x_);
     InstallErrorPage();
     ASSERT_TRUE(server_.ListenAnywhere());
     ASSERT_TRUE(server_.Listen("127.0.0.5", server_.Port()));
@@ -150,7 +139,7 @@ class WebKitHostTest : public ::testing::Test {
 
   void TearDown() override {
     if (owner_.GetSafeHwnd()) owner_.DestroyWindow();
-    if (x_) Pump();
+    GtkBackendTest::TearDown();
     SetBrowserEngineFactory(nullptr);
   }
 
@@ -162,19 +151,8 @@ class WebKitHostTest : public ::testing::Test {
                                std::filesystem::copy_options::overwrite_existing);
   }
 
-  void Pump() {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-
-  bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 10s) {
-    return x_->WaitFor(ready, timeout, [this] { Pump(); });
-  }
+  // Pages load in their own processes: give them more time than windows.
+  bool Wait(const std::function<bool()>& ready) { return WaitUntil(ready, 10s); }
 
   void Settle(std::chrono::milliseconds time) {
     auto end = std::chrono::steady_clock::now() + time;
@@ -197,13 +175,13 @@ class WebKitHostTest : public ::testing::Test {
   // Loads the page and waits for it to be complete.
   bool Load(const std::u16string& url) {
     host_.NavigateTo(url, 0);
-    return WaitUntil([&] {
+    return Wait([&] {
       return host_.CurrentUrl == url && host_.GetDocument() && host_.GetDocument()->GetReadyState() == u"complete";
     });
   }
 
   bool WaitForTitle(const std::string& title) {
-    bool seen = WaitUntil([&] { return Title() == title; });
+    bool seen = Wait([&] { return Title() == title; });
     EXPECT_TRUE(seen) << "title is \"" << Title() << "\", waited for \"" << title << "\"";
     return seen;
   }
@@ -232,16 +210,16 @@ class WebKitHostTest : public ::testing::Test {
           out->done = true;
         },
         &result);
-    EXPECT_TRUE(WaitUntil([&] { return result.done; }));
+    EXPECT_TRUE(Wait([&] { return result.done; }));
     return result.text;
   }
 
   // Puts the keyboard into the page: the window in front, a click inside.
   void FocusPage() {
     SetForegroundWindow(owner_.GetSafeHwnd());
-    ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner_.GetSafeHwnd()); }));
+    ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner_.GetSafeHwnd()); }));
     ClickPage(1);
-    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(View())); }));
+    ASSERT_TRUE(Wait([&] { return gtk_widget_has_focus(GTK_WIDGET(View())); }));
   }
 
   void ClickPage(unsigned button) {
@@ -273,8 +251,6 @@ class WebKitHostTest : public ::testing::Test {
     return shown;
   }
 
-  GtkBackend* backend_ = nullptr;
-  std::unique_ptr<XSession> x_;
   PageServer server_;
   EchoOwner owner_;
   CountingHost host_;
@@ -293,7 +269,7 @@ TEST_F(WebKitHostTest, PageCallsTheApplicationAndGetsTheResultAtOnce) {
   EXPECT_EQ(TheTestApplication().calls[0].width, 1000u);
   EXPECT_EQ(TheTestApplication().calls[0].height, 600u);
   EXPECT_EQ(TheTestApplication().calls[0].title, u"星海远征");
-  EXPECT_TRUE(WaitUntil([&] { return owner_.completionNotices.size() == 1; })) << "the completion notice";
+  EXPECT_TRUE(Wait([&] { return owner_.completionNotices.size() == 1; })) << "the completion notice";
 }
 
 TEST_F(WebKitHostTest, ScriptResultsStayDataAndBadCallsThrowInThePage) {
@@ -356,7 +332,7 @@ TEST_F(WebKitHostTest, WindowOpenAndBlankTargetsReachTheNewWindowRules) {
       "<!DOCTYPE html><html><body><a id='blank' href='/from-link' target='_blank'>x</a></body></html>";
   ASSERT_TRUE(Load(server_.Url("/opener")));
   Eval("window.open('/from-script'); document.getElementById('blank').click(); 'ok'");
-  ASSERT_TRUE(WaitUntil([&] { return owner_.newWindows.size() == 2; }));
+  ASSERT_TRUE(Wait([&] { return owner_.newWindows.size() == 2; }));
   std::vector<std::u16string> urls{owner_.newWindows[0].url, owner_.newWindows[1].url};
   std::sort(urls.begin(), urls.end());
   EXPECT_EQ(urls, (std::vector<std::u16string>{server_.Url("/from-link"), server_.Url("/from-script")}));
@@ -381,7 +357,7 @@ TEST_F(WebKitHostTest, BrowserShortcutsDoNothingWhileOtherKeysReachThePage) {
   Chord("Alt_L", "Left");
   Chord("Control_L", "c");
   Chord("", "a");
-  ASSERT_TRUE(WaitUntil([&] { return Eval("seen.indexOf('a') >= 0") == "true"; }));
+  ASSERT_TRUE(Wait([&] { return Eval("seen.indexOf('a') >= 0") == "true"; }));
   Settle(300ms);
   EXPECT_EQ(Eval("seen.join(',')"), "C-c,a");
   EXPECT_EQ(Eval("sessionStorage.loads"), "1") << "no reload";
@@ -393,13 +369,13 @@ TEST_F(WebKitHostTest, RightClickShowsNoMenuUnlessTheOwnerAllowsIt) {
   ASSERT_TRUE(Load(server_.Url("/menu")));
   FocusPage();
   ClickPage(3);
-  ASSERT_TRUE(WaitUntil([&] { return host_.menuRequests == 1; }));
+  ASSERT_TRUE(Wait([&] { return host_.menuRequests == 1; }));
   Settle(300ms);
   EXPECT_FALSE(PopupMenuShown());
 
   host_.SetShowContextMenu(true);
   ClickPage(3);
-  EXPECT_TRUE(WaitUntil([&] { return PopupMenuShown(); })) << "the browser's menu, when allowed";
+  EXPECT_TRUE(Wait([&] { return PopupMenuShown(); })) << "the browser's menu, when allowed";
   Chord("", "Escape");
 }
 
@@ -407,7 +383,7 @@ TEST_F(WebKitHostTest, AnUnreachableHostShowsTheErrorPageAndRefreshGoesBackToIt)
   const guint16 port = FreePort();
   const std::u16string failing = Utf8ToUtf16("http://127.0.0.1:" + std::to_string(port) + "/back");
   host_.NavigateTo(failing, 0);
-  ASSERT_TRUE(WaitUntil([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
   EXPECT_EQ(host_.RetryUrl, failing);
   WaitForTitle("无法连接到服务器");
   EXPECT_EQ(Eval("typeof qvewin.refresh"), "function") << "the error page reaches its window";
@@ -416,9 +392,25 @@ TEST_F(WebKitHostTest, AnUnreachableHostShowsTheErrorPageAndRefreshGoesBackToIt)
   back.pages["/back"] = "<!DOCTYPE html><html><head><title>back</title></head><body></body></html>";
   ASSERT_TRUE(back.Listen("127.0.0.1", port));
   host_.RefreshPage();
-  ASSERT_TRUE(WaitUntil([&] { return host_.CurrentUrl == failing; }));
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == failing; }));
   WaitForTitle("back");
   EXPECT_TRUE(host_.RetryUrl.empty());
+}
+
+TEST_F(WebKitHostTest, HistoryMovesSkipTheErrorPage) {
+  server_.pages["/first"] = "<!DOCTYPE html><html><head><title>first</title></head></html>";
+  server_.pages["/second"] = "<!DOCTYPE html><html><head><title>second</title></head></html>";
+  ASSERT_TRUE(Load(server_.Url("/first")));
+  host_.NavigateTo(Utf8ToUtf16("http://127.0.0.1:" + std::to_string(FreePort()) + "/gone"), 0);
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
+  ASSERT_TRUE(Load(server_.Url("/second")));
+
+  host_.GoBackInHistory();
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == server_.Url("/first"); }));
+  WaitForTitle("first");
+  host_.GoForwardInHistory();
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == server_.Url("/second"); }));
+  WaitForTitle("second");
 }
 
 TEST_F(WebKitHostTest, MessageBoxesOfPageScriptAreTheOwners) {
@@ -438,7 +430,7 @@ TEST_F(WebKitHostTest, FlashObjectsOfQuirksDocumentsBecomeVisible) {
   server_.pages["/quirks"] = "<html><body>" + object + "</body></html>";
   server_.pages["/standards"] = "<!DOCTYPE html><html><body>" + object + "</body></html>";
   ASSERT_TRUE(Load(server_.Url("/quirks")));
-  EXPECT_TRUE(WaitUntil(
+  EXPECT_TRUE(Wait(
       [&] { return Eval("document.getElementsByTagName('object')[0].style.visibility") == "visible"; }));
   ASSERT_TRUE(Load(server_.Url("/standards")));
   Settle(300ms);
