@@ -593,13 +593,10 @@ void CQVEWndBase::OnMouseMove(WPARAM keys, POINT point) {
   CQVEComponent* target = capture ? capture : HitTestComponent(point, 0);
   m_captureComponent = capture;
   if (target != m_hoverComponent) {
-    CQVEComponent* old = m_hoverComponent;
     LRESULT result = 0;
+    if (m_hoverComponent) m_hoverComponent->OnMessage(WM_MOUSELEAVE, 0, 0, &result, FALSE);
     m_hoverComponent = target;
-    if (old) old->OnMessage(WM_MOUSELEAVE, 0, 0, &result, FALSE);
-    if (target && m_hoverComponent == target) {
-      target->OnMessage(CM_MOUSEENTER, keys, ToComponent(target, point), &result, FALSE);
-    }
+    if (target) target->OnMessage(CM_MOUSEENTER, keys, ToComponent(target, point), &result, FALSE);
   }
   if (!m_leaveTracking && hwnd) {
     TRACKMOUSEEVENT tme;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class CQVETestRecorder : public CQVEComponent {
                  BOOL prePass) override {
     if (!prePass && message == WM_CREATE) Log().push_back("create " + std::to_string(m_id));
     if (!prePass && message == WM_USER) Log().push_back("user " + std::to_string(wParam));
+    if (!prePass && message == WM_KEYDOWN) Log().push_back("key " + std::to_string(wParam));
+    if (!prePass && message == WM_SETFOCUS) Log().push_back("focus " + std::to_string(m_id));
     return CQVEComponent::OnMessage(message, wParam, lParam, result, prePass);
   }
 };
@@ -103,6 +106,18 @@ TEST_F(LifecycleTest, CreationStepsRunInOrder) {
   EXPECT_EQ(Log().back(), "user 7");
 }
 
+TEST_F(LifecycleTest, KeysGoToTheComponentThatTookTheFocus) {
+  CQVEWnd wnd;
+  ASSERT_TRUE(Open(wnd, Frame("", "size=\"300,200\" minsize=\"100,100\"",
+                              "<R class=\"CQVETestRecorder\" id=\"21\" align=\"1,1,0,0\" bound=\"10,10,50,50\"/>")));
+  screen->TypeKey(VK_RETURN);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "key 13"), 0) << "no focus component yet";
+  screen->Click(CentreOf(wnd, 21));
+  EXPECT_EQ(wnd.GetWndBase().GetFocusComponent(), wnd.GetWndBase().FindComponent(21));
+  screen->TypeKey(VK_RETURN);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "key 13"), 1);
+}
+
 TEST_F(LifecycleTest, LayerAlphaCountsOnlyForTheColourKeyMode) {
   struct Case {
     const char* layer;
@@ -168,6 +183,19 @@ TEST_F(LifecycleTest, TheShadowSurroundsAndFollowsItsOwner) {
   ASSERT_NE(ownerAt, stack.end());
   ASSERT_NE(ownerAt + 1, stack.end());
   EXPECT_EQ(*(ownerAt + 1), shadowHwnd);
+
+  // Activating another window and then the owner keeps the shadow right
+  // below the owner.
+  CQVEWnd other;
+  ASSERT_TRUE(Open(other, Frame("", "size=\"300,200\" minsize=\"100,100\""), 1200, 700));
+  SetActiveWindow(owner.GetSafeHwnd());
+  screen->ProcessPending();
+  {
+    const auto& order = screen->Stacking();
+    auto at = std::find(order.begin(), order.end(), owner.GetSafeHwnd());
+    ASSERT_TRUE(at != order.end() && at + 1 != order.end());
+    EXPECT_EQ(*(at + 1), shadowHwnd);
+  }
 
   SetWindowPos(owner.GetSafeHwnd(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   screen->ProcessPending();
