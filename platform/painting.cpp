@@ -204,22 +204,31 @@ void InvalidateRegion(Window* w, const cairo_region_t* region, bool erase, bool 
   }
 }
 
-std::uint32_t Composite(const Window* top, std::uint32_t px) {
-  if (!(top->exStyle & WS_EX_LAYERED)) return px | 0xFF000000u;
-  if (top->layerMode == LayerMode::None) return 0;
-  std::uint32_t rgb = px & 0x00FFFFFFu;
-  if (top->layerFlags & LWA_COLORKEY) {
-    COLORREF k = top->layerKey;
-    std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(k)) << 16) |
-                        (static_cast<std::uint32_t>(GetGValue(k)) << 8) | GetBValue(k);
-    if (rgb == key) return 0;
+// How the pixels of a window with colour-key / constant-alpha layering
+// reach the screen.
+struct LayerRule {
+  explicit LayerRule(const Window* top)
+      : hidden(top->layerMode == LayerMode::None),
+        keyed((top->layerFlags & LWA_COLORKEY) != 0),
+        key((static_cast<std::uint32_t>(GetRValue(top->layerKey)) << 16) |
+            (static_cast<std::uint32_t>(GetGValue(top->layerKey)) << 8) | GetBValue(top->layerKey)),
+        alpha((top->layerFlags & LWA_ALPHA) ? top->layerAlpha : 255u) {}
+
+  std::uint32_t operator()(std::uint32_t px) const {
+    if (hidden) return 0;
+    std::uint32_t rgb = px & 0x00FFFFFFu;
+    if (keyed && rgb == key) return 0;
+    if (alpha == 255) return rgb | 0xFF000000u;
+    auto scale = [this](std::uint32_t c) { return (c * alpha + 127) / 255; };
+    return (alpha << 24) | (scale((px >> 16) & 0xFF) << 16) | (scale((px >> 8) & 0xFF) << 8) |
+           scale(px & 0xFF);
   }
-  if (!(top->layerFlags & LWA_ALPHA) || top->layerAlpha == 255) return rgb | 0xFF000000u;
-  std::uint32_t a = top->layerAlpha;
-  auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-  return (a << 24) | (scale((px >> 16) & 0xFF) << 16) | (scale((px >> 8) & 0xFF) << 8) |
-         scale(px & 0xFF);
-}
+
+  bool hidden;
+  bool keyed;
+  std::uint32_t key;
+  std::uint32_t alpha;
+};
 
 void ComposeInto(Window* top, const RECT& dirty) {
   int width = cairo_image_surface_get_width(top->presented);
@@ -232,13 +241,26 @@ void ComposeInto(Window* top, const RECT& dirty) {
   int inStride = cairo_image_surface_get_stride(source);
   int inWidth = cairo_image_surface_get_width(source);
   int inHeight = cairo_image_surface_get_height(source);
+  bool opaque = !fromLayer && !(top->exStyle & WS_EX_LAYERED);
+  int right = std::min<int>(dirty.right, width);
+  int covered = std::min(right, inWidth);
   for (int y = dirty.top; y < dirty.bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(out + y * stride);
-    const auto* src = y < inHeight ? reinterpret_cast<const std::uint32_t*>(in + y * inStride) : nullptr;
-    for (int x = dirty.left; x < dirty.right && x < width; ++x) {
-      std::uint32_t px = (src && x < inWidth) ? src[x] : 0;
-      row[x] = fromLayer ? px : Composite(top, px);
+    int x = dirty.left;
+    if (y < inHeight) {
+      const auto* src = reinterpret_cast<const std::uint32_t*>(in + y * inStride);
+      // The common case, an ordinary window, is a plain loop the compiler
+      // can vectorise.
+      if (opaque) {
+        for (; x < covered; ++x) row[x] = src[x] | 0xFF000000u;
+      } else if (fromLayer) {
+        for (; x < covered; ++x) row[x] = src[x];
+      } else {
+        LayerRule rule(top);
+        for (; x < covered; ++x) row[x] = rule(src[x]);
+      }
     }
+    for (; x < right; ++x) row[x] = opaque ? 0xFF000000u : 0;
   }
   if (top->region) {
     // Pixels outside the window region are not part of the window.
