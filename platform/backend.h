@@ -62,6 +62,8 @@ class WindowBackend {
   // Native top-level windows, keyed by the core's window handle.
   virtual void CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) = 0;
   virtual void DestroyNativeWindow(HWND hwnd) = 0;
+  // A minimised window is parked at (-32000, -32000) as the programs
+  // expect; a backend iconifies it instead of moving it there.
   virtual void SetNativeGeometry(HWND hwnd, const RECT& screenRect) = 0;
   virtual void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) = 0;
   virtual void SetNativeTitle(HWND hwnd, const std::u16string& title) = 0;

@@ -21,6 +21,8 @@
 #include "platform/object.h"
 #include "platform/window.h"
 
+class CDC;
+
 // Modal loop flags.
 constexpr DWORD MLF_NOIDLEMSG = 0x0001;
 constexpr DWORD MLF_NOKICKIDLE = 0x0002;
@@ -163,7 +165,11 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowEnabled() const;
   int SetWindowRgn(HRGN region, BOOL redraw);
 
-  // Painting.
+  // Painting. GetDC and GetWindowDC give a device context over the
+  // window's pixels that lives until ReleaseDC.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void UpdateWindow();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dc.h"
+#include "platform/wnd.h"
 #include "tests/platform/window_test_support.h"
 
 namespace {
@@ -238,6 +239,14 @@ TEST_F(Painting, WindowDcDrawingShowsAtTheNextIdleMoment) {
   screen().ProcessPending();
   EXPECT_EQ(screen().PixelAt(hwnd, 5, 5), kBlue);
   EXPECT_EQ(screen().PixelAt(hwnd, 50, 50), kGreen);
+  // The same through the framework's object.
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  CDC* cdc = wnd->GetDC();
+  ASSERT_NE(cdc, nullptr);
+  cdc->FillSolidRect(90, 90, 10, 10, RGB(255, 0, 0));
+  EXPECT_EQ(wnd->ReleaseDC(cdc), 1);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, 95, 95), kRed);
 }
 
 }  // namespace
