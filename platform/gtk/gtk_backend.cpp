@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -18,10 +20,15 @@ struct GtkBackend::TopLevel {
   GtkWidget* host = nullptr;
   cairo_surface_t* surface = nullptr;
   NativeWindowInfo info;
+  std::vector<RECT> shape;
   // Geometries asked of the X server that have not come back yet in a
   // configure event; seeing one of them come back is our own move, not
   // the window manager's.
   std::deque<RECT> requested;
+  // The rectangle of the last configure event, and the timer that decides
+  // about one that matched no request.
+  RECT seen;
+  guint settle = 0;
 };
 
 struct GtkBackend::HostedChild {
@@ -32,6 +39,7 @@ struct GtkBackend::HostedChild {
 namespace {
 
 constexpr size_t kMaxRequested = 64;
+constexpr guint kSettleMs = 150;
 
 RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -79,6 +87,28 @@ bool HasWindowManager(GtkWidget* window) {
   return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
 }
 
+// The X input focus is this top-level or a window inside it.
+bool HoldsXFocus(GtkWidget* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (!gdkWindow) return false;
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  Window own = GDK_WINDOW_XID(gdkWindow);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  Window root = DefaultRootWindow(display);
+  while (focus != None && focus != PointerRoot && focus != root) {
+    if (focus == own) return true;
+    Window rootReturn = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Signal handlers; a friend so they can reach the backend's private state.
@@ -99,20 +129,45 @@ struct GtkBackendSignals {
   }
 
   static gboolean Configure(GtkWidget*, GdkEventConfigure* event, TopLevel* top) {
-    RECT rect{event->x, event->y, event->x + event->width, event->y + event->height};
+    top->seen = RECT{event->x, event->y, event->x + event->width, event->y + event->height};
     auto& requested = top->requested;
-    auto mine = std::find(requested.begin(), requested.end(), rect);
+    auto mine = std::find(requested.begin(), requested.end(), top->seen);
     if (mine != requested.end()) {
       requested.erase(requested.begin(), mine + 1);
+    } else if (!requested.empty()) {
+      // GTK carries out one request as a move and then a resize, so a
+      // rectangle we never asked for may be half of ours; if nothing of
+      // ours comes back soon, the window manager changed it.
+      if (!top->settle) top->settle = g_timeout_add(kSettleMs, Settled, top);
       return FALSE;
     }
-    RECT current;
-    if (!GetWindowRect(top->hwnd, &current) || current == rect) return FALSE;
-    // The window manager placed or sized the window on its own.
-    requested.clear();
-    top->backend->NoteDelivered();
-    BackendEvents::NativeMoved(top->hwnd, rect);
+    if (!requested.empty()) return FALSE;
+    if (top->settle) {
+      g_source_remove(top->settle);
+      top->settle = 0;
+    }
+    ReportPlacement(top);
     return FALSE;
+  }
+
+  static gboolean Settled(gpointer data) {
+    auto* top = static_cast<TopLevel*>(data);
+    top->settle = 0;
+    top->requested.clear();
+    ReportPlacement(top);
+    return G_SOURCE_REMOVE;
+  }
+
+  // The window is where the X server last said; when that is not where the
+  // core has it, the window manager placed or sized it on its own.
+  static void ReportPlacement(TopLevel* top) {
+    RECT current;
+    if (!GetWindowRect(top->hwnd, &current) || current == top->seen) return;
+    top->backend->NoteDelivered();
+    BackendEvents::NativeMoved(top->hwnd, top->seen);
+    // The program may have answered WM_WINDOWPOSCHANGING with a rectangle
+    // of its own; the screen shows what the core decided.
+    if (GetWindowRect(top->hwnd, &current) && current != top->seen) top->backend->SetNativeGeometry(top->hwnd, current);
   }
 
   static gboolean Button(GtkWidget*, GdkEventButton* event, TopLevel* top) {
@@ -190,11 +245,38 @@ struct GtkBackendSignals {
     return TRUE;
   }
 
-  static void ActiveChanged(GObject*, GParamSpec*, TopLevel* top) {
-    bool active = gtk_window_is_active(GTK_WINDOW(top->window));
-    if ((GetActiveWindow() == top->hwnd) == active) return;
-    top->backend->NoteDelivered();
-    BackendEvents::NativeActivated(top->hwnd, active);
+  // Raw X focus changes, core or XInput 2: GTK's own idea of an active
+  // window also counts the pointer resting over it while the X focus is
+  // the root, which is not activation. The check runs from an idle so that
+  // window procedures never run inside GDK's event translation.
+  static GdkFilterReturn XEvents(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    auto* event = static_cast<XEvent*>(xevent);
+    bool focusEvent = event->type == FocusIn || event->type == FocusOut ||
+                      (event->type == GenericEvent &&
+                       (event->xcookie.evtype == XI_FocusIn || event->xcookie.evtype == XI_FocusOut));
+    if (focusEvent) {
+      auto* backend = static_cast<GtkBackend*>(data);
+      if (!backend->focusCheck_) backend->focusCheck_ = g_idle_add_full(G_PRIORITY_HIGH, CheckFocus, backend, nullptr);
+    }
+    return GDK_FILTER_CONTINUE;
+  }
+
+  static gboolean CheckFocus(gpointer data) {
+    auto* backend = static_cast<GtkBackend*>(data);
+    backend->focusCheck_ = 0;
+    HWND focused = nullptr;
+    for (auto& entry : backend->windows_) {
+      if (HoldsXFocus(entry.second->window)) focused = entry.first;
+    }
+    HWND active = GetActiveWindow();
+    if (focused == active || (!focused && !active)) return G_SOURCE_REMOVE;
+    backend->NoteDelivered();
+    if (focused) {
+      BackendEvents::NativeActivated(focused, true);
+    } else {
+      BackendEvents::NativeActivated(active, false);
+    }
+    return G_SOURCE_REMOVE;
   }
 
   static gboolean Delete(GtkWidget*, GdkEvent*, TopLevel* top) {
@@ -228,9 +310,11 @@ struct GtkBackendSignals {
   }
 };
 
-GtkBackend::GtkBackend() = default;
+GtkBackend::GtkBackend() { gdk_window_add_filter(nullptr, GtkBackendSignals::XEvents, this); }
 
 GtkBackend::~GtkBackend() {
+  gdk_window_remove_filter(nullptr, GtkBackendSignals::XEvents, this);
+  if (focusCheck_) g_source_remove(focusCheck_);
   if (capture_) gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
   while (!children_.empty()) ReleaseNativeChild(children_.begin()->first);
   while (!windows_.empty()) DestroyNativeWindow(windows_.begin()->first);
@@ -322,7 +406,6 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   g_signal_connect(window, "leave-notify-event", G_CALLBACK(GtkBackendSignals::Crossing), self);
   g_signal_connect(window, "key-press-event", G_CALLBACK(GtkBackendSignals::Key), self);
   g_signal_connect(window, "key-release-event", G_CALLBACK(GtkBackendSignals::Key), self);
-  g_signal_connect(window, "notify::is-active", G_CALLBACK(GtkBackendSignals::ActiveChanged), self);
   g_signal_connect(window, "delete-event", G_CALLBACK(GtkBackendSignals::Delete), self);
   g_signal_connect(window, "window-state-event", G_CALLBACK(GtkBackendSignals::WindowState), self);
   g_signal_connect(window, "set-focus", G_CALLBACK(GtkBackendSignals::FocusWidgetChanged), self);
@@ -330,6 +413,10 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   windows_[hwnd] = std::move(top);
   SetNativeGeometry(hwnd, info.rect);
   gtk_widget_realize(window);
+  // Realizing a widget inside the window unsets the window's input shape
+  // (GTK 3 applies the child's empty input shape to the GdkWindow it
+  // shares); the host is realized now, before the shapes are applied.
+  gtk_widget_realize(self->host);
   SetNativeShape(hwnd, {});
   ApplyCursor(*self);
 }
@@ -350,6 +437,7 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
     GtkWindow* other = GTK_WINDOW(entry.second->window);
     if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
   }
+  if (top->settle) g_source_remove(top->settle);
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
   if (top->surface) cairo_surface_destroy(top->surface);
@@ -404,6 +492,7 @@ void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
 }
 
 void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
+  stack_ = topToBottom;
   GdkWindow* above = nullptr;
   for (HWND hwnd : topToBottom) {
     TopLevel* top = Find(hwnd);
@@ -417,24 +506,38 @@ void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
 void GtkBackend::SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
-  cairo_region_t* shape = nullptr;
-  if (!rects.empty()) {
-    shape = cairo_region_create();
-    for (const RECT& r : rects) {
-      cairo_rectangle_int_t part{r.left, r.top, r.right - r.left, r.bottom - r.top};
-      cairo_region_union_rectangle(shape, &part);
-    }
+  top->shape = rects;
+  ApplyShape(*top);
+}
+
+// Shapes go to the X server directly; GTK's own shape calls keep their
+// region only until some widget inside the window is realized.
+void GtkBackend::ApplyShape(TopLevel& top) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(top.window);
+  if (!gdkWindow) return;
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  Window xid = GDK_WINDOW_XID(gdkWindow);
+  std::vector<XRectangle> rects;
+  for (const RECT& r : top.shape) {
+    rects.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                               static_cast<unsigned short>(r.right - r.left),
+                               static_cast<unsigned short>(r.bottom - r.top)});
   }
-  gtk_widget_shape_combine_region(top->window, shape);
-  if (top->info.inputTransparent) {
-    // An empty input shape lets every click through to what lies below.
-    cairo_region_t* none = cairo_region_create();
-    gtk_widget_input_shape_combine_region(top->window, none);
-    cairo_region_destroy(none);
+  if (rects.empty()) {
+    XShapeCombineMask(display, xid, ShapeBounding, 0, 0, None, ShapeSet);
   } else {
-    gtk_widget_input_shape_combine_region(top->window, shape);
+    XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
+                            ShapeSet, Unsorted);
   }
-  if (shape) cairo_region_destroy(shape);
+  if (top.info.inputTransparent) {
+    // An empty input shape lets every click through to what lies below.
+    XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+  } else if (rects.empty()) {
+    XShapeCombineMask(display, xid, ShapeInput, 0, 0, None, ShapeSet);
+  } else {
+    XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, rects.data(), static_cast<int>(rects.size()),
+                            ShapeSet, Unsorted);
+  }
 }
 
 void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) {
@@ -464,7 +567,14 @@ void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const REC
 void GtkBackend::ActivateNative(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top || top->info.noActivate || !gtk_widget_get_visible(top->window)) return;
-  gtk_window_present_with_time(GTK_WINDOW(top->window), gtk_get_current_event_time());
+  // A request stamped with the last input event's time loses against any
+  // focus change made since (by another client or the window manager), so
+  // the program's own activation carries the server's current time.
+  GdkWindow* gdkWindow = gtk_widget_get_window(top->window);
+  gtk_window_present_with_time(GTK_WINDOW(top->window), gdk_x11_get_server_time(gdkWindow));
+  // Presenting raises the window over everything; windows the core keeps
+  // above it (topmost ones) go back on top.
+  RestackNative(stack_);
 }
 
 void GtkBackend::SetNativeCapture(HWND hwnd) {
@@ -524,6 +634,9 @@ void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect,
     }
     gtk_fixed_put(GTK_FIXED(top->host), gtkWidget, rect.left, rect.top);
     slot->topLevel = topLevel;
+    // The same quirk as for the host: realize, then restore the shapes.
+    gtk_widget_realize(gtkWidget);
+    ApplyShape(*top);
   } else {
     gtk_fixed_move(GTK_FIXED(top->host), gtkWidget, rect.left, rect.top);
   }

@@ -62,6 +62,7 @@ class GtkBackend : public WindowBackend {
   void* HostedAncestor(GtkWidget* widget);
   GdkCursor* Cursor(int cursorId);
   void ApplyCursor(TopLevel& top);
+  void ApplyShape(TopLevel& top);
   void NoteDelivered() { delivered_ = true; }
   friend struct GtkBackendSignals;
 
@@ -70,6 +71,8 @@ class GtkBackend : public WindowBackend {
   std::atomic<bool> woken_{false};
   bool delivered_ = false;
   std::map<int, GdkCursor*> cursors_;
+  std::vector<HWND> stack_;  // the core's last z-order of visible top-levels
   int cursorId_ = 32512;
   HWND capture_ = nullptr;
+  unsigned focusCheck_ = 0;  // idle source that compares the X focus with the core's
 };

@@ -167,9 +167,12 @@ TEST_F(GtkBackendTest, CaptureKeepsThePointerOutsideTheWindow) {
 
 TEST_F(GtkBackendTest, TransparentWindowsLetClicksThrough) {
   HWND below = Create(0, kPopup, RECT{100, 100, 500, 500}, 0x207020);
-  HWND over = Create(WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopup,
-                     RECT{200, 200, 600, 600}, 0x702020);
+  // The border shadow's styles.
+  HWND over = Create(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                     kPopup, RECT{200, 200, 600, 600}, 0x702020);
+  SetLayeredWindowAttributes(over, 0, 255, LWA_ALPHA);
   ASSERT_TRUE(WaitShown(below) && WaitShown(over));
+  Pump();
   EXPECT_TRUE(x_->InputShape(Xid(over)).empty()) << "an empty input shape";
   EXPECT_FALSE(x_->BoundingShape(Xid(over)).empty()) << "but it is still shown";
   EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
