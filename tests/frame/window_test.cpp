@@ -115,12 +115,27 @@ TEST_F(SampleWindowTest, ResizingLaysOutAnchoredComponentsAndTheContainer) {
   EXPECT_EQ(base.FindComponent(kIdCaptionPanel)->Rect(), (RECT{0, 0, 500, 30}));
   EXPECT_EQ(base.FindComponent(0xE000)->Rect(), (RECT{10, 140, 490, 350}));
   EXPECT_EQ(Pixel(wnd, 420, 15), Opaque(kNormal)) << "minimise moved with the right edge";
+  SetWindowPos(hwnd, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+  screen->ProcessPending();
+  EXPECT_EQ(base.FindComponent(kIdSysButtonPanel)->Rect(), (RECT{210, 5, 290, 25}));
+  EXPECT_EQ(Pixel(wnd, 220, 15), Opaque(kNormal)) << "minimise after shrinking";
   // The minimum size holds for the tracking size.
   MINMAXINFO info{};
   SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, 300);
   EXPECT_EQ(info.ptMinTrackSize.y, 200);
   EXPECT_EQ(info.ptMaxSize.y, 1040);
+}
+
+TEST_F(SampleWindowTest, DraggingTheCornerStopsAtTheMinimumSize) {
+  RECT r;
+  GetWindowRect(wnd.GetSafeHwnd(), &r);
+  screen->Drag(POINT{r.right - 2, r.bottom - 2}, POINT{r.left + 50, r.top + 40}, 8);
+  GetWindowRect(wnd.GetSafeHwnd(), &r);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  EXPECT_EQ(wnd.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect(), (RECT{210, 5, 290, 25}));
+  EXPECT_EQ(Pixel(wnd, 220, 15), Opaque(kNormal));
 }
 
 TEST_F(SampleWindowTest, ToolTipsComeFromTheComponentUnderThePoint) {

@@ -1,0 +1,116 @@
+// A skinned window built from a fixture frame on the GTK backend, used with
+// the pointer as a person would: dragged by its caption, resized by its
+// corner down to its minimum size, closed with its close button.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "components/component.h"
+#include "frame/wnd.h"
+#include "platform/text.h"
+#include "tests/e2e/gtk_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kCaption = 0x001E2330;  // RGB(30, 35, 48)
+
+std::u16string SampleFrame() {
+  const std::string dir = std::string(QVE_SOURCE_DIR) + "/tests/fixtures/frames";
+  std::ifstream in(dir + "/sample_window.xml", std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  const std::string marker = "@FIXTURES@";
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+    text.replace(at, marker.size(), dir);
+  }
+  return Utf8ToUtf16(text);
+}
+
+class SkinnedWindowE2eTest : public GtkBackendTest {
+ protected:
+  void SetUp() override {
+    GtkBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(wnd_.GetWndBase().LoadFrame(SampleFrame(), nullptr));
+    ASSERT_TRUE(wnd_.CreateEx(0, u"QveE2eSkinned", u"Skinned sample",
+                              WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 300, 200, 400, 300, nullptr,
+                              nullptr));
+    hwnd_ = wnd_.GetSafeHwnd();
+    ASSERT_TRUE(WaitUntil([&] {
+      XWindowId xid = Xid(hwnd_);
+      if (!xid || !x_->IsMapped(xid)) return false;
+      PixelImage image = x_->CaptureWindow(xid);
+      return !image.Empty() && (image.At(100, 10) & 0xFFFFFF) == kCaption;
+    }));
+  }
+
+  // Presses at `from`, moves to `to` in a few steps and releases there
+  // (screen coordinates).
+  void Drag(POINT from, POINT to) {
+    x_->MovePointer(from.x, from.y);
+    x_->Flush();
+    Pump();
+    x_->PressButton(1);
+    for (int i = 1; i <= 4; ++i) {
+      x_->MovePointer(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+    }
+    x_->ReleaseButton(1);
+    x_->Flush();
+  }
+
+  RECT Rect() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return r;
+  }
+
+  CQVEWnd wnd_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(SkinnedWindowE2eTest, DragResizeAndCloseWithThePointer) {
+  SavePng(x_->CaptureWindow(Xid(hwnd_)), ScreenshotPath("skinned_window"));
+
+  Drag(POINT{400, 210}, POINT{550, 290});
+  ASSERT_TRUE(WaitUntil([&] { return Rect().left == 450 && Rect().top == 280; }))
+      << Rect().left << "," << Rect().top;
+  EXPECT_EQ(x_->Geometry(Xid(hwnd_))->left, 450);
+
+  Drag(POINT{450 + 398, 280 + 298}, POINT{450 + 498, 280 + 358});
+  ASSERT_TRUE(WaitUntil([&] { return Rect().right - Rect().left == 500; }))
+      << Rect().right - Rect().left;
+  EXPECT_EQ(Rect().bottom - Rect().top, 360);
+  EXPECT_EQ(wnd_.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect().right, 490);
+
+  // The minimum size of the frame holds. (A pause first: a second press at
+  // the same place would be a double click.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
+  Drag(POINT{450 + 497, 280 + 357}, POINT{450 + 100, 280 + 50});
+  ASSERT_TRUE(WaitUntil([&] { return Rect().right - Rect().left == 300; }))
+      << Rect().right - Rect().left;
+  EXPECT_EQ(Rect().bottom - Rect().top, 200);
+  EXPECT_EQ(wnd_.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect(), (RECT{210, 5, 290, 25}));
+  // The minimise button is drawn where the layout put it.
+  EXPECT_TRUE(WaitUntil([&] {
+    PixelImage image = x_->CaptureWindow(Xid(hwnd_));
+    return image.width == 300 && (image.At(220, 15) & 0xFFFFFF) == 0x2050C0;
+  }));
+  SavePng(x_->CaptureWindow(Xid(hwnd_)), ScreenshotPath("skinned_window_resized"));
+
+  RECT close;
+  wnd_.GetWndBase().FindComponent(kIdClose)->GetWindowRect(&close);
+  const RECT r = Rect();
+  x_->MovePointer(r.left + (close.left + close.right) / 2, r.top + (close.top + close.bottom) / 2);
+  x_->Flush();
+  Pump();
+  x_->PressButton(1);
+  x_->ReleaseButton(1);
+  x_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hwnd_); }));
+}
+
+}  // namespace
