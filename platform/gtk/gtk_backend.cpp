@@ -40,6 +40,7 @@ namespace {
 
 constexpr size_t kMaxRequested = 64;
 constexpr guint kSettleMs = 150;
+constexpr LONG kParkedAt = -32000;
 
 RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -446,7 +447,9 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
 
 void GtkBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
   TopLevel* top = Find(hwnd);
-  if (!top) return;
+  // A minimised window's parking place is the core's bookkeeping; on
+  // screen it is iconified (or unmapped) where it was.
+  if (!top || (screenRect.left == kParkedAt && screenRect.top == kParkedAt)) return;
   // X windows are at least one pixel wide and high.
   int width = std::max<LONG>(1, screenRect.right - screenRect.left);
   int height = std::max<LONG>(1, screenRect.bottom - screenRect.top);

@@ -301,6 +301,31 @@ TEST_F(GtkBackendTest, NoActivateWindowNeverTakesTheFocus) {
   EXPECT_EQ(GetActiveWindow(), normal);
 }
 
+TEST_F(GtkBackendTest, CursorFollowsSetCursor) {
+  HWND hwnd = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x446688);
+  ASSERT_TRUE(WaitShown(hwnd));
+  x_->MovePointer(200, 200);
+  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_MOUSEMOVE).empty(); }));
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_TRUE(WaitUntil([&] { return x_->CursorName() == "pointer"; })) << x_->CursorName();
+  SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+  EXPECT_TRUE(WaitUntil([&] { return x_->CursorName() == "ew-resize"; })) << x_->CursorName();
+}
+
+TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
+  HWND hwnd = Create(0, kPopup, RECT{300, 200, 500, 400}, 0x664422);
+  ASSERT_TRUE(WaitShown(hwnd));
+  XWindowId xid = Xid(hwnd);
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(WaitUntil([&] { return !x_->IsMapped(xid); })) << "no window manager here to iconify it";
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_EQ(x_->Geometry(xid), (RECT{300, 200, 500, 400})) << "not moved to the parking place";
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(WaitShown(hwnd));
+  EXPECT_EQ(x_->Geometry(xid), (RECT{300, 200, 500, 400}));
+  EXPECT_EQ(WindowRect(hwnd), (RECT{300, 200, 500, 400}));
+}
+
 TEST_F(GtkBackendTest, TimersAndPostsFromOtherThreadsWakeTheLoop) {
   HWND hwnd = Create(0, kPopup, RECT{100, 100, 200, 200}, 0x101010);
   SetTimer(hwnd, 7, 30, nullptr);

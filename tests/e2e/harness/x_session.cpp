@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
 #include <spawn.h>
@@ -248,6 +249,14 @@ std::optional<XWindowId> XSession::FocusWindow() {
   XGetInputFocus(Dpy(display_), &focus, &revert);
   if (focus == None || focus == PointerRoot) return std::nullopt;
   return focus;
+}
+
+std::string XSession::CursorName() {
+  XFixesCursorImage* image = XFixesGetCursorImage(Dpy(display_));
+  if (!image) return {};
+  std::string name = image->name ? image->name : "";
+  XFree(image);
+  return name;
 }
 
 bool XSession::AcceptsFocus(XWindowId window) {

@@ -70,6 +70,9 @@ class XSession {
   std::vector<std::string> AtomListProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> WindowProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> FocusWindow();
+  // The name of the cursor the pointer shows now ("pointer", "default",
+  // ...), empty when it has none.
+  std::string CursorName();
   // The window's WM_HINTS input field: false for windows that never want
   // the keyboard focus.
   bool AcceptsFocus(XWindowId window);
