@@ -495,11 +495,23 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   return old;
 }
 
+namespace {
+
+// Slots that hold pointers or handles do not fit the 32-bit forms; they
+// are refused rather than cut short.
+bool PointerSlot(int index) {
+  return index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT;
+}
+
+}  // namespace
+
 LONG GetWindowLongW(HWND hwnd, int index) {
+  if (PointerSlot(index)) return 0;
   return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
 }
 
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+  if (PointerSlot(index)) return 0;
   LONG_PTR v = value;
   if (index == GWL_STYLE || index == GWL_EXSTYLE) v = static_cast<LONG_PTR>(static_cast<DWORD>(value));
   return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, v));
