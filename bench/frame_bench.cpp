@@ -3,35 +3,20 @@
 // whole, and one resize step (window region, component layout, repaint).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/text.h"
+#include "tests/frame/fixture_frames.h"
 
 namespace {
-
-std::u16string GameLikeFrame() {
-  const std::string dir = std::string(QVE_SOURCE_DIR) + "/tests/fixtures/frames";
-  std::ifstream in(dir + "/game_like_window.xml", std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  const std::string marker = "@FIXTURES@";
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-    text.replace(at, marker.size(), dir);
-  }
-  return Utf8ToUtf16(text);
-}
 
 struct BenchWindow {
   BenchWindow() {
     auto backend = std::make_unique<HeadlessBackend>();
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
-    wnd.GetWndBase().LoadFrame(GameLikeFrame(), nullptr);
+    wnd.GetWndBase().LoadFrame(frame_test::FixtureFrame("game_like_window.xml"), nullptr);
     wnd.CreateEx(0, u"QveBenchWnd", u"游戏窗口", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 100, 100, 960,
                  700, nullptr, nullptr);
     screen->ProcessPending();

@@ -1,6 +1,7 @@
 #include "components/component.h"
 
 #include "components/placement.h"
+#include "components/saved_clip_region.h"
 #include "frame/wnd_base.h"
 #include "frame/wnd_registry.h"
 #include "platform/system_colors.h"
@@ -19,25 +20,6 @@ constexpr UINT kPositionUnchanged =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
 RECT AtOrigin(const RECT& r) { return RECT{0, 0, RectWidth(r), RectHeight(r)}; }
-
-// Restores a DC's clip region on scope exit.
-class ClipGuard {
- public:
-  explicit ClipGuard(HDC dc) : m_dc(dc), m_saved(CreateRectRgn(0, 0, 0, 0)) {
-    m_had = GetClipRgn(dc, m_saved) == 1;
-  }
-  ~ClipGuard() {
-    SelectClipRgn(m_dc, m_had ? m_saved : nullptr);
-    DeleteObject(m_saved);
-  }
-  ClipGuard(const ClipGuard&) = delete;
-  ClipGuard& operator=(const ClipGuard&) = delete;
-
- private:
-  HDC m_dc;
-  HRGN m_saved;
-  bool m_had = false;
-};
 
 // The outer shape of a component border over `r`.
 HRGN BorderShape(int style, int radius, const RECT& r) {
@@ -397,12 +379,7 @@ void CQVEComponent::SetRect(const RECT& r) {
   }
   RecalcClientRect();
   LayoutContent(m_rect, old.left, old.top, RectWidth(old), RectHeight(old));
-  RECT area;
-  int dx, dy;
-  if (NeedsReplacing(m_align) && GetParentArea(&area, &dx, &dy)) {
-    SIZE size;
-    LayoutInParent(&size, area, dx, dy, RectWidth(area), RectHeight(area), nullptr);
-  }
+  PlaceAgainInParent();
   NotifyPositionChange(old);
 }
 
@@ -423,6 +400,10 @@ void CQVEComponent::RecalcLayout() {
   RECT now;
   GetWindowRect(&now);
   LayoutContent(m_rect, now.left, now.top, RectWidth(now), RectHeight(now));
+  PlaceAgainInParent();
+}
+
+void CQVEComponent::PlaceAgainInParent() {
   RECT area;
   int dx, dy;
   if (NeedsReplacing(m_align) && GetParentArea(&area, &dx, &dy)) {
@@ -731,7 +712,7 @@ int CQVEComponent::Paint(CDC* dc, const ComponentPaint* paint) {
   const RECT paintArea = MoveRect(paint->rect, outer.left, outer.top);
   const RECT device = MoveRect(outer, -paintArea.left, -paintArea.top);
 
-  ClipGuard clipGuard(hdc);
+  SavedClipRegion savedClip(hdc);
   HRGN shape = CreateCornerRegion(m_rgnStyle, device.left, device.top, device.right,
                                   device.bottom, m_rgnRadius);
   ExtSelectClipRgn(hdc, shape, RGN_AND);

@@ -263,6 +263,9 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   void OnLButtonUp(WPARAM keys, int x, int y);
   void OnLButtonDblClk(WPARAM keys, int x, int y);
   void OnMouseLeave();
+  // Places the component in its parent area again unless it is anchored on
+  // both axes (so centred and client components snap back).
+  void PlaceAgainInParent();
   // The area a parent places this component in, and the parent's window
   // origin; false without a parent.
   bool GetParentArea(RECT* area, int* dx, int* dy) const;

@@ -5,6 +5,7 @@
 
 #include "components/component.h"
 #include "components/placement.h"
+#include "components/saved_clip_region.h"
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
 #include "frame/memory_dib_dc.h"
@@ -31,25 +32,6 @@ LPARAM ToComponent(const CQVEComponent* component, POINT point) {
   component->GetWindowRect(&r);
   return MakePointLParam(point.x - r.left, point.y - r.top);
 }
-
-// Restores a DC's clip region on scope exit.
-class SavedClip {
- public:
-  explicit SavedClip(HDC dc) : m_dc(dc), m_region(CreateRectRgn(0, 0, 0, 0)) {
-    m_had = GetClipRgn(dc, m_region) == 1;
-  }
-  ~SavedClip() {
-    SelectClipRgn(m_dc, m_had ? m_region : nullptr);
-    DeleteObject(m_region);
-  }
-  SavedClip(const SavedClip&) = delete;
-  SavedClip& operator=(const SavedClip&) = delete;
-
- private:
-  HDC m_dc;
-  HRGN m_region;
-  bool m_had = false;
-};
 
 }  // namespace
 
@@ -504,7 +486,7 @@ void CQVEWndBase::PaintWindow(CDC* dc, const RECT& rect) {
   HWND hwnd = GetHwnd();
   if (!hwnd || !dc || !dc->GetSafeHdc()) return;
   const HDC hdc = dc->GetSafeHdc();
-  SavedClip savedClip(hdc);
+  SavedClipRegion savedClip(hdc);
   HRGN supplied = CreateRectRgn(0, 0, 0, 0);
   if (SendMessageW(hwnd, WM_QVE_GETPAINTCLIP, reinterpret_cast<WPARAM>(supplied),
                    reinterpret_cast<LPARAM>(&rect)) > 0) {

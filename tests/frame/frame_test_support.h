@@ -3,9 +3,7 @@
 // system commands it receives.
 #pragma once
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,25 +12,9 @@
 #include "components/component.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/text.h"
+#include "tests/frame/fixture_frames.h"
 
 namespace frame_test {
-
-inline std::string FixtureDir() { return std::string(QVE_SOURCE_DIR) + "/tests/fixtures/frames"; }
-
-// A fixture frame with every "@FIXTURES@" replaced by the fixture folder.
-inline std::u16string FixtureFrame(const std::string& name) {
-  std::ifstream in(FixtureDir() + "/" + name, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  EXPECT_FALSE(text.empty()) << name;
-  const std::string marker = "@FIXTURES@";
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-    text.replace(at, marker.size(), FixtureDir());
-  }
-  return Utf8ToUtf16(text);
-}
 
 class RecordingWnd : public CQVEWnd {
  public:

@@ -4,38 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "components/component.h"
 #include "frame/wnd.h"
-#include "platform/text.h"
 #include "tests/e2e/gtk_fixture.h"
+#include "tests/frame/fixture_frames.h"
 
 namespace {
 
 constexpr std::uint32_t kCaption = 0x001E2330;  // RGB(30, 35, 48)
-
-std::u16string SampleFrame() {
-  const std::string dir = std::string(QVE_SOURCE_DIR) + "/tests/fixtures/frames";
-  std::ifstream in(dir + "/sample_window.xml", std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  const std::string marker = "@FIXTURES@";
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-    text.replace(at, marker.size(), dir);
-  }
-  return Utf8ToUtf16(text);
-}
 
 class SkinnedWindowE2eTest : public GtkBackendTest {
  protected:
   void SetUp() override {
     GtkBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(wnd_.GetWndBase().LoadFrame(SampleFrame(), nullptr));
+    ASSERT_TRUE(wnd_.GetWndBase().LoadFrame(frame_test::FixtureFrame("sample_window.xml"), nullptr));
     ASSERT_TRUE(wnd_.CreateEx(0, u"QveE2eSkinned", u"Skinned sample",
                               WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 300, 200, 400, 300, nullptr,
                               nullptr));
