@@ -281,6 +281,7 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GCL_STYLE = -26;
+constexpr int GCW_ATOM = -32;
 constexpr int GCLP_WNDPROC = -24;
 constexpr int GCLP_HCURSOR = -12;
 

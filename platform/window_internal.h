@@ -21,6 +21,7 @@ namespace wincore {
 
 struct WindowClass {
   std::u16string name;
+  ATOM atom = 0;
   UINT style = 0;
   WNDPROC proc = nullptr;
   HINSTANCE instance = nullptr;
@@ -129,6 +130,7 @@ struct Core {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
   Window* desktop = nullptr;
   std::vector<std::unique_ptr<WindowClass>> classes;
+  ATOM nextAtom = 0xC000;
   std::unordered_map<std::uintptr_t, Menu> menus;
 
   // Posted messages may come from any thread.

@@ -2,6 +2,7 @@
 // properties, text and window slots.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/headless/headless_backend.h"
@@ -99,6 +100,12 @@ namespace {
 
 WindowClass* FindClass(LPCWSTR name, HINSTANCE) {
   if (!name) return nullptr;
+  if (IS_INTRESOURCE(name)) {
+    auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+    for (auto& cls : core().classes)
+      if (cls->atom == atom) return cls.get();
+    return nullptr;
+  }
   std::u16string_view wanted(name);
   for (auto& cls : core().classes) {
     const std::u16string& have = cls->name;
@@ -203,7 +210,9 @@ HINSTANCE GetModuleHandleW(LPCWSTR) {
 }
 
 ATOM RegisterClassW(const WNDCLASSW* wc) {
-  if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return 0;
+  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName ||
+      !wc->lpfnWndProc)
+    return 0;
   if (FindClass(wc->lpszClassName, wc->hInstance)) return 0;
   auto cls = std::make_unique<WindowClass>();
   cls->name = wc->lpszClassName;
@@ -214,8 +223,10 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
   cls->cursor = wc->hCursor;
   cls->background = wc->hbrBackground;
   Core& c = core();
+  cls->atom = c.nextAtom++;
+  ATOM atom = cls->atom;
   c.classes.push_back(std::move(cls));
-  return static_cast<ATOM>(0xC000 + c.classes.size());
+  return atom;
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
@@ -261,6 +272,7 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
   if (!w || !w->cls) return 0;
   switch (index) {
     case GCL_STYLE: return w->cls->style;
+    case GCW_ATOM: return w->cls->atom;
     case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(w->cls->proc);
     case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(w->cls->cursor);
     default: return 0;
@@ -533,31 +545,46 @@ int GetWindowTextLengthW(HWND hwnd) {
   return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+namespace {
+
+// Property names may be atoms; those are kept as "#<number>".
+std::u16string PropName(LPCWSTR name) {
+  if (!IS_INTRESOURCE(name)) return name;
+  std::u16string text = u"#";
+  for (char ch : std::to_string(reinterpret_cast<std::uintptr_t>(name))) text += static_cast<char16_t>(ch);
+  return text;
+}
+
+}  // namespace
+
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   Window* w = FindWindowObject(hwnd);
   if (!w || !name) return FALSE;
+  std::u16string key = PropName(name);
   for (auto& p : w->props)
-    if (p.first == name) {
+    if (p.first == key) {
       p.second = data;
       return TRUE;
     }
-  w->props.emplace_back(name, data);
+  w->props.emplace_back(key, data);
   return TRUE;
 }
 
 HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   Window* w = FindWindowObject(hwnd);
   if (!w || !name) return nullptr;
+  std::u16string key = PropName(name);
   for (auto& p : w->props)
-    if (p.first == name) return p.second;
+    if (p.first == key) return p.second;
   return nullptr;
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   Window* w = FindWindowObject(hwnd);
   if (!w || !name) return nullptr;
+  std::u16string key = PropName(name);
   for (auto it = w->props.begin(); it != w->props.end(); ++it)
-    if (it->first == name) {
+    if (it->first == key) {
       HANDLE data = it->second;
       w->props.erase(it);
       return data;

@@ -197,6 +197,11 @@ TEST_F(WindowMessages, ClassesAreRegisteredOnceAndFoundCaseInsensitively) {
   EXPECT_EQ(found.style, CS_DBLCLKS | CS_SAVEBITS);
   HWND hwnd = CreateWindowExW(0, u"QveClassOnce", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                               nullptr, nullptr);
+  ATOM atom = static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM));
+  ASSERT_NE(atom, 0);
+  HWND byAtom = CreateWindowExW(0, MAKEINTRESOURCEW(atom), nullptr, WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, nullptr, nullptr);
+  EXPECT_TRUE(IsWindow(byAtom)) << "a class is also found by its atom";
   char16_t name[32];
   EXPECT_EQ(GetClassNameW(hwnd, name, 32), 12);
   EXPECT_EQ(std::u16string(name), u"QveClassOnce");
