@@ -4,8 +4,6 @@
 
 #include <cairo.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
