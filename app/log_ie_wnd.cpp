@@ -1,0 +1,19 @@
+#include "app/log_ie_wnd.h"
+
+#include "app/platform_links.h"
+#include "browser/browser_messages.h"
+
+IMPLEMENT_DYNCREATE(CQVELogIEWnd, CQVEWebWnd)
+
+CQVELogIEWnd::CQVELogIEWnd() = default;
+
+CQVELogIEWnd::~CQVELogIEWnd() = default;
+
+void CQVELogIEWnd::OnPageComplete(WPARAM) {
+  ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_PAGECOMPLETE, 1, 0);
+}
+
+void CQVELogIEWnd::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {
+  *cancel = true;
+  LaunchInExplorer(url);
+}

@@ -1,0 +1,355 @@
+#include "app/web_wnd_ex.h"
+
+#include <utility>
+
+#include "app/browser_app.h"
+#include "app/log_ie_wnd.h"
+#include "app/platform_links.h"
+#include "components/component.h"
+#include "services/app_config.h"
+
+IMPLEMENT_DYNCREATE(CQVEWebWndEx, CQVEWebWnd)
+
+namespace {
+
+constexpr int kLauncherFrameId = 153;
+constexpr int kLoginViewFrameId = 159;
+constexpr int kGameFrameId = 142;
+constexpr char16_t kFrameType[] = u"RCXML";
+constexpr char16_t kGameFrameType[] = u"RCSMLWEB";
+constexpr char16_t kWebWndClass[] = u"CQVEWebWndEx";
+constexpr char16_t kLoginViewClass[] = u"CQVELoginIEWnd";
+constexpr DWORD kLoginViewStyle = 0x86000000;
+
+constexpr int kLauncherWidth = 760;
+constexpr int kLoginAreaId = 4000;
+constexpr int kLoginViewWidth = 416;
+constexpr int kPlatformPanelId = 3000;
+constexpr UINT kFirstPlatformCommand = 3001;
+constexpr UINT kLastPlatformCommand = 3004;
+constexpr int kPopupTitleShift = 22;
+
+constexpr int kDefaultGameWidth = 960;
+constexpr int kDefaultGameHeight = 665;
+constexpr int kDefaultMinWidth = 640;
+constexpr int kDefaultMinHeight = 480;
+
+// The window size that gives the content area width x height: the skin
+// border where it is drawn, and the caption and status bars where shown.
+SIZE FrameSize(const CQVEWndBase& base, int width, int height) {
+  const bool border = base.m_borderVisible && base.m_skin;
+  const RECT widths = border ? base.m_skin->m_border : RECT{};
+  SIZE size{width + widths.left + widths.right, height + widths.top + widths.bottom};
+  if (base.GetTopBar() && base.GetTopBar()->IsVisible()) size.cy += base.m_captionHeight;
+  if (base.GetBottomBar() && base.GetBottomBar()->IsVisible()) size.cy += base.m_statusBarHeight;
+  return size;
+}
+
+POINT CentredOnScreen(SIZE size) {
+  return POINT{(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
+}
+
+void ApplyDebugSettings(CQVEHtmlHostWnd& host) {
+  const AppConfig& config = AppConfig::Instance();
+  host.SetShowContextMenu(config.GetInt(u"Debug", u"showwebmenu") != 0);
+  host.SetWebDragging(config.GetInt(u"Debug", u"enablewebdraging") != 0);
+}
+
+}  // namespace
+
+CQVEWebWndEx::CQVEWebWndEx() = default;
+
+CQVEWebWndEx::~CQVEWebWndEx() {
+  delete std::exchange(m_loginView, nullptr);
+  delete std::exchange(m_gameWnd, nullptr);
+  if (CQVEBrowserApp* app = QveGetApp(); app && app->m_launcher == this) app->m_launcher = nullptr;
+}
+
+// The platform buttons carry no tips of their own here.
+INT_PTR CQVEWebWndEx::OnToolHitTest(POINT point, TOOLINFOW* info) const {
+  return CWnd::OnToolHitTest(point, info);
+}
+
+void CQVEWebWndEx::ShowWithLoginView(int command) {
+  ShowWindow(command);
+  if (m_loginView) m_loginView->ShowWindow(command);
+}
+
+void CQVEWebWndEx::EnableWithLoginView(BOOL enable) {
+  EnableWindow(enable);
+  if (m_loginView) m_loginView->EnableWindow(enable);
+}
+
+void CQVEWebWndEx::RestoreLauncher() {
+  if (!IsWindowVisible()) ShowWithLoginView(SW_SHOW);
+  if (!IsWindowEnabled()) EnableWithLoginView(TRUE);
+  SetForegroundWindow();
+}
+
+void CQVEWebWndEx::RefreshView() {
+  switch (WebWindowMode) {
+    case kLauncherMode:
+      if (m_loginView) m_loginView->RefreshView();
+      break;
+    case kGameMode:
+      m_host.RefreshPage();
+      break;
+    default:
+      break;
+  }
+}
+
+void CQVEWebWndEx::OnWndDestroyed(CWnd* window) {
+  if (m_loginView == window) m_loginView = nullptr;
+  if (m_gameWnd == window) m_gameWnd = nullptr;
+}
+
+void CQVEWebWndEx::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {
+  *cancel = true;
+  LaunchInExplorer(url);
+}
+
+void CQVEWebWndEx::OnWindowClosing(CQVEHtmlHostWnd* host, bool, bool* cancel) {
+  *cancel = true;
+  PostMessage(WM_QVE_CLOSEBROWSER, reinterpret_cast<WPARAM>(host), 0);
+}
+
+void CQVEWebWndEx::OnPlatformCommand(UINT id) {
+  CQVEBrowserApp* app = QveGetApp();
+  if (!app) return;
+  const WD_ITEM_INFO& game = app->SelectedGame;
+  const PlatformLinks links;
+  switch (id) {
+    case 3001:
+      LaunchInExplorer(links.GameSiteUrl(game));
+      break;
+    case 3002:
+      LaunchInExplorer(links.UserCenterUrl());
+      break;
+    case 3003:
+      LaunchInExplorer(links.TopUpUrl(game));
+      break;
+    case 3004:
+      LaunchInExplorer(links.CustomerServiceUrl());
+      break;
+    default:
+      break;
+  }
+}
+
+BOOL CQVEWebWndEx::OnCmdMsg(UINT id, int code, void* extra) {
+  if (code == 0 && id >= kFirstPlatformCommand && id <= kLastPlatformCommand) {
+    OnPlatformCommand(id);
+    return TRUE;
+  }
+  return CQVEWebWnd::OnCmdMsg(id, code, extra);
+}
+
+void CQVEWebWndEx::OnWindowPosChanging(WINDOWPOS* pos) {
+  // A position is proposed only without SWP_NOMOVE; a pure resize carries
+  // no position to follow.
+  if ((pos->flags & SWP_NOMOVE) || !m_loginView || !m_loginView->GetSafeHwnd()) return;
+  RECT current;
+  GetWindowRect(&current);
+  const int dx = pos->x - current.left;
+  const int dy = pos->y - current.top;
+  if (dx == 0 && dy == 0) return;
+  RECT view;
+  m_loginView->GetWindowRect(&view);
+  m_loginView->SetWindowPos(HWND_TOP, view.left + dx, view.top + dy, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+void CQVEWebWndEx::OnRestoreLauncher(WPARAM wParam) {
+  if (HIWORD(wParam) == 1 && m_loginView) {
+    if (CQVEBrowserApp* app = QveGetApp()) {
+      m_loginView->NavigateTo(PlatformLinks().SwitchAccountUrl(app->SelectedGame));
+    }
+  }
+  RestoreLauncher();
+}
+
+BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != kLauncherShowTimer) break;
+      KillTimer(kLauncherShowTimer);
+      RestoreLauncher();
+      *result = 0;
+      return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      CQVEWebWnd::OnWndMsg(message, wParam, lParam, result);
+      OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE &&
+          (WebWindowMode == kGameMode || WebWindowMode == kPopupMode)) {
+        ShowWindow(SW_HIDE);
+        ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_RESTORELAUNCHER, 0, 0);
+      }
+      break;
+    case WM_NCLBUTTONDBLCLK:
+      // The launcher never maximises.
+      if (WebWindowMode != kLauncherMode) break;
+      *result = 0;
+      return TRUE;
+    case WM_QVE_CLOSEBROWSER:
+      // A page closing its game window or popup brings the launcher back,
+      // as the close button does.
+      if (reinterpret_cast<CQVEHtmlHostWnd*>(wParam) == &m_host &&
+          (WebWindowMode == kGameMode || WebWindowMode == kPopupMode)) {
+        ShowWindow(SW_HIDE);
+        ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_RESTORELAUNCHER, 0, 0);
+      }
+      break;
+    case WM_QVE_PAGECOMPLETE:
+      RestoreLauncher();
+      *result = 0;
+      return TRUE;
+    case WM_QVE_RESTORELAUNCHER:
+      OnRestoreLauncher(wParam);
+      *result = 0;
+      return TRUE;
+    case WM_QVE_RESTARTGAME:
+      RefreshView();
+      *result = 0;
+      return TRUE;
+    default:
+      break;
+  }
+  return CQVEWebWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+CQVEWebWndEx* CreateLauncherWindow() {
+  CQVEBrowserApp* app = QveGetApp();
+  if (!app) return nullptr;
+  const std::u16string loginUrl = PlatformLinks().LoginUrl(app->SelectedGame);
+  const std::u16string title = app->SelectedGame.name;
+
+  auto* launcher = new CQVEWebWndEx;
+  CQVEWndBase& base = launcher->GetWndBase();
+  std::u16string frame;
+  if (!app->LoadAppResourceText(kLauncherFrameId, kFrameType, frame) ||
+      !base.LoadFrame(frame, &app->m_appSkin)) {
+    delete launcher;
+    return nullptr;
+  }
+  CQVEWndManage& registry = CQVEWndManage::Instance();
+  launcher->SetWndManager(&registry);
+  registry.Register(launcher);
+  launcher->SetUrl(u"about:blank");
+  launcher->WebWindowMode = kLauncherMode;
+
+  const SIZE size = FrameSize(base, kLauncherWidth, 0);
+  const POINT at = CentredOnScreen(size);
+  if (!launcher->CreateEx(0, kWebWndClass, title.c_str(), CQVEWebWndEx::kLauncherStyle, at.x, at.y,
+                          size.cx, size.cy, nullptr, nullptr)) {
+    delete launcher;
+    return nullptr;
+  }
+  if (!CreateLoginView(launcher, loginUrl)) {
+    // A created web window deletes its own object once destroyed.
+    launcher->DestroyWindow();
+    return nullptr;
+  }
+  launcher->SetTimer(kLauncherShowTimer, kLauncherShowDelayMs);
+  return launcher;
+}
+
+bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
+  CQVEBrowserApp* app = QveGetApp();
+  std::u16string frame;
+  if (!app || !app->LoadAppResourceText(kLoginViewFrameId, kFrameType, frame)) return false;
+  auto* view = new CQVELogIEWnd;
+  if (!view->GetWndBase().LoadFrame(frame, &app->m_appSkin)) {
+    delete view;
+    return false;
+  }
+  view->SetWndManager(launcher);
+  view->SetUrl(url);
+  CQVEHtmlHostWnd& host = view->GetHost();
+  host.HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+  host.SetCompletionNotice(1);
+  ApplyDebugSettings(host);
+
+  // The view covers the right-hand part of the launcher's login area.
+  CQVEComponent* area = launcher->GetWndBase().FindComponent(kLoginAreaId);
+  RECT rect{};
+  if (!area || !area->GetScreenRect(&rect)) {
+    delete view;
+    return false;
+  }
+  if (!view->CreateEx(WS_EX_TOOLWINDOW, kLoginViewClass, u"", kLoginViewStyle,
+                      rect.right - kLoginViewWidth, rect.top, kLoginViewWidth,
+                      rect.bottom - rect.top, launcher->GetSafeHwnd(), nullptr)) {
+    delete view;
+    return false;
+  }
+  launcher->m_loginView = view;
+  return true;
+}
+
+bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* owner,
+                      const std::u16string& title, const std::u16string& url, int mode) {
+  CQVEBrowserApp* app = QveGetApp();
+  if (!app || !owner) return false;
+  bool defaulted = false;
+  int contentWidth = static_cast<int>(width);
+  int contentHeight = static_cast<int>(height);
+  if (width > static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN))) contentWidth = kDefaultGameWidth;
+  if (height > static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN))) contentHeight = kDefaultGameHeight;
+  if (width == 0) {
+    contentWidth = kDefaultGameWidth;
+    defaulted = true;
+  }
+  if (height == 0) {
+    contentHeight = kDefaultGameHeight;
+    defaulted = true;
+  }
+
+  std::u16string frame;
+  if (!app->LoadAppResourceText(kGameFrameId, kGameFrameType, frame)) return false;
+  auto* wnd = new CQVEWebWndEx;
+  CQVEWndBase& base = wnd->GetWndBase();
+  if (!base.LoadFrame(frame, &app->m_appSkin)) {
+    delete wnd;
+    return false;
+  }
+  wnd->SetWndManager(owner);
+  wnd->SetUrl(url);
+  wnd->WebWindowMode = mode;
+  wnd->GetHost().HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+  ApplyDebugSettings(wnd->GetHost());
+
+  const SIZE size = FrameSize(base, contentWidth, contentHeight);
+  const POINT at = CentredOnScreen(size);
+  // A window the page sized itself cannot be made smaller than it opened.
+  base.m_minWidth = defaulted ? kDefaultMinWidth : size.cx;
+  base.m_minHeight = defaulted ? kDefaultMinHeight : size.cy;
+
+  if (mode == kPopupMode) {
+    if (!wnd->CreateEx(0, kWebWndClass, title.c_str(), CQVEWebWndEx::kPopupStyle, at.x, at.y,
+                       size.cx, size.cy, owner->GetSafeHwnd(), nullptr)) {
+      delete wnd;
+      return false;
+    }
+    if (owner->IsWindowEnabled()) owner->EnableWithLoginView(FALSE);
+    if (CQVEComponent* panel = base.FindComponent(kPlatformPanelId)) panel->SetVisible(FALSE);
+    if (CQVEComponent* logo = base.FindComponent(kIdLogo)) logo->SetVisible(FALSE);
+    if (CQVEComponent* label = base.FindComponent(kIdTitleLabel)) {
+      RECT r = label->Rect();
+      r.left -= kPopupTitleShift;
+      label->SetRect(r);
+    }
+  } else {
+    if (!wnd->CreateEx(WS_EX_APPWINDOW, kWebWndClass, title.c_str(), CQVEWebWndEx::kGameStyle,
+                       at.x, at.y, size.cx, size.cy, owner->GetSafeHwnd(), nullptr)) {
+      delete wnd;
+      return false;
+    }
+  }
+  owner->m_gameWnd = wnd;
+  wnd->ShowWindow(SW_SHOW);
+  return true;
+}

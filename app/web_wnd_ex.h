@@ -1,0 +1,72 @@
+// CQVEWebWndEx: the launcher, the game window and the social-login popup,
+// told apart by their WebWindowMode. The launcher is the application's main
+// window and the owner and manager of every other window: its login view
+// and the game or popup window it opened last.
+#pragma once
+
+#include <string>
+
+#include "browser/web_wnd.h"
+
+class CQVELogIEWnd;
+
+// Private messages of the launcher family.
+// Show the launcher again; the high word of wParam 1 reloads the login
+// page with the log-out flag first.
+constexpr UINT WM_QVE_RESTORELAUNCHER = 1035;
+// Reload the page of the window.
+constexpr UINT WM_QVE_RESTARTGAME = 1036;
+
+// The launcher's timer that shows it when the login page is slow.
+constexpr UINT_PTR kLauncherShowTimer = 10;
+constexpr UINT kLauncherShowDelayMs = 750;
+
+enum WebWindowModes { kLauncherMode = 0, kGameMode = 1, kPopupMode = 2 };
+
+class CQVEWebWndEx : public CQVEWebWnd {
+  DECLARE_DYNCREATE(CQVEWebWndEx)
+ public:
+  // The window styles the three kinds are created with.
+  static constexpr DWORD kLauncherStyle = 0x86040000;
+  static constexpr DWORD kPopupStyle = 0x86080000;
+  static constexpr DWORD kGameStyle = 0x870C0000;
+
+  CQVEWebWndEx();
+  ~CQVEWebWndEx() override;
+
+  INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void RefreshView() override;
+  void OnWndDestroyed(CWnd* window) override;
+  void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
+                   bool* cancel) override;
+  void OnWindowClosing(CQVEHtmlHostWnd* host, bool isChildWindow, bool* cancel) override;
+
+  // Shows the launcher and its login view, enables both and brings the
+  // launcher forward.
+  void RestoreLauncher();
+  // Hides or shows, disables or enables the launcher together with its
+  // login view.
+  void ShowWithLoginView(int command);
+  void EnableWithLoginView(BOOL enable);
+
+  std::int32_t WebWindowMode = kLauncherMode;
+  CQVELogIEWnd* m_loginView = nullptr;
+  CQVEWebWndEx* m_gameWnd = nullptr;
+
+ protected:
+  void OnWindowPosChanging(WINDOWPOS* pos);
+  void OnRestoreLauncher(WPARAM wParam);
+  void OnPlatformCommand(UINT id);
+};
+
+// The launcher, hidden, centred, with its login view on the login page and
+// its show timer running; none when it cannot be built.
+CQVEWebWndEx* CreateLauncherWindow();
+// The login view over the launcher's login area, navigating to url.
+bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url);
+// A game window (mode 1) or social-login popup (mode 2) of the page's size
+// owned by the launcher, shown; it replaces the launcher's earlier one.
+bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* owner,
+                      const std::u16string& title, const std::u16string& url, int mode);

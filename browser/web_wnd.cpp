@@ -1,0 +1,184 @@
+#include "browser/web_wnd.h"
+
+#include "browser/message_box.h"
+#include "components/component.h"
+#include "components/container.h"
+#include "platform/icon.h"
+#include "platform/image.h"
+#include "services/app_config.h"
+#include "services/resources.h"
+
+IMPLEMENT_DYNAMIC(CQVEWebWnd, CQVEWnd)
+
+namespace {
+
+constexpr DWORD kAddedStyles = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX |
+                               WS_MAXIMIZEBOX;
+constexpr DWORD kKeptStyles = 0xFF3FFF7F;
+constexpr DWORD kStrippedExStyles = 0x20301;
+constexpr int kAppIconId = 128;
+constexpr int kSmallIconSize = 24;
+
+// The application icon at size x size pixels, or none when the resource is
+// missing or not an image.
+HICON LoadAppIcon(int size) {
+  const ResourceEntry* entry = FindResourceData(u"ICON", kAppIconId);
+  if (!entry) return nullptr;
+  CImage source;
+  if (!source.LoadFromMemory(entry->data, entry->size)) return nullptr;
+  CImage scaled;
+  if (!scaled.Create(size, size, 32, CImage::createAlphaChannel)) return nullptr;
+  HDC dc = scaled.GetDC();
+  ImageDrawAttributes alpha;
+  alpha.pixels = ImageDrawAttributes::Pixels::kAlpha;
+  source.StretchPart(dc, RECT{0, 0, size, size}, RECT{0, 0, source.GetWidth(), source.GetHeight()},
+                     alpha);
+  scaled.ReleaseDC();
+  ICONINFO info;
+  info.hbmColor = scaled;
+  return CreateIconIndirect(&info);
+}
+
+bool AllZero(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+}  // namespace
+
+CQVEWebWnd::CQVEWebWnd() {
+  m_autoDelete = true;
+  SetIcons(LoadAppIcon(kSmallIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
+  m_dispatch.Add(u"refresh", this, &CQVEWebWnd::refresh);
+  m_dispatch.Add(u"showMessageDialog", this, &CQVEWebWnd::showMessageDialog);
+}
+
+CQVEWebWnd::~CQVEWebWnd() {
+  m_host.InitialUrl.clear();
+  if (m_host.GetSafeHwnd()) m_host.DestroyWindow();
+}
+
+BOOL CQVEWebWnd::PreCreateWindow(CREATESTRUCTW& cs) {
+  cs.style = static_cast<LONG>((static_cast<DWORD>(cs.style) | kAddedStyles) & kKeptStyles);
+  cs.dwExStyle &= ~kStrippedExStyles;
+  cs.lpszClass = QveRegisterWndClass(cs.lpszClass, kClassStyle);
+  return TRUE;
+}
+
+// Every key goes on to the browser host and its key filter.
+BOOL CQVEWebWnd::PreTranslateKeyMessage(MSG*) { return FALSE; }
+
+void CQVEWebWnd::AdjustHostRect(RECT*) {}
+
+void CQVEWebWnd::OnPageComplete(WPARAM) {}
+
+void CQVEWebWnd::RefreshView() { m_host.RefreshPage(); }
+
+void CQVEWebWnd::GoBackView() { m_host.GoBackInHistory(); }
+
+void CQVEWebWnd::GoForwardView() { m_host.GoForwardInHistory(); }
+
+int CQVEWebWnd::ShowMessageDialog(const std::u16string& text, const std::u16string& caption,
+                                  UINT type) {
+  return QveMessageBox(this, m_wndBase.m_skin, text, caption, type);
+}
+
+void CQVEWebWnd::OnWndDestroyed(CWnd*) {}
+
+void CQVEWebWnd::OnCommandStateChange(LONG, bool) {}
+
+void CQVEWebWnd::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string&, DWORD, bool*) {}
+
+// Page script cannot close a plain web window.
+void CQVEWebWnd::OnWindowClosing(CQVEHtmlHostWnd*, bool, bool*) {}
+
+int CQVEWebWnd::ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
+                            UINT type) {
+  return QveMessageBox(CWnd::FromHandle(owner), m_wndBase.m_skin, text, caption, type);
+}
+
+void CQVEWebWnd::SetUrl(const std::u16string& url) { m_host.InitialUrl = url; }
+
+void CQVEWebWnd::NavigateTo(const std::u16string& url) {
+  SetUrl(url);
+  if (!m_host.InitialUrl.empty()) m_host.NavigateTo(m_host.InitialUrl, 0);
+}
+
+void CQVEWebWnd::refresh() { RefreshView(); }
+
+std::int32_t CQVEWebWnd::showMessageDialog(const std::u16string& text, const std::u16string& caption,
+                                           std::uint32_t type) {
+  return ShowMessageDialog(text, caption, type);
+}
+
+int CQVEWebWnd::OnCreate(CREATESTRUCTW*) {
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
+  CQVEComponent* component = m_wndBase.FindComponent(kIdBrowserContainer);
+  RECT rect{};
+  if (component) {
+    component->GetWindowRect(&rect);
+    if (auto* container = dynamic_cast<CQVEContainer*>(component)) container->SetHostedWindow(&m_host);
+  }
+  AdjustHostRect(&rect);
+  if (AllZero(rect)) return 0;
+  const AppConfig& config = AppConfig::Instance();
+  m_host.SetShowContextMenu(config.GetInt(u"Debug", u"showwebmenu") != 0);
+  m_host.SetWebDragging(config.GetInt(u"Debug", u"enablewebdraging") != 0);
+  m_host.SetNotifySink(this);
+  if (!m_host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, rect, this, kHostId)) return -1;
+  return 0;
+}
+
+void CQVEWebWnd::OnSize() {
+  if (!m_host.GetSafeHwnd()) return;
+  CQVEComponent* component = m_wndBase.FindComponent(kIdBrowserContainer);
+  if (!component) return;
+  RECT rect;
+  component->GetWindowRect(&rect);
+  m_host.MoveWindow(rect, TRUE);
+}
+
+void CQVEWebWnd::OnPaintIconic() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m_hWnd, &ps);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RECT client;
+  GetClientRect(&client);
+  const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  DrawIcon(dc, x, y, m_smallIcon);
+  EndPaint(m_hWnd, &ps);
+}
+
+BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_CREATE:
+      CQVEWnd::OnWndMsg(message, wParam, lParam, result);
+      if (*result != -1) *result = OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
+      return TRUE;
+    case WM_SIZE:
+      *result = Default();
+      OnSize();
+      return TRUE;
+    case WM_SETFOCUS:
+      if (!m_host.GetSafeHwnd()) break;
+      m_host.SetFocus();
+      if (HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) m_focusChild = focus;
+      *result = 0;
+      return TRUE;
+    case WM_PAINT:
+      if (!IsIconic()) break;
+      OnPaintIconic();
+      *result = 0;
+      return TRUE;
+    case WM_QVE_CLOSEBROWSER:
+      if (reinterpret_cast<CQVEHtmlHostWnd*>(wParam) == &m_host) PostMessage(WM_CLOSE);
+      *result = 0;
+      return TRUE;
+    case WM_QVE_PAGECOMPLETE:
+      OnPageComplete(wParam);
+      *result = 0;
+      return TRUE;
+    default:
+      break;
+  }
+  return CQVEWnd::OnWndMsg(message, wParam, lParam, result);
+}
