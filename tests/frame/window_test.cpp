@@ -6,6 +6,7 @@
 #include "components/button.h"
 #include "frame_test_support.h"
 #include "services/app_config.h"
+#include "services/resources.h"
 #include "services/processes.h"
 
 namespace {
@@ -212,6 +213,39 @@ TEST_F(UrlButtonWindowTest, OnlyWebAddressesAreOpenedOutside) {
   EXPECT_EQ(wnd.urls[0], u"file:///" + GetAppFolder() + u"secret.txt");
   EXPECT_EQ(wnd.navigations[0], MAKEWPARAM(3009, kNavigateDefault));
   EXPECT_FALSE(IsSafeExternalUrl(wnd.urls[0]));
+}
+
+}  // namespace
+
+namespace {
+
+class ProgramFrameTest : public frame_test::HeadlessTest {};
+
+// The program's own frames open as windows with the application skin and
+// paint their caption bars.
+TEST_F(ProgramFrameTest, GameWindowAndLauncherFramesOpen) {
+  struct Case {
+    int number;
+    const char16_t* type;
+    const char* png;
+    bool shadow;
+  };
+  std::u16string skinText;
+  ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skinText));
+  CQVESkin appSkin;
+  ASSERT_TRUE(appSkin.LoadSkinText(skinText));
+  for (const Case& c : {Case{142, u"RCSMLWEB", "game_window.png", true},
+                        Case{153, u"RCXML", "launcher.png", false}}) {
+    std::u16string frame;
+    ASSERT_TRUE(LoadResourceText(c.number, c.type, frame)) << c.number;
+    CQVEWnd wnd;
+    ASSERT_TRUE(Open(wnd, frame, 100, 100, WS_POPUP | WS_THICKFRAME | WS_VISIBLE, &appSkin)) << c.number;
+    const CQVEWndBase& base = wnd.GetWndBase();
+    EXPECT_NE(base.GetTopBar(), nullptr) << c.number;
+    EXPECT_NE(base.FindComponent(kIdClose), nullptr) << c.number;
+    EXPECT_EQ(base.m_borderShadow != nullptr, c.shadow) << c.number;
+    screen->SavePng(wnd.GetSafeHwnd(), std::string(QVE_BINARY_DIR) + "/" + c.png);
+  }
 }
 
 }  // namespace
