@@ -286,8 +286,11 @@ struct GtkBackendSignals {
     return TRUE;  // the program decides whether the window goes
   }
 
-  static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, TopLevel* top) {
-    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
+    // Only a window manager iconifies windows. Without one GDK still calls
+    // a window iconified when the unmap of a quick hide arrives after it
+    // was shown again.
+    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) || !HasWindowManager(widget)) return FALSE;
     bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     if (static_cast<bool>(IsIconic(top->hwnd)) == iconified) return FALSE;
     top->backend->NoteDelivered();
