@@ -397,7 +397,10 @@ void CQVEWndBase::LayoutComponents(int cx, int cy) {
   HWND hwnd = GetHwnd();
   if (hwnd && IsIconic(hwnd)) return;
   const RECT& m = m_borderMargin;
-  const RECT area{m.left, m.top, cx - m.right, cy - m.bottom};
+  // Components live in client coordinates, and the client area is the
+  // window without its margins: the area starts at the client origin, as
+  // it does when the components are created.
+  const RECT area{0, 0, cx - m.left - m.right, cy - m.top - m.bottom};
   SIZE size;
   for (CQVEComponent* bar : {m_topBar, m_bottomBar}) {
     if (bar) bar->LayoutInParent(&size, area, 0, 0, m_width, m_height, nullptr);

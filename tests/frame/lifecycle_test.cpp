@@ -141,7 +141,8 @@ TEST_F(LifecycleTest, LayerAlphaCountsOnlyForTheColourKeyMode) {
 
 TEST_F(LifecycleTest, MaximisingDropsTheMarginsAndRestoringPutsThemBack) {
   CQVEWnd wnd;
-  ASSERT_TRUE(Open(wnd, Frame("", "size=\"400,300\" minsize=\"100,100\" border-margin=\"4,5,6,7\" layercolor=\"#00FF00\"")));
+  ASSERT_TRUE(Open(wnd, Frame("", "size=\"400,300\" minsize=\"100,100\" border-margin=\"4,5,6,7\" layercolor=\"#00FF00\"",
+                              "<Button class=\"CQVEButton\" id=\"1\" align=\"1,1,0,0\" bound=\"10,10,50,30\"/>")));
   const HWND hwnd = wnd.GetSafeHwnd();
   RECT window, client;
   GetWindowRect(hwnd, &window);
@@ -161,6 +162,11 @@ TEST_F(LifecycleTest, MaximisingDropsTheMarginsAndRestoringPutsThemBack) {
   EXPECT_EQ(wnd.GetWndBase().m_borderMargin, (RECT{4, 5, 6, 7}));
   GetClientRect(hwnd, &client);
   EXPECT_EQ(client, (RECT{0, 0, 400, 300}));
+  // Components keep their place in the client area through every layout.
+  SetWindowPos(hwnd, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  screen->ProcessPending();
+  EXPECT_EQ(wnd.GetWndBase().FindComponent(1)->Rect(), (RECT{10, 10, 50, 30}));
+  EXPECT_EQ(wnd.GetWndBase().FindComponent(1)->m_bound, (RECT{10, 10, 50, 30}));
 }
 
 TEST_F(LifecycleTest, TheShadowSurroundsAndFollowsItsOwner) {
