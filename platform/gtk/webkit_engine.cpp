@@ -77,6 +77,7 @@ constexpr char kBridgeScript[] = R"JS((function (rules, secret) {
     if (apply(own, reply, ['e'])) throw new Failure(reply.e);
     return reply.v;
   }
+  WINDOW_CLOSE
   var names = call('', '', []);
   keys(names).forEach(function (name) {
     if (apply(own, window, [name])) return;
@@ -496,8 +497,9 @@ void CWebKitEngine::InstallScripts() {
       kEngineWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, engine);
   webkit_user_script_unref(engine);
-  std::string bridge = std::string(kBridgeScript) + "(" + policy_.ToJson() + "," +
-                       JsonQuote(Utf8ToUtf16(secret_)) + ");";
+  std::string bridge = kBridgeScript;
+  bridge.replace(bridge.find("WINDOW_CLOSE"), 12, kBridgeWindowClose);
+  bridge += "(" + policy_.ToJson() + "," + JsonQuote(Utf8ToUtf16(secret_)) + ");";
   WebKitUserScript* page = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, page);
@@ -757,7 +759,8 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
   }
 }
 
-// One call from the page: [object, method, arguments]; object "" asks for
+// One call from the page: [object, method, arguments]. Object "" is the
+// engine's own: its method "close" is window.close(), any other asks for
 // the names and methods bound in the current document. Only a top
 // document the access policy admits is answered.
 std::string CWebKitEngine::Bridge(const char* payload) {
@@ -767,6 +770,11 @@ std::string CWebKitEngine::Bridge(const char* payload) {
     return "null";
   }
   const std::u16string& object = request.items[0].string;
+  if (object.empty() && request.items[1].string == u"close") {
+    bool cancel = false;
+    if (events_) events_->WindowClosing(false, &cancel);
+    return "{\"v\":null}";
+  }
   if (object.empty()) {
     std::string names = "{";
     for (const auto& entry : document_->Names()) {

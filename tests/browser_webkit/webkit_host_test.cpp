@@ -397,6 +397,14 @@ TEST_F(WebKitHostTest, AnUnreachableHostShowsTheErrorPageAndRefreshGoesBackToIt)
   EXPECT_TRUE(host_.RetryUrl.empty());
 }
 
+TEST_F(WebKitHostTest, AFrameThatCannotBeReachedReplacesTheWholeView) {
+  const std::u16string frame = Utf8ToUtf16("http://127.0.0.1:" + std::to_string(FreePort()) + "/frame");
+  server_.pages["/outer"] = "<!DOCTYPE html><html><body><iframe src='" + Utf16ToUtf8(frame) + "'></iframe></body></html>";
+  host_.NavigateTo(server_.Url("/outer"), 0);
+  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
+  EXPECT_EQ(host_.RetryUrl, frame);
+}
+
 TEST_F(WebKitHostTest, HistoryMovesSkipTheErrorPage) {
   server_.pages["/first"] = "<!DOCTYPE html><html><head><title>first</title></head></html>";
   server_.pages["/second"] = "<!DOCTYPE html><html><head><title>second</title></head></html>";
@@ -411,6 +419,18 @@ TEST_F(WebKitHostTest, HistoryMovesSkipTheErrorPage) {
   host_.GoForwardInHistory();
   ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == server_.Url("/second"); }));
   WaitForTitle("second");
+}
+
+TEST_F(WebKitHostTest, WindowCloseFromAPageAsksTheOwner) {
+  server_.pages["/one"] = "<!DOCTYPE html><html><body>one</body></html>";
+  server_.pages["/two"] = "<!DOCTYPE html><html><body>two</body></html>";
+  ASSERT_TRUE(Load(server_.Url("/one")));
+  ASSERT_TRUE(Load(server_.Url("/two")));
+  Eval("window.close(); 'asked'");
+  EXPECT_TRUE(Wait([&] { return owner_.closingRequests == 1; }));
+  EXPECT_TRUE(owner_.closingCancelSeen);
+  Settle(200ms);
+  EXPECT_EQ(owner_.closeMessages, 0) << "the owner left it refused";
 }
 
 TEST_F(WebKitHostTest, MessageBoxesOfPageScriptAreTheOwners) {
