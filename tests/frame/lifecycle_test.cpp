@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "components/button.h"
 #include "components/container.h"
+#include "components/static.h"
 #include "frame/border_shadow.h"
 #include "frame_test_support.h"
 #include "platform/dc.h"
@@ -116,6 +118,45 @@ TEST_F(LifecycleTest, KeysGoToTheComponentThatTookTheFocus) {
   EXPECT_EQ(wnd.GetWndBase().GetFocusComponent(), wnd.GetWndBase().FindComponent(21));
   screen->TypeKey(VK_RETURN);
   EXPECT_EQ(std::count(Log().begin(), Log().end(), "key 13"), 1);
+}
+
+TEST_F(LifecycleTest, ComponentTimersDriveAnimationsThroughTheWindow) {
+  const std::string image = "<Images><Image src=\"" + frame_test::FixtureDir() + "/buttons.png\"/></Images>";
+  const std::u16string frame = Utf8ToUtf16(
+      "<QVEFrame><QVESkin>" + image + "<SkinElements/></QVESkin>"
+      "<QVEWindow size=\"300,200\" minsize=\"100,100\">"
+      "<Static class=\"CQVEStatic\" id=\"30\" align=\"1,1,0,0\" bound=\"10,10,30,30\" "
+      "animateframes=\"4\" animatetimer=\"50\"><ForeImage alignmode=\"fixed\" bound=\"0,0,20,20\" "
+      "affected-style=\"normal\"><Backgrounds><Background origin=\"1,0\" style=\"rect\" "
+      "bound=\"0,0,20,80\"/></Backgrounds></ForeImage></Static>"
+      "<Button class=\"CQVEButton\" id=\"31\" align=\"1,1,0,0\" bound=\"50,10,70,30\" "
+      "affected-style=\"tri-state\" animatemode=\"animate-h\" animateframes=\"10\" "
+      "animatetimer=\"30\"><ForeImage alignmode=\"fixed\" bound=\"0,0,20,20\" "
+      "affected-style=\"tri-state\"><Backgrounds>"
+      "<Background affected-style=\"normal\" origin=\"1,0\" style=\"rect\" bound=\"0,0,20,20\"/>"
+      "<Background affected-style=\"hover\" origin=\"1,0\" style=\"rect\" bound=\"20,0,40,20\"/>"
+      "<Background affected-style=\"press\" origin=\"1,0\" style=\"rect\" bound=\"40,0,60,20\"/>"
+      "</Backgrounds></ForeImage></Button></QVEWindow></QVEFrame>");
+  CQVEWnd wnd;
+  ASSERT_TRUE(Open(wnd, frame));
+  auto* animated = dynamic_cast<CQVEStatic*>(wnd.GetWndBase().FindComponent(30));
+  ASSERT_NE(animated, nullptr);
+  EXPECT_EQ(animated->m_frameHeight, 20);
+  screen->AdvanceClock(110);
+  EXPECT_EQ(animated->m_frameIndex, 2u);
+  EXPECT_EQ(animated->GetForeImageSource()->bound, (RECT{0, 40, 20, 60}));
+  screen->AdvanceClock(100);
+  EXPECT_EQ(animated->m_frameIndex, 0u) << "wraps after the last frame";
+
+  auto* button = dynamic_cast<CQVEButton*>(wnd.GetWndBase().FindComponent(31));
+  ASSERT_NE(button, nullptr);
+  screen->MoveMouse(CentreOf(wnd, 31));
+  screen->AdvanceClock(155);
+  EXPECT_EQ(button->m_frame, 5);
+  EXPECT_EQ(button->m_timerRunning, 1u);
+  screen->AdvanceClock(200);
+  EXPECT_EQ(button->m_frame, 10);
+  EXPECT_EQ(button->m_timerRunning, 0u);
 }
 
 TEST_F(LifecycleTest, LayerAlphaCountsOnlyForTheColourKeyMode) {
