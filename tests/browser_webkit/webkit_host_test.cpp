@@ -121,6 +121,15 @@ class WebKitHostTest : public GtkBackendTest {
   void SetUp() override {
     GtkBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // The browser's cookies and cache of a test run stay out of the home.
+    static const bool privateHomes = [] {
+      char pattern[] = "/tmp/qve-webkit-test-XXXXXX";
+      std::string root = mkdtemp(pattern);
+      setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+      return true;
+    }();
+    ASSERT_TRUE(privateHomes);
     SetBrowserEngineFactory(CreateWebKitEngine);
     InstallErrorPage();
     ASSERT_TRUE(server_.ListenAnywhere());
