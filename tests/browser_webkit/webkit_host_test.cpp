@@ -123,10 +123,14 @@ class WebKitHostTest : public GtkBackendTest {
     if (IsSkipped() || HasFatalFailure()) return;
     // The browser's cookies and cache of a test run stay out of the home.
     static const bool privateHomes = [] {
-      char pattern[] = "/tmp/qve-webkit-test-XXXXXX";
-      std::string root = mkdtemp(pattern);
-      setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-      setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+      static char root[] = "/tmp/qve-webkit-test-XXXXXX";
+      if (!mkdtemp(root)) return false;
+      setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (std::string(root) + "/cache").c_str(), 1);
+      std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+      });
       return true;
     }();
     ASSERT_TRUE(privateHomes);
