@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/message_box.h"
 #include "components/component.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
@@ -204,6 +205,53 @@ TEST_F(RenderTest, ClearCacheDialog) {
   EXPECT_GT((icon >> 8) & 0xFF, ((icon >> 16) & 0xFF) + 60) << "the green done icon";
   EXPECT_GT(BrightPixels(done.left + 50, done.top, done.right, done.bottom), 30);
   Save("clear_cache_done.png");
+}
+
+TEST_F(RenderTest, MessageBoxYesNoCancel) {
+  // The box runs its own modal loop; the step runs inside it once the box is up.
+  int shownButtons = 0;
+  screen->RunWhenIdle([&] {
+    HWND box = screen->ActiveNative();
+    CQVEWndBase* base = GetWndBase(box);
+    if (base == nullptr) {
+      ADD_FAILURE() << "no message box";
+      PostMessageW(box, WM_CLOSE, 0, 0);
+      return;
+    }
+    RECT client;
+    GetClientRect(box, &client);
+    auto pixel = [&](int x, int y) { return screen->PixelAt(box, x, y); };
+    EXPECT_EQ(pixel(client.right / 2, 4), Opaque(kCaption));
+    EXPECT_EQ(pixel(client.right / 2, 40), Opaque(RGB(56, 56, 56)));
+    // Yes, No and Cancel are shown with their captions; the other answers stay hidden.
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 10, 11}) {
+      CQVEComponent* button = base->FindComponent(id);
+      EXPECT_NE(button, nullptr) << id;
+      if (button == nullptr || !button->IsVisible()) continue;
+      ++shownButtons;
+      RECT r;
+      button->GetWindowRect(&r);
+      int bright = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) bright += Brightness(pixel(x, y)) > 3 * 160;
+      EXPECT_GT(bright, 10) << "caption of button " << id;
+    }
+    const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(screen->SavePng(box, dir + "/message_box_yesnocancel.png"));
+    RECT no;
+    base->FindComponent(IDNO)->GetWindowRect(&no);
+    POINT p{(no.left + no.right) / 2, (no.top + no.bottom) / 2};
+    ClientToScreen(box, &p);
+    // Queued as real input, so the box's own loop takes the click.
+    BackendEvents::MouseMove(p);
+    BackendEvents::MouseButton(MouseButton::Left, true, p);
+    BackendEvents::MouseButton(MouseButton::Left, false, p);
+  });
+  const int answer = QveMessageBox(nullptr, &appSkin, u"确定要切换账号吗？\r\n未保存的设置将会丢失。",
+                                   u"星海远征", MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_EQ(shownButtons, 3);
+  EXPECT_EQ(answer, IDNO);
 }
 
 }  // namespace
