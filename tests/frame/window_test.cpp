@@ -249,3 +249,33 @@ TEST_F(ProgramFrameTest, GameWindowAndLauncherFramesOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+class DrawOrderTest : public frame_test::HeadlessTest {};
+
+// With exchangedraw "hover" the background is drawn over the foreground
+// image while the pointer is on the component.
+TEST_F(DrawOrderTest, ExchangedDrawOrderWhileHovering) {
+  const std::string image =
+      "<Images><Image src=\"" + frame_test::FixtureDir() + "/buttons.png\"/></Images>";
+  const std::u16string frame = Utf8ToUtf16(
+      "<QVEFrame><QVESkin>" + image + "<SkinElements/></QVESkin>"
+      "<QVEWindow size=\"200,100\" minsize=\"100,100\" backcolor=\"RGB(255,255,255)\">"
+      "<Button class=\"CQVEButton\" id=\"40\" align=\"1,1,0,0\" bound=\"10,10,50,50\" "
+      "affected-style=\"tri-state\" exchangedraw=\"hover\"><Backgrounds>"
+      "<Background affected-style=\"normal\" style=\"color\" color=\"RGB(0,0,255)\"/></Backgrounds>"
+      "<ForeImage alignmode=\"fixed\" bound=\"10,10,30,30\" affected-style=\"normal\"><Backgrounds>"
+      "<Background origin=\"1,0\" style=\"rect\" bound=\"40,0,60,20\"/></Backgrounds></ForeImage>"
+      "</Button></QVEWindow></QVEFrame>");
+  CQVEWnd wnd;
+  ASSERT_TRUE(Open(wnd, frame));
+  EXPECT_EQ(Pixel(wnd, 30, 30), Opaque(kPressed)) << "the image over the background";
+  EXPECT_EQ(Pixel(wnd, 12, 12), Opaque(RGB(0, 0, 255)));
+  screen->MoveMouse(OnScreen(wnd, 30, 30));
+  EXPECT_EQ(Pixel(wnd, 30, 30), Opaque(RGB(0, 0, 255))) << "the background over the image";
+  screen->MoveMouse(OnScreen(wnd, 150, 80));
+  EXPECT_EQ(Pixel(wnd, 30, 30), Opaque(kPressed));
+}
+
+}  // namespace

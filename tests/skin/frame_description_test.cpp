@@ -8,6 +8,7 @@
 #include "components/label.h"
 #include "components/panel.h"
 #include "frame/wnd_base.h"
+#include "platform/system_colors.h"
 #include "platform/text.h"
 #include "services/resources.h"
 #include "skin/frame_description.h"
@@ -181,6 +182,30 @@ TEST_F(FrameTest, TextAreaShadowIsReplacedByTheTextFormat) {
   EXPECT_EQ(withText->m_textColor, RGB(1, 2, 3));
   EXPECT_EQ(withText->m_hotColor, CLR_NONE);
   EXPECT_EQ(Find(2)->m_textFormat, UINT{0x10000000});
+}
+
+TEST_F(FrameTest, BorderDescriptionsGiveTheFirstColourRecord) {
+  ASSERT_TRUE(Load(
+      "<Panel class=\"CQVEPanel\" id=\"1\" bound=\"0,0,40,40\"><Border type=\"3D-border\" "
+      "style=\"corner\" radius=\"4\" color-style=\"color-v\" color=\"#FF0000,#0000FF\"/></Panel>"
+      "<Panel class=\"CQVEPanel\" id=\"2\"><Border type=\"flat-border\" color-style=\"imagecolor-h\" "
+      "color=\"1,2,3\"/></Panel>"
+      "<Panel class=\"CQVEPanel\" id=\"3\"><Border type=\"none\" color=\"RGB(1,2,3)\"/></Panel>"));
+  const ComponentBorder& gradient = Find(1)->m_border;
+  EXPECT_EQ(gradient.type, 2);
+  EXPECT_EQ(gradient.cornerStyle, 1);
+  EXPECT_EQ(gradient.radius, 4);
+  EXPECT_EQ(gradient.colors[0].type, SkinColorSource::kGradientV);
+  EXPECT_EQ(gradient.colors[0].colors[0], COLORREF{0xFF0000});
+  EXPECT_EQ(gradient.colors[0].colors[1], COLORREF{0x0000FF});
+  EXPECT_EQ(gradient.colors[1].colors[0], GetSysColor(COLOR_3DLIGHT));
+  const ComponentBorder& sampled = Find(2)->m_border;
+  EXPECT_EQ(sampled.type, 1);
+  EXPECT_EQ(sampled.colors[0].type, SkinColorSource::kImageGradientH);
+  EXPECT_EQ(sampled.colors[0].points[0], 0xFFFF) << "three numbers leave the points unread";
+  EXPECT_EQ(sampled.colors[0].image, nullptr);
+  EXPECT_EQ(Find(3)->m_border.type, 0);
+  EXPECT_EQ(Find(3)->m_border.colors[0].colors[0], RGB(1, 2, 3));
 }
 
 TEST_F(FrameTest, ATipWithoutOriginReadsItsOwnStyle) {
