@@ -308,6 +308,20 @@ struct GtkBackendSignals {
     BackendEvents::NativeChildFocused(hosted);
   }
 
+  // A press in a hosted widget activates its window and focuses the widget,
+  // as a click does for any window, also when GTK already counts the widget
+  // as its window's focus widget and so reports no focus change.
+  static gboolean HostedPress(GtkWidget* widget, GdkEventButton*, GtkBackend* backend) {
+    auto it = backend->children_.find(widget);
+    if (it == backend->children_.end()) return FALSE;
+    backend->ActivateNative(it->second->topLevel);
+    HWND coreFocus = GetFocus();
+    if (coreFocus && GetWindowNativeWidget(coreFocus) == widget) return FALSE;
+    backend->NoteDelivered();
+    BackendEvents::NativeChildFocused(widget);
+    return FALSE;
+  }
+
   static gboolean Timeout(gpointer flag) {
     *static_cast<bool*>(flag) = true;
     return G_SOURCE_REMOVE;
@@ -633,6 +647,7 @@ void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect,
     // Our own reference keeps the widget through its top-level's
     // destruction until the core releases it.
     g_object_ref_sink(gtkWidget);
+    g_signal_connect(gtkWidget, "button-press-event", G_CALLBACK(GtkBackendSignals::HostedPress), this);
   }
   if (slot->topLevel != topLevel) {
     if (TopLevel* old = slot->topLevel ? Find(slot->topLevel) : nullptr) {
@@ -658,6 +673,7 @@ void GtkBackend::ReleaseNativeChild(void* widget) {
   if (TopLevel* top = child.topLevel ? Find(child.topLevel) : nullptr) {
     gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
   }
+  g_signal_handlers_disconnect_by_data(child.widget, this);
   g_object_unref(child.widget);
   children_.erase(it);
 }
