@@ -1,0 +1,299 @@
+// The launcher, its login view, the game window and the social-login popup
+// on the headless screen: when the launcher appears, how the windows follow
+// each other, their sizes, their buttons and what pages may do to them.
+#include "client_fixture.h"
+
+namespace {
+
+constexpr char16_t kLoginUrl[] = u"http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021";
+
+TEST_F(ClientTest, TheLauncherAppearsWithTheFirstCompletedLoginPage) {
+  Start(false);
+  EXPECT_FALSE(launcher->IsWindowVisible());
+  Settle();
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), kLoginUrl);
+  EXPECT_TRUE(LauncherShownAndEnabled()) << "before the 750 ms are up";
+  EXPECT_EQ(GetActiveWindow(), launcher->GetSafeHwnd());
+}
+
+TEST_F(ClientTest, TheLauncherAppearsAfter750MsWhenThePageIsSlow) {
+  Start(false);
+  // The engine is never run: the page does not complete.
+  screen->AdvanceClock(740);
+  EXPECT_FALSE(launcher->IsWindowVisible());
+  screen->AdvanceClock(10);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+  // The timer fires once.
+  launcher->ShowWithLoginView(SW_HIDE);
+  screen->AdvanceClock(2000);
+  EXPECT_FALSE(launcher->IsWindowVisible());
+}
+
+TEST_F(ClientTest, EveryCompletedLoginPageBringsTheLauncherForward) {
+  Start();
+  launcher->ShowWithLoginView(SW_HIDE);
+  LoginEngine()->PageNavigate(u"http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021&x=1");
+  Settle();
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
+TEST_F(ClientTest, GameWindowSizesFollowThePagesRequest) {
+  Start();
+  struct Case {
+    std::uint32_t width, height;
+    SIZE window;   // content plus the 1-pixel border and the 35-pixel caption
+    SIZE minimum;  // the smallest tracking size
+  };
+  const Case cases[] = {
+      {3000, 2000, {962, 702}, {962, 702}},  // larger than the screen: 960 x 665, no smaller
+      {0, 500, {962, 537}, {640, 480}},      // width 0 is defaulted
+      {800, 0, {802, 702}, {640, 480}},      // so is height 0
+      {800, 600, {802, 637}, {802, 637}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(app->openGameWnd(c.width, c.height, u"game", kGameUrl));
+    Settle();
+    CQVEWebWndEx* game = launcher->m_gameWnd;
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(GetWindowPlacement(*game, &placement));
+    const RECT normal = placement.rcNormalPosition;
+    EXPECT_EQ(normal.right - normal.left, c.window.cx) << c.width << " x " << c.height;
+    EXPECT_EQ(normal.bottom - normal.top, c.window.cy) << c.width << " x " << c.height;
+    EXPECT_EQ(normal.left, (1920 - c.window.cx) / 2);
+    EXPECT_EQ(normal.top, (1080 - c.window.cy) / 2);
+    MINMAXINFO info{};
+    game->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, c.minimum.cx) << c.width << " x " << c.height;
+    EXPECT_EQ(info.ptMinTrackSize.y, c.minimum.cy) << c.width << " x " << c.height;
+    game->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+  }
+}
+
+TEST_F(ClientTest, ASecondGameWindowReplacesThePointerAndBothGoWithTheLauncher) {
+  Start();
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"first", kGameUrl));
+  Settle();
+  CQVEWebWndEx* first = launcher->m_gameWnd;
+  const HWND firstHwnd = first->GetSafeHwnd();
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"second", kGameUrl));
+  Settle();
+  CQVEWebWndEx* second = launcher->m_gameWnd;
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(IsWindow(firstHwnd)) << "the older window stays open";
+  const HWND secondHwnd = second->GetSafeHwnd();
+
+  // Closing the older one leaves the pointer to the newer.
+  first->SendMessage(WM_CLOSE);
+  Settle();
+  EXPECT_FALSE(IsWindow(firstHwnd));
+  EXPECT_EQ(launcher->m_gameWnd, second);
+
+  launcher->DestroyWindow();
+  EXPECT_FALSE(IsWindow(secondHwnd));
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(ClientTest, ClosingTheGameWindowBringsTheLauncherBack) {
+  Start();
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  const HWND game = launcher->m_gameWnd->GetSafeHwnd();
+  screen->Click(Centre(launcher->m_gameWnd, 0xF060));
+  Settle();
+  EXPECT_FALSE(IsWindow(game));
+  EXPECT_EQ(launcher->m_gameWnd, nullptr);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+  EXPECT_EQ(GetActiveWindow(), launcher->GetSafeHwnd());
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), kLoginUrl) << "the login page stays as it was";
+}
+
+TEST_F(ClientTest, SwitchAccountReloadsTheLoginPageWithTheLogOutFlag) {
+  Start();
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  const HWND game = launcher->m_gameWnd->GetSafeHwnd();
+  // What the assist menu's switch-account entry does.
+  launcher->m_gameWnd->ShowWindow(SW_HIDE);
+  launcher->PostMessage(WM_QVE_RESTORELAUNCHER, 0x10000, 0);
+  launcher->m_gameWnd->PostMessage(WM_CLOSE);
+  Settle();
+  EXPECT_FALSE(IsWindow(game));
+  const std::u16string logout = std::u16string(kLoginUrl) + u"&is_logout=1";
+  EXPECT_EQ(launcher->m_loginView->GetHost().InitialUrl, logout);
+  ASSERT_FALSE(LoginEngine()->NavigateRequests().empty());
+  EXPECT_EQ(LoginEngine()->NavigateRequests().back(), logout);
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), logout);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+
+  // Without the flag the page is left alone.
+  const size_t navigations = LoginEngine()->NavigateRequests().size();
+  launcher->ShowWithLoginView(SW_HIDE);
+  launcher->SendMessage(WM_QVE_RESTORELAUNCHER, 0, 0);
+  EXPECT_EQ(LoginEngine()->NavigateRequests().size(), navigations);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
+TEST_F(ClientTest, ThePopupDisablesTheLauncherUntilItsCloseButton) {
+  Start();
+  ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
+  Settle();
+  CQVEWebWndEx* popup = launcher->m_gameWnd;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->WebWindowMode, kPopupMode);
+  EXPECT_TRUE(launcher->IsWindowVisible()) << "the launcher stays in view";
+  EXPECT_FALSE(launcher->IsWindowEnabled());
+  EXPECT_FALSE(launcher->m_loginView->IsWindowEnabled());
+  EXPECT_FALSE(popup->IsZoomed());
+  EXPECT_FALSE(popup->GetStyle() & WS_THICKFRAME);
+  EXPECT_EQ(WindowRect(*popup), (RECT{699, 321, 1221, 758}));
+  CQVEWndBase& base = popup->GetWndBase();
+  EXPECT_FALSE(base.FindComponent(3000)->IsVisible()) << "no platform buttons";
+  EXPECT_FALSE(base.FindComponent(kIdLogo)->IsVisible());
+  EXPECT_EQ(base.FindComponent(kIdTitleLabel)->Rect().left, 32 - 22);
+
+  // A click on the disabled launcher does nothing.
+  screen->Click(Centre(launcher, 3003));
+  EXPECT_FALSE(launcher->IsWindowEnabled());
+
+  const HWND popupHwnd = popup->GetSafeHwnd();
+  screen->Click(Centre(popup, 0xF060));
+  Settle();
+  EXPECT_FALSE(IsWindow(popupHwnd));
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
+TEST_F(ClientTest, TheLoginViewMovesWithTheLauncher) {
+  Start();
+  const RECT launcherBefore = WindowRect(*launcher);
+  const RECT viewBefore = WindowRect(*launcher->m_loginView);
+  // A drag on the artwork moves the whole launcher.
+  screen->Drag(POINT{launcherBefore.left + 120, launcherBefore.top + 200},
+               POINT{launcherBefore.left + 20, launcherBefore.top + 150});
+  Settle();
+  const RECT launcherAfter = WindowRect(*launcher);
+  const RECT viewAfter = WindowRect(*launcher->m_loginView);
+  EXPECT_EQ(launcherAfter.left - launcherBefore.left, -100);
+  EXPECT_EQ(launcherAfter.top - launcherBefore.top, -50);
+  EXPECT_EQ(viewAfter.left - viewBefore.left, -100);
+  EXPECT_EQ(viewAfter.top - viewBefore.top, -50);
+  EXPECT_EQ(viewAfter.right - viewAfter.left, 416);
+
+  // Moving it by program does the same; a resize alone does not move it.
+  launcher->SetWindowPos(HWND_TOP, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(WindowRect(*launcher->m_loginView).left, 10 + 760 - 416);
+  EXPECT_EQ(WindowRect(*launcher->m_loginView).top, 20 + 140);
+  launcher->SetWindowPos(HWND_TOP, 0, 0, 800, 500, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(WindowRect(*launcher->m_loginView).left, 10 + 760 - 416);
+}
+
+TEST_F(ClientTest, DoubleClickingTheCaptionMaximisesOnlyTheGameWindow) {
+  Start();
+  const RECT before = WindowRect(*launcher);
+  const POINT art{before.left + 120, before.top + 200};
+  screen->Click(art);
+  screen->Click(art);
+  Settle();
+  EXPECT_FALSE(launcher->IsZoomed());
+  EXPECT_EQ(WindowRect(*launcher), before);
+
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  CQVEWebWndEx* game = launcher->m_gameWnd;
+  ASSERT_TRUE(game->IsZoomed());
+  const POINT caption{700, 17};
+  screen->Click(caption);
+  screen->Click(caption);
+  Settle();
+  EXPECT_FALSE(game->IsZoomed());
+  EXPECT_EQ(WindowRect(*game), (RECT{479, 189, 1441, 891}));
+}
+
+TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
+  RecordingBrowser browser;
+  Start();
+  const char* expected[] = {
+      "http://xhyz.localhost:18080",
+      "http://127.0.0.2:18080/",
+      "http://127.0.0.1:18080/index.php?r=pay/index&gameid=1021",
+      "http://127.0.0.3:18080/",
+  };
+  for (int id = 3001; id <= 3004; ++id) screen->Click(Centre(launcher, id));
+  std::vector<std::string> opened = browser.Opened(4);
+  ASSERT_EQ(opened.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(opened[i], expected[i]);
+
+  // The game window's top-up button does the same, and the window stays.
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  screen->Click(Centre(launcher->m_gameWnd, 3003));
+  opened = browser.Opened(5);
+  ASSERT_EQ(opened.size(), 5u);
+  EXPECT_EQ(opened[4], expected[2]);
+  EXPECT_TRUE(launcher->m_gameWnd->IsWindowVisible());
+  EXPECT_FALSE(launcher->IsWindowVisible());
+}
+
+TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
+  RecordingBrowser browser;
+  Start();
+  EXPECT_TRUE(LoginEngine()->PageOpenWindow(u"http://127.0.0.2:18080/register", NWMF_USERINITED));
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  EXPECT_TRUE(GameEngine()->PageOpenWindow(u"http://127.0.0.3:18080/help", NWMF_USERINITED));
+  const std::vector<std::string> opened = browser.Opened(2);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "http://127.0.0.2:18080/register");
+  EXPECT_EQ(opened[1], "http://127.0.0.3:18080/help");
+  EXPECT_TRUE(LoginEngine()->OpenedWindows().empty());
+}
+
+TEST_F(ClientTest, PagesCloseGameWindowsAndPopupsButNeverTheLoginView) {
+  Start();
+  EXPECT_TRUE(LoginEngine()->PageCloseWindow()) << "refused";
+  Settle();
+  EXPECT_TRUE(IsWindow(*launcher->m_loginView));
+
+  // A game window closed by its page: the launcher comes back.
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  HWND window = launcher->m_gameWnd->GetSafeHwnd();
+  EXPECT_TRUE(GameEngine()->PageCloseWindow());
+  Settle();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(LauncherShownAndEnabled());
+
+  // So does a popup closed by its page.
+  ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
+  Settle();
+  window = launcher->m_gameWnd->GetSafeHwnd();
+  EXPECT_TRUE(GameEngine()->PageCloseWindow());
+  Settle();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
+TEST_F(ClientTest, RefreshMessagesReloadTheRightPage) {
+  Start();
+  const int loginRefreshes = LoginEngine()->RefreshRequests();
+  launcher->SendMessage(WM_QVE_RESTARTGAME);
+  EXPECT_EQ(LoginEngine()->RefreshRequests(), loginRefreshes + 1) << "the launcher reloads its login view";
+
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  launcher->m_gameWnd->SendMessage(WM_QVE_RESTARTGAME);
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
+  const ScriptCallReply reply = GameEngine()->PageCall(u"qvewin", u"refresh", "[]");
+  ASSERT_TRUE(reply.ok) << reply.json;
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 2);
+  launcher->m_gameWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  Settle();
+
+  // The popup's page is never reloaded by these.
+  ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
+  Settle();
+  launcher->m_gameWnd->SendMessage(WM_QVE_RESTARTGAME);
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 0);
+}
+
+}  // namespace
