@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& path, const std::vector<std::string>& args,
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
                                                 const std::vector<std::string>& extra_env) {
   auto display = TestDisplayName();
   if (!display) return nullptr;
@@ -25,7 +25,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& path, const
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argv_strings{path};
+  std::vector<std::string> argv_strings{program};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings) argv.push_back(s.data());
@@ -39,7 +39,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& path, const
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -83,4 +83,17 @@ std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, 
     if (n <= 0) return std::nullopt;
     buffered_.append(chunk, static_cast<size_t>(n));
   }
+}
+
+int ChildProcess::Wait() {
+  if (pid_ <= 0 || exited_) return -1;
+  int status = 0;
+  if (waitpid(pid_, &status, 0) != pid_) return -1;
+  exited_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RunXdotool(const std::vector<std::string>& args) {
+  auto xdotool = ChildProcess::Start("xdotool", args);
+  return xdotool && xdotool->Wait() == 0;
 }

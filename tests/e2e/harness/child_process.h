@@ -12,8 +12,9 @@
 
 class ChildProcess {
  public:
-  // Starts `path` with `args`, DISPLAY set to the test display, and
-  // `extra_env` ("NAME=value") added. Empty on failure.
+  // Starts `program` (a path, or a name looked up in PATH) with `args`,
+  // DISPLAY set to the test display, and `extra_env` ("NAME=value")
+  // added. Empty on failure.
   static std::unique_ptr<ChildProcess> Start(const std::string& path, const std::vector<std::string>& args,
                                              const std::vector<std::string>& extra_env = {});
   ChildProcess(const ChildProcess&) = delete;
@@ -24,6 +25,9 @@ class ChildProcess {
   // program ends or falls silent for `timeout`.
   std::optional<std::string> WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout);
   bool Running();
+  // Waits for the program to end; its exit code, or -1 when it did not
+  // exit normally.
+  int Wait();
   pid_t Pid() const { return pid_; }
 
  private:
@@ -33,3 +37,6 @@ class ChildProcess {
   std::string buffered_;
   bool exited_ = false;
 };
+
+// Runs xdotool on the test display with `args`; true when it exits with 0.
+bool RunXdotool(const std::vector<std::string>& args);

@@ -7,15 +7,11 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -102,62 +98,59 @@ XSession::~XSession() {
   XCloseDisplay(Dpy(display_));
 }
 
-std::string XSession::Property(XWindowId window, const std::string& name) {
-  Display* d = Dpy(display_);
-  Atom atom = XInternAtom(d, name.c_str(), False);
-  Atom type = None;
+namespace {
+
+// A property's items: bytes for 8-bit properties, longs (as Xlib hands
+// 32-bit items) otherwise; empty when the window has no such property.
+struct PropertyData {
   int format = 0;
+  std::vector<unsigned char> bytes;
+  std::vector<unsigned long> items;
+};
+
+PropertyData ReadProperty(Display* d, XWindowId window, const std::string& name, Atom type) {
+  Atom atom = XInternAtom(d, name.c_str(), False);
+  Atom actualType = None;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  std::string out;
-  if (XGetWindowProperty(d, window, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
-                         &data) == Success &&
-      data) {
-    if (format == 8) out.assign(reinterpret_cast<char*>(data), count);
-    XFree(data);
+  PropertyData out;
+  if (XGetWindowProperty(d, window, atom, 0, 4096, False, type, &actualType, &out.format, &count, &after, &data) !=
+          Success ||
+      !data) {
+    return out;
   }
+  if (out.format == 8) {
+    out.bytes.assign(data, data + count);
+  } else {
+    auto* longs = reinterpret_cast<unsigned long*>(data);
+    out.items.assign(longs, longs + count);
+  }
+  XFree(data);
   return out;
 }
 
+}  // namespace
+
+std::string XSession::Property(XWindowId window, const std::string& name) {
+  PropertyData p = ReadProperty(Dpy(display_), window, name, AnyPropertyType);
+  return std::string(p.bytes.begin(), p.bytes.end());
+}
+
 std::vector<std::string> XSession::AtomListProperty(XWindowId window, const std::string& name) {
-  Display* d = Dpy(display_);
-  Atom atom = XInternAtom(d, name.c_str(), False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   std::vector<std::string> out;
-  if (XGetWindowProperty(d, window, atom, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    auto* atoms = reinterpret_cast<Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      char* text = XGetAtomName(d, atoms[i]);
-      if (text) {
-        out.emplace_back(text);
-        XFree(text);
-      }
+  for (unsigned long atom : ReadProperty(Dpy(display_), window, name, XA_ATOM).items) {
+    if (char* text = XGetAtomName(Dpy(display_), atom)) {
+      out.emplace_back(text);
+      XFree(text);
     }
-    XFree(data);
   }
   return out;
 }
 
 std::optional<XWindowId> XSession::WindowProperty(XWindowId window, const std::string& name) {
-  Display* d = Dpy(display_);
-  Atom atom = XInternAtom(d, name.c_str(), False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<XWindowId> out;
-  if (XGetWindowProperty(d, window, atom, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    if (count == 1) out = *reinterpret_cast<Window*>(data);
-    XFree(data);
-  }
-  return out;
+  PropertyData p = ReadProperty(Dpy(display_), window, name, XA_WINDOW);
+  if (p.items.size() != 1) return std::nullopt;
+  return p.items.front();
 }
 
 std::vector<XWindowId> XSession::StackingOrder() {
@@ -348,26 +341,3 @@ XWindowId XSession::CreateBackdrop(const RECT& area, std::uint32_t rgb) {
 }
 
 void XSession::Flush() { XSync(Dpy(display_), False); }
-
-bool RunXdotool(const std::vector<std::string>& args) {
-  auto display = TestDisplayName();
-  if (!display) return false;
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env_strings.emplace_back(*e);
-  }
-  env_strings.push_back("DISPLAY=" + *display);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argv_strings{"xdotool"};
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : argv_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}

@@ -106,6 +106,3 @@ class XSession {
   void* display_;
   std::vector<XWindowId> backdrops_;
 };
-
-// Runs xdotool on the test display with `args`; true when it exits with 0.
-bool RunXdotool(const std::vector<std::string>& args);
