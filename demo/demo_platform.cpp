@@ -103,6 +103,7 @@ void Handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* q
   if (p == "/game.js") return Reply(msg, 200, "text/javascript; charset=utf-8", ReadFile(g_www + "/game.js"));
   if (p == "/platform.css") return Reply(msg, 200, "text/css; charset=utf-8", ReadFile(g_www + "/platform.css"));
 
+  if (host == "127.0.0.1" && p == "/social/done") return ReplyPage(msg, "social_done.html");
   if (host == "127.0.0.2") return ReplyPage(msg, "usercenter.html");
   if (host == "127.0.0.3") return ReplyPage(msg, "service.html");
   if (host == "127.0.0.4" || p.rfind("/social/", 0) == 0) return ReplyPage(msg, "social.html");
