@@ -516,7 +516,15 @@ void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
   GdkWindow* above = nullptr;
   for (HWND hwnd : topToBottom) {
     TopLevel* top = Find(hwnd);
-    if (!top || !gtk_widget_get_mapped(top->window)) continue;
+    if (!top) continue;
+    // SetWindowPos with HWND_TOPMOST / HWND_NOTOPMOST changes it after
+    // creation; a window manager keeps such windows above on its own.
+    bool topmost = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topmost != top->info.topmost) {
+      top->info.topmost = topmost;
+      gtk_window_set_keep_above(GTK_WINDOW(top->window), topmost);
+    }
+    if (!gtk_widget_get_mapped(top->window)) continue;
     GdkWindow* window = gtk_widget_get_window(top->window);
     if (above) gdk_window_restack(window, above, FALSE);
     above = window;

@@ -103,6 +103,10 @@ TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   }));
   EXPECT_EQ(GetActiveWindow(), normal);
   EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)), 0xC03030u);
+
+  // Made topmost later, the other one goes over it.
+  SetWindowPos(normal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(WaitUntil([&] { return Rgb(x_->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)) == 0x3030C0u; }));
 }
 
 TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
