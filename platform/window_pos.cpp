@@ -320,7 +320,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (zChanged || visibilityChanged) RestackNatives();
     SyncNativeChildren(w);
   } else {
-    if (moved || sized || visibilityChanged) {
+    if (moved || sized || visibilityChanged || zChanged) {
       SyncNativeChild(w);
       if (Window* top = TopLevelOf(w)) SyncNativeChildren(top);
     }

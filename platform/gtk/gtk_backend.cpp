@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
@@ -672,6 +673,24 @@ void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect,
   gtk_widget_set_size_request(gtkWidget, std::max<LONG>(1, rect.right - rect.left),
                               std::max<LONG>(1, rect.bottom - rect.top));
   gtk_widget_set_visible(gtkWidget, visible && rect.right > rect.left && rect.bottom > rect.top);
+  RestackHosted(*top);
+}
+
+// Hosted widgets are stacked as their child windows are in the core; a
+// child window's own children are above it.
+void GtkBackend::RestackHosted(TopLevel& top) {
+  std::vector<GtkWidget*> bottomToTop;  // filled top first, then turned
+  std::function<void(HWND)> visit = [&](HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      visit(child);
+      auto it = children_.find(GetWindowNativeWidget(child));
+      if (it != children_.end() && it->second->topLevel == top.hwnd) bottomToTop.push_back(it->second->widget);
+    }
+  };
+  visit(top.hwnd);
+  // The walk went from the top down.
+  std::reverse(bottomToTop.begin(), bottomToTop.end());
+  NativeHostSetStacking(top.host, bottomToTop);
 }
 
 void GtkBackend::ReleaseNativeChild(void* widget) {

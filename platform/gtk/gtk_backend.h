@@ -63,6 +63,7 @@ class GtkBackend : public WindowBackend {
   GdkCursor* Cursor(int cursorId);
   void ApplyCursor(TopLevel& top);
   void ApplyShape(TopLevel& top);
+  void RestackHosted(TopLevel& top);
   void NoteDelivered() { delivered_ = true; }
   friend struct GtkBackendSignals;
 

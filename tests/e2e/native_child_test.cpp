@@ -96,6 +96,47 @@ TEST_F(NativeChildTest, KeyboardFocusMovesBetweenTheCoreAndTheWidget) {
   EXPECT_TRUE(WaitUntil([&] { return GetFocus() == child_ && gtk_widget_has_focus(entry_); }));
 }
 
+// A widget with a window of its own, painted in one colour.
+GtkWidget* ColourBox(double r, double g, double b) {
+  GtkWidget* box = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
+  auto* rgb = new double[3]{r, g, b};
+  g_signal_connect_data(
+      box, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+        auto* c = static_cast<double*>(data);
+        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+        cairo_paint(cr);
+        return TRUE;
+      }),
+      rgb, +[](gpointer data, GClosure*) { delete[] static_cast<double*>(data); }, G_CONNECT_AFTER);
+  return box;
+}
+
+TEST_F(NativeChildTest, WidgetsStackAsTheirWindowsDo) {
+  HWND first = Create(0, WS_CHILD | WS_VISIBLE, RECT{200, 100, 300, 200}, 0x000000, top_);
+  HWND second = Create(0, WS_CHILD | WS_VISIBLE, RECT{250, 150, 350, 250}, 0x000000, top_);
+  ASSERT_TRUE(SetWindowNativeWidget(first, ColourBox(1, 0, 0)));
+  ASSERT_TRUE(SetWindowNativeWidget(second, ColourBox(0, 0, 1)));
+  auto overlap = [&] { return x_->CaptureWindow(Xid(top_)).At(275, 175) & 0xFFFFFF; };
+  auto pointerFinds = [&](HWND hwnd) {
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    GdkWindow* under = gdk_device_get_window_at_position(pointer, nullptr, nullptr);
+    gpointer widget = nullptr;
+    if (under) gdk_window_get_user_data(under, &widget);
+    return widget == GetWindowNativeWidget(hwnd);
+  };
+  RECT r;
+  GetWindowRect(top_, &r);
+  x_->MovePointer(r.left + 275, r.top + 175);
+  for (HWND upper : {first, second, first}) {
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::uint32_t want = upper == first ? 0xFF0000u : 0x0000FFu;
+    EXPECT_TRUE(WaitUntil([&] { return overlap() == want; })) << std::hex << overlap();
+    EXPECT_TRUE(WaitUntil([&] { return pointerFinds(upper); }));
+  }
+  SavePng(x_->CaptureWindow(Xid(top_)), ScreenshotPath("native_children_stacked"));
+}
+
 TEST_F(NativeChildTest, WidgetOutlivesItsTopLevelAndIsReleasedWithIt) {
   bool destroyed = false;
   g_signal_connect(entry_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
