@@ -204,6 +204,9 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       }
       break;
     case WM_QVE_PAGECOMPLETE:
+      // The page came first; a late timer must not enable a launcher that
+      // a popup has disabled in the meantime.
+      KillTimer(kLauncherShowTimer);
       RestoreLauncher();
       *result = 0;
       return TRUE;

@@ -152,8 +152,10 @@ TEST_F(ClientTest, ThePopupDisablesTheLauncherUntilItsCloseButton) {
   EXPECT_FALSE(base.FindComponent(kIdLogo)->IsVisible());
   EXPECT_EQ(base.FindComponent(kIdTitleLabel)->Rect().left, 32 - 22);
 
-  // A click on the disabled launcher does nothing.
+  // A click on the disabled launcher does nothing, and the show timer,
+  // whose work the login page did, does not wake it either.
   screen->Click(Centre(launcher, 3003));
+  screen->AdvanceClock(1000);
   EXPECT_FALSE(launcher->IsWindowEnabled());
 
   const HWND popupHwnd = popup->GetSafeHwnd();

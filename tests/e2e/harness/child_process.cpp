@@ -61,8 +61,20 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Running() {
   if (pid_ <= 0 || exited_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    exited_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   return !exited_;
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (Running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    usleep(20000);
+  }
+  return exitCode_;
 }
 
 std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout) {
@@ -90,7 +102,8 @@ int ChildProcess::Wait() {
   int status = 0;
   if (waitpid(pid_, &status, 0) != pid_) return -1;
   exited_ = true;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitCode_;
 }
 
 bool RunXdotool(const std::vector<std::string>& args) {

@@ -28,6 +28,9 @@ class ChildProcess {
   // Waits for the program to end; its exit code, or -1 when it did not
   // exit normally.
   int Wait();
+  // Waits up to `timeout` for the program to end: its exit code (-1 when it
+  // did not exit normally), or nothing while it still runs.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   pid_t Pid() const { return pid_; }
 
  private:
@@ -36,6 +39,7 @@ class ChildProcess {
   int out_fd_ = -1;
   std::string buffered_;
   bool exited_ = false;
+  int exitCode_ = -1;
 };
 
 // Runs xdotool on the test display with `args`; true when it exits with 0.

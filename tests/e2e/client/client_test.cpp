@@ -1,0 +1,278 @@
+// The client itself on the test display: the real executable with WebKitGTK
+// against the bundled demo platform, driven from outside as a person would,
+// with xdotool clicks and typing, a screenshot of every step, and an outside
+// browser on PATH that only writes down the pages it was asked to open.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The build's platform lives on this port (the build settings' login URL).
+constexpr char kPort[] = "18080";
+constexpr char kTitle[] = "星海远征";
+
+// Places inside the windows, from their frame descriptions and the demo
+// platform's pages (window coordinates).
+constexpr POINT kLauncherTopUp{620, 105};
+constexpr POINT kLauncherService{698, 105};
+constexpr POINT kLauncherClose{744, 67};
+constexpr POINT kLoginViewOffset{760 - 416, 140};
+constexpr POINT kAccountField{206, 91};
+constexpr POINT kPasswordField{206, 153};
+constexpr POINT kQqLogin{145, 254};
+constexpr POINT kLoginButton{206, 206};
+constexpr int kGameTopUpFromRight = 286;
+constexpr int kCloseFromRight = 16;
+constexpr int kCaptionButtonY = 16;
+constexpr POINT kGrantButton{260, 208};
+
+std::string Num(long v) { return std::to_string(v); }
+
+int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
+int Blue(std::uint32_t p) { return p & 0xFF; }
+
+class ClientE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVE_REQUIRE_TEST_DISPLAY();
+    x_ = XSession::Open();
+    ASSERT_TRUE(x_) << "cannot open " << *TestDisplayName();
+    screen_ = ScreenSize();
+    ASSERT_GT(screen_.cx, 0);
+
+    char pattern[] = "/tmp/qve-client-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    {
+      std::ofstream browser(dir_ + "/x-www-browser");
+      browser << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
+    }
+    ASSERT_EQ(chmod((dir_ + "/x-www-browser").c_str(), 0755), 0);
+    // The client inherits these: the recording browser comes first on PATH,
+    // and the browser's cookies and cache start empty.
+    SetEnv("PATH", dir_ + ":" + Env("PATH"));
+    SetEnv("XDG_DATA_HOME", dir_ + "/data");
+    SetEnv("XDG_CACHE_HOME", dir_ + "/cache");
+
+    demo_ = ChildProcess::Start(QVE_DEMO_PLATFORM, {"--port", kPort});
+    ASSERT_TRUE(demo_);
+    ASSERT_TRUE(demo_->WaitForLine("demo platform listening", 10s))
+        << "the demo platform could not listen on port " << kPort;
+    log_ = dir_ + "/client.log";
+    client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_});
+    ASSERT_TRUE(client_);
+  }
+
+  void TearDown() override {
+    client_.reset();
+    demo_.reset();
+    for (auto& saved : saved_) {
+      if (saved.second) {
+        setenv(saved.first.c_str(), saved.second->c_str(), 1);
+      } else {
+        unsetenv(saved.first.c_str());
+      }
+    }
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  static std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+  void SetEnv(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  static SIZE ScreenSize() {
+    auto xdotool = ChildProcess::Start("xdotool", {"getdisplaygeometry"});
+    if (!xdotool) return SIZE{};
+    std::optional<std::string> line = xdotool->WaitForLine("", 5s);
+    SIZE size{};
+    if (line) std::istringstream(*line) >> size.cx >> size.cy;
+    return size;
+  }
+
+  RECT Geometry(XWindowId window) { return x_->Geometry(window).value_or(RECT{}); }
+
+  void ClickAt(const RECT& window, POINT at) {
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(window.left + at.x), Num(window.top + at.y), "click", "1"}));
+  }
+
+  void Shot(const std::string& name) {
+    SavePng(x_->CaptureScreen(RECT{0, 0, screen_.cx, screen_.cy}), ScreenshotPath(name));
+  }
+
+  // The launcher shown, centred, with the login page loaded in its view.
+  XWindowId WaitForLauncherWithLoginPage() {
+    std::optional<XWindowId> launcher = x_->WaitForTitle(kTitle, 20s);
+    EXPECT_TRUE(launcher) << "no launcher";
+    if (!launcher) return 0;
+    // The login page's script asks the platform for a finished social login.
+    EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
+    const RECT r = Geometry(*launcher);
+    EXPECT_EQ(r.right - r.left, 760);
+    EXPECT_EQ(r.bottom - r.top, 460);
+    EXPECT_EQ(r.left, (screen_.cx - 760) / 2);
+    EXPECT_EQ(r.top, (screen_.cy - 460) / 2);
+    // The page's blue login button is on screen over the login area.
+    const POINT button{r.left + kLoginViewOffset.x + kLoginButton.x, r.top + kLoginViewOffset.y + kLoginButton.y};
+    EXPECT_TRUE(x_->WaitFor(
+        [&] {
+          PixelImage image = x_->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+          return !image.Empty() && Blue(image.At(0, 0)) > Red(image.At(0, 0)) + 80;
+        },
+        10s))
+        << "the login page is not shown";
+    return *launcher;
+  }
+
+  RECT LoginView(const RECT& launcher) const {
+    return RECT{launcher.left + kLoginViewOffset.x, launcher.top + kLoginViewOffset.y, launcher.right,
+                launcher.bottom};
+  }
+
+  bool Gone(const std::string& title, std::chrono::milliseconds timeout) {
+    return x_->WaitFor([&] { return x_->FindByTitle(title).empty(); }, timeout);
+  }
+
+  // What the outside browser was asked to open, waiting up to `timeout` for
+  // `expected` pages.
+  std::vector<std::string> Opened(size_t expected, std::chrono::milliseconds timeout) {
+    std::vector<std::string> lines;
+    x_->WaitFor(
+        [&] {
+          lines.clear();
+          std::ifstream file(dir_ + "/opened");
+          for (std::string line; std::getline(file, line);) lines.push_back(line);
+          return lines.size() >= expected;
+        },
+        timeout);
+    return lines;
+  }
+
+  std::unique_ptr<XSession> x_;
+  SIZE screen_{};
+  std::string dir_;
+  std::string log_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::unique_ptr<ChildProcess> demo_;
+  std::unique_ptr<ChildProcess> client_;
+};
+
+TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+  Shot("client_1_launcher");
+  SavePng(x_->CaptureScreen(launcherRect), ScreenshotPath("client_launcher_window"));
+
+  // Log in as a person does: the account field, the password, Enter.
+  const RECT view = LoginView(launcherRect);
+  ClickAt(view, kAccountField);
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+  ClickAt(view, kPasswordField);
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+  Shot("client_2_login_typed");
+  ASSERT_TRUE(RunXdotool({"key", "Return"}));
+
+  std::optional<XWindowId> game = x_->WaitForTitle("星海远征 - tester", 20s);
+  ASSERT_TRUE(game) << "no game window";
+  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+  EXPECT_TRUE(x_->WaitFor([&] { return Geometry(*game) == RECT{0, 0, screen_.cx, screen_.cy}; }, 5s))
+      << "maximised over the work area";
+  EXPECT_TRUE(x_->WaitFor([&] { return !x_->IsMapped(launcher); }, 5s)) << "the launcher hides";
+  std::this_thread::sleep_for(500ms);
+  Shot("client_3_game");
+
+  // Top-up opens the platform's top-up page outside; the game stays.
+  const RECT gameRect = Geometry(*game);
+  ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kGameTopUpFromRight, 18});
+  std::vector<std::string> opened = Opened(1, 10s);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "http://127.0.0.1:18080/index.php?r=pay/index&gameid=1021");
+  EXPECT_TRUE(x_->IsMapped(*game));
+
+  // The game window's close button brings the launcher back.
+  ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kCloseFromRight, kCaptionButtonY});
+  EXPECT_TRUE(Gone("星海远征 - tester", 10s));
+  EXPECT_TRUE(x_->WaitFor([&] { return x_->IsMapped(launcher); }, 10s));
+  EXPECT_EQ(Geometry(launcher), launcherRect);
+  std::this_thread::sleep_for(300ms);
+  Shot("client_4_launcher_again");
+
+  // Closing the launcher ends the program cleanly, the finish line last.
+  ClickAt(launcherRect, kLauncherClose);
+  std::optional<int> exitCode = client_->WaitForExit(15s);
+  ASSERT_TRUE(exitCode) << "the client is still running";
+  EXPECT_EQ(*exitCode, 0);
+  std::ifstream log(log_);
+  std::string line, last;
+  while (std::getline(log, line)) {
+    if (line.find_first_not_of("\r") != std::string::npos) last = line;
+  }
+  EXPECT_NE(last.find("SESSION FINISH"), std::string::npos) << last;
+}
+
+TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingEntersTheGame) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+  const RECT view = LoginView(launcherRect);
+
+  ClickAt(view, kQqLogin);
+  std::optional<XWindowId> popup = x_->WaitForTitle("QQ 登录", 20s);
+  ASSERT_TRUE(popup) << "no popup";
+  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  std::this_thread::sleep_for(500ms);
+  Shot("client_5_social_popup");
+
+  // The launcher does not answer while the popup is open.
+  ClickAt(launcherRect, kLauncherService);
+  EXPECT_TRUE(Opened(1, 1500ms).empty());
+
+  // Closing the popup gives the launcher back.
+  RECT popupRect = Geometry(*popup);
+  ClickAt(popupRect, POINT{popupRect.right - popupRect.left - kCloseFromRight, kCaptionButtonY});
+  EXPECT_TRUE(Gone("QQ 登录", 10s));
+  ClickAt(launcherRect, kLauncherService);
+  std::vector<std::string> opened = Opened(1, 10s);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "http://127.0.0.3:18080/");
+  Shot("client_6_popup_closed");
+
+  // Granting the social login closes the popup and enters the game.
+  ClickAt(view, kQqLogin);
+  popup = x_->WaitForTitle("QQ 登录", 20s);
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  std::this_thread::sleep_for(500ms);
+  popupRect = Geometry(*popup);
+  ClickAt(popupRect, kGrantButton);
+  EXPECT_TRUE(x_->WaitForTitle("星海远征 - 星际旅人", 20s)) << "no game window";
+  EXPECT_TRUE(Gone("QQ 登录", 10s));
+  std::this_thread::sleep_for(500ms);
+  Shot("client_7_social_game");
+}
+
+}  // namespace
