@@ -41,6 +41,11 @@ constexpr int kGameTopUpFromRight = 286;
 constexpr int kCloseFromRight = 16;
 constexpr int kCaptionButtonY = 16;
 constexpr POINT kGrantButton{260, 208};
+constexpr int kNewRoundFromRight = 110;
+constexpr int kNewRoundY = 54;
+// The first of two answer buttons, left of the box's middle.
+constexpr int kBoxButtonOffset = 40;
+constexpr int kBoxButtonY = 125;
 
 std::string Num(long v) { return std::to_string(v); }
 
@@ -212,6 +217,18 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1:18080/index.php?r=pay/index&gameid=1021");
   EXPECT_TRUE(x_->IsMapped(*game));
+
+  // The page's "new round" button asks through qvewin.showMessageDialog;
+  // the box is modal over the game window and answers with the button.
+  ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
+  std::optional<XWindowId> box = x_->WaitForTitle(kTitle, 10s);
+  ASSERT_TRUE(box) << "no message box";
+  const RECT boxRect = Geometry(*box);
+  EXPECT_EQ(boxRect.bottom - boxRect.top, 156);
+  std::this_thread::sleep_for(300ms);
+  Shot("client_3b_message_box");
+  ClickAt(boxRect, POINT{(boxRect.right - boxRect.left) / 2 - kBoxButtonOffset, kBoxButtonY});
+  EXPECT_TRUE(Gone(kTitle, 10s)) << "the box closes with its answer";
 
   // The game window's close button brings the launcher back.
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kCloseFromRight, kCaptionButtonY});
