@@ -707,6 +707,11 @@ void CQVEWndBase::CreateBorderShadow() {
   std::u16string setting = m_borderShadowSetting;
   if (setting == u"default") setting = m_skin ? m_skin->m_borderShadow : std::u16string();
   if (setting.empty() || setting == u"none") return;
+  // Without a compositor the shadow's soft alpha edge would show as a solid
+  // black band around the window.
+  BOOL composited = FALSE;
+  DwmIsCompositionEnabled(&composited);
+  if (!composited) return;
   const int radius = m_skin ? m_skin->m_borderRadius : 0;
   if (m_shadowFactory) {
     if (CWnd* custom = m_shadowFactory(m_owner, radius, setting)) {

@@ -50,6 +50,10 @@ class WindowBackend {
   // Screen geometry and time.
   virtual SIZE GetScreenSize() = 0;
   virtual RECT GetWorkArea() = 0;
+  // Whether the per-pixel alpha of top-level windows blends with what lies
+  // behind them (a compositing manager runs). Without it transparent pixels
+  // show as black.
+  virtual bool ComposesAlpha() = 0;
   // Milliseconds on a monotonic clock (virtual in the headless backend).
   virtual DWORD GetTickCount() = 0;
 

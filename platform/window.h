@@ -323,6 +323,9 @@ DWORD GetCurrentThreadId();
 // Screen.
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+// Whether the desktop blends per-pixel alpha of windows (a compositor runs).
+// Answers 0 (S_OK) and stores the answer.
+std::int32_t DwmIsCompositionEnabled(BOOL* enabled);
 
 // Native child widgets: a toolkit widget (an opaque pointer the backend
 // knows) shown over a child window's rectangle, kept placed, shown and

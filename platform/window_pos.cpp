@@ -567,6 +567,11 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return w && !(w->style & WS_DISABLED);
 }
 
+std::int32_t DwmIsCompositionEnabled(BOOL* enabled) {
+  if (enabled) *enabled = CurrentWindowBackend().ComposesAlpha() ? TRUE : FALSE;
+  return 0;
+}
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:

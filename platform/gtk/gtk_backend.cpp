@@ -364,6 +364,11 @@ RECT GtkBackend::GetWorkArea() {
   return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
+bool GtkBackend::ComposesAlpha() {
+  GdkScreen* screen = gdk_screen_get_default();
+  return screen && gdk_screen_is_composited(screen);
+}
+
 DWORD GtkBackend::GetTickCount() { return static_cast<DWORD>(g_get_monotonic_time() / 1000); }
 
 void GtkBackend::WaitForEvents(int timeoutMs) {

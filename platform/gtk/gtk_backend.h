@@ -24,6 +24,7 @@ class GtkBackend : public WindowBackend {
 
   SIZE GetScreenSize() override;
   RECT GetWorkArea() override;
+  bool ComposesAlpha() override;
   DWORD GetTickCount() override;
 
   void WaitForEvents(int timeoutMs) override;

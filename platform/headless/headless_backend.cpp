@@ -31,6 +31,8 @@ RECT HeadlessBackend::GetWorkArea() {
   return {0, 0, m_settings.screen.cx, m_settings.screen.cy - m_settings.taskBarHeight};
 }
 
+bool HeadlessBackend::ComposesAlpha() { return m_settings.composesAlpha; }
+
 DWORD HeadlessBackend::GetTickCount() { return m_now.load(); }
 
 void HeadlessBackend::WaitForEvents(int timeoutMs) {

@@ -23,6 +23,7 @@ class HeadlessBackend : public WindowBackend {
     // The task bar at the bottom of the screen that maximised windows leave
     // visible.
     int taskBarHeight = 40;
+    bool composesAlpha = true;
   };
 
   HeadlessBackend();
@@ -30,6 +31,7 @@ class HeadlessBackend : public WindowBackend {
 
   SIZE GetScreenSize() override;
   RECT GetWorkArea() override;
+  bool ComposesAlpha() override;
   DWORD GetTickCount() override;
   // With nothing queued, an idle step runs; else the clock jumps to the
   // next deadline; with no deadline either, the call waits for Wake (a

@@ -79,7 +79,9 @@ class FrameTest : public ::testing::Test {
       EXPECT_EQ(c->m_bound.bottom, row.bound.bottom);
       EXPECT_EQ(c->IsVisible() != FALSE, row.visible);
       EXPECT_EQ(c->m_tip.title.text, row.tip ? row.tip : u"");
-      if (row.text) EXPECT_EQ(c->m_text, row.text);
+      if (row.text) {
+        EXPECT_EQ(c->m_text, row.text);
+      }
     }
   }
 
@@ -107,7 +109,9 @@ class FrameTest : public ::testing::Test {
       ASSERT_NE(b, nullptr) << id;
       EXPECT_TRUE(b->HasLoadedImage()) << id << " state " << s;
       // Hover, press and disable show their own cells, not the normal one.
-      if (s != SKIN_STATE_NORMAL) EXPECT_NE(b, SelectBackground(e, SKIN_STATE_NORMAL)) << id;
+      if (s != SKIN_STATE_NORMAL) {
+        EXPECT_NE(b, SelectBackground(e, SKIN_STATE_NORMAL)) << id;
+      }
     }
   }
 

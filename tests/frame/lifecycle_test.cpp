@@ -284,6 +284,19 @@ TEST_F(LifecycleTest, NoShadowForNoneOrASkinThatSaysNone) {
   EXPECT_NE(withDefault.GetWndBase().m_borderShadow, nullptr) << "the skin's default is 152";
 }
 
+TEST(BorderShadowTest, NoShadowOnADesktopWithoutCompositing) {
+  HeadlessBackend::Settings settings;
+  settings.composesAlpha = false;
+  InstallWindowBackend(std::make_unique<HeadlessBackend>(settings));
+  CQVEWnd wnd;
+  ASSERT_TRUE(wnd.GetWndBase().LoadFrame(
+      Frame("", "size=\"300,200\" border-shadow=\"152\""), nullptr));
+  ASSERT_TRUE(wnd.CreateEx(0, u"QveTestWnd", u"", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
+                           nullptr, nullptr));
+  EXPECT_EQ(wnd.GetWndBase().m_borderShadow, nullptr);
+  wnd.DestroyWindow();
+}
+
 TEST_F(LifecycleTest, TheContainerKeepsItsWindowOverItAndTheSkinPaintsAroundIt) {
   CQVEWnd wnd;
   ASSERT_TRUE(Open(wnd, Frame("", "size=\"400,300\" backcolor=\"RGB(200,10,10)\"",

@@ -41,13 +41,13 @@ class Painting : public WindowTest {};
 TEST_F(Painting, InvalidatedAreasArePaintedOnceWhenTheLoopGoesIdle) {
   HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
   static RECT painted;
-  static BOOL erased;
+  static BOOL mustErase;
   SetHandler(hwnd, [](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
     if (m != WM_PAINT) return false;
     PAINTSTRUCT ps;
     BeginPaint(h, &ps);
     painted = ps.rcPaint;
-    erased = !ps.fErase;
+    mustErase = ps.fErase;
     EndPaint(h, &ps);
     *r = 0;
     return true;
@@ -65,6 +65,8 @@ TEST_F(Painting, InvalidatedAreasArePaintedOnceWhenTheLoopGoesIdle) {
   screen().ProcessPending();
   EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_PAINT}, {WM_ERASEBKGND}}));
   EXPECT_EQ(painted, (RECT{10, 10, 60, 80}));
+  EXPECT_TRUE(mustErase) << "one area asked for erasing and the class has no background brush, "
+                            "so WM_ERASEBKGND left it to the paint";
   EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
   screen().ProcessPending();
   EXPECT_EQ(log().Count(WM_PAINT), 1);
