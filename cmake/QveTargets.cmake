@@ -33,6 +33,16 @@ function(qve_add_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     QVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ${QVE_TEST_SANITIZER_PROPERTIES})
 endfunction()
+
+# Under the sanitizers, leaks that third-party caches keep until exit are
+# known and left out of the reports (tests/lsan.supp).
+if(QVE_SANITIZE)
+  set(QVE_TEST_SANITIZER_PROPERTIES
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+else()
+  set(QVE_TEST_SANITIZER_PROPERTIES)
+endif()
 include(GoogleTest)
