@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct PlacementCase {
@@ -13,6 +15,9 @@ struct PlacementCase {
   RECT expected;
   SIZE expectedSize;
 };
+
+// Test names show the case's name, not the raw bytes of the struct.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
