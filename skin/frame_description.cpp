@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
+#include "skin/skin_element.h"
 #include "skin/skin_values.h"
 #include "skin/tip_description.h"
 
@@ -22,33 +23,6 @@ bool Is(std::u16string_view text, std::u16string_view keyword) {
 
 bool IsTrue(const std::u16string& text) { return Is(text, u"true"); }
 bool IsFalse(const std::u16string& text) { return Is(text, u"false"); }
-
-DWORD ParseAffectedType(const std::u16string& text) {
-  if (Is(text, u"zoomed")) return SKIN_STATE_ZOOMED;
-  if (Is(text, u"pushed")) return SKIN_STATE_PUSHED;
-  if (Is(text, u"checked")) return SKIN_STATE_CHECKED;
-  return 0;
-}
-
-DWORD ParseAffectedStyle(const std::u16string& text) {
-  if (Is(text, u"two-state")) return 0x3;
-  if (Is(text, u"tri-state")) return 0x7;
-  if (Is(text, u"four-state")) return 0xF;
-  if (Is(text, u"normal")) return 0x1;
-  return 0;
-}
-
-// Two colours split at the first comma, each a number value.
-void ParseColorPair(const std::u16string& text, COLORREF* first, COLORREF* second) {
-  const size_t comma = text.find(u',');
-  if (comma == std::u16string::npos) {
-    *first = static_cast<COLORREF>(ParseSkinNumber(text));
-    *second = 0;
-    return;
-  }
-  *first = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(0, comma)));
-  *second = static_cast<COLORREF>(ParseSkinNumber(std::u16string_view(text).substr(comma + 1)));
-}
 
 CImage* ImageAt(const SkinImageList* list, int index) {
   if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
@@ -289,8 +263,8 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
     s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
     ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
   }
-  s.stateWord = ParseAffectedType(doc.GetAttribute(u"affected-type")) |
-                ParseAffectedStyle(doc.GetAttribute(u"affected-style"));
+  s.stateWord = ParseSkinAffectedType(doc.GetAttribute(u"affected-type")) |
+                ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
 
   CQVESkinElement* element = nullptr;
   const std::u16string skinId = doc.GetAttribute(u"skinid");
@@ -373,7 +347,7 @@ int ParseBorderDescription(XmlDocument& doc, ComponentBorder& border, const Skin
   bool usesImage = false;
   if (Is(style, u"color-v") || Is(style, u"color-h")) {
     record.type = Is(style, u"color-v") ? SkinColorSource::kGradientV : SkinColorSource::kGradientH;
-    ParseColorPair(color, &record.colors[0], &record.colors[1]);
+    ParseSkinColorPair(color, &record.colors[0], &record.colors[1]);
   } else if (Is(style, u"imagecolor")) {
     record.type = SkinColorSource::kImageColor;
     int x = 0, y = 0;

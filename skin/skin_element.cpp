@@ -10,21 +10,6 @@
 
 namespace {
 
-DWORD ParseAffectedType(const std::u16string& text) {
-  if (SkinKeywordEquals(text, u"zoomed")) return SKIN_STATE_ZOOMED;
-  if (SkinKeywordEquals(text, u"pushed")) return SKIN_STATE_PUSHED;
-  if (SkinKeywordEquals(text, u"checked")) return SKIN_STATE_CHECKED;
-  return 0;
-}
-
-DWORD ParseAffectedStyle(const std::u16string& text) {
-  if (SkinKeywordEquals(text, u"two-state")) return 0x3;
-  if (SkinKeywordEquals(text, u"tri-state")) return 0x7;
-  if (SkinKeywordEquals(text, u"four-state")) return 0xF;
-  if (SkinKeywordEquals(text, u"normal")) return 0x1;
-  return 0;
-}
-
 CQVESkinElement* NewElementOfLevel(DWORD bits, bool affected) {
   switch (bits) {
     case 0xF: return affected ? static_cast<CQVESkinElement*>(new CQVESkinAffectedElement4)
@@ -45,6 +30,21 @@ CImage* ImageAt(const SkinImageList* list, size_t index) {
 }
 
 }  // namespace
+
+DWORD ParseSkinAffectedType(const std::u16string& text) {
+  if (SkinKeywordEquals(text, u"zoomed")) return SKIN_STATE_ZOOMED;
+  if (SkinKeywordEquals(text, u"pushed")) return SKIN_STATE_PUSHED;
+  if (SkinKeywordEquals(text, u"checked")) return SKIN_STATE_CHECKED;
+  return 0;
+}
+
+DWORD ParseSkinAffectedStyle(const std::u16string& text) {
+  if (SkinKeywordEquals(text, u"two-state")) return 0x3;
+  if (SkinKeywordEquals(text, u"tri-state")) return 0x7;
+  if (SkinKeywordEquals(text, u"four-state")) return 0xF;
+  if (SkinKeywordEquals(text, u"normal")) return 0x1;
+  return 0;
+}
 
 void ParseSkinColorPair(const std::u16string& text, COLORREF* first, COLORREF* second) {
   // An "RGB(" side keeps its own commas, so that it reads as one (invalid)
@@ -213,8 +213,8 @@ int CQVESkinElement::SetBackground(SkinBackground* background, DWORD slotState) 
 
 CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
                                   const SkinImageList* listB) {
-  DWORD type = ParseAffectedType(doc.GetAttribute(u"affected-type"));
-  DWORD bits = ParseAffectedStyle(doc.GetAttribute(u"affected-style"));
+  DWORD type = ParseSkinAffectedType(doc.GetAttribute(u"affected-type"));
+  DWORD bits = ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
   if (bits == 0) type = 0;
   CQVESkinElement* element = NewElementOfLevel(bits, type != 0);
   element->state = type | bits;
@@ -228,7 +228,7 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
     RECT groupBound{};
     ParseSkinRect(doc.GetAttribute(u"bound"), &groupBound);
     element->bound = groupBound;
-    DWORD groupType = ParseAffectedType(doc.GetAttribute(u"affected-type"));
+    DWORD groupType = ParseSkinAffectedType(doc.GetAttribute(u"affected-type"));
     if (!element->IsAffected()) groupType = 0;
     doc.EnterElement();
     while (doc.FindElement(u"Background")) {

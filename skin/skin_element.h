@@ -180,6 +180,14 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
 int ParseSkinBackground(XmlDocument& doc, SkinBackground* target, DWORD stateWord,
                         const SkinImageList* listA, const SkinImageList* listB);
 
+// The state bit an "affected-type" keyword names ("zoomed", "pushed",
+// "checked"), else 0.
+DWORD ParseSkinAffectedType(const std::u16string& text);
+
+// The state bits an "affected-style" keyword names ("normal" 0x1,
+// "two-state" 0x3, "tri-state" 0x7, "four-state" 0xF), else 0.
+DWORD ParseSkinAffectedStyle(const std::u16string& text);
+
 // A two-colour list of number values ("#FF0000,#0000FF"); without a comma
 // the second colour is 0. The RGB form is not accepted and reads as 0.
 void ParseSkinColorPair(const std::u16string& text, COLORREF* first, COLORREF* second);

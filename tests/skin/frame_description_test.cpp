@@ -190,7 +190,9 @@ TEST_F(FrameTest, BorderDescriptionsGiveTheFirstColourRecord) {
       "style=\"corner\" radius=\"4\" color-style=\"color-v\" color=\"#FF0000,#0000FF\"/></Panel>"
       "<Panel class=\"CQVEPanel\" id=\"2\"><Border type=\"flat-border\" color-style=\"imagecolor-h\" "
       "color=\"1,2,3\"/></Panel>"
-      "<Panel class=\"CQVEPanel\" id=\"3\"><Border type=\"none\" color=\"RGB(1,2,3)\"/></Panel>"));
+      "<Panel class=\"CQVEPanel\" id=\"3\"><Border type=\"none\" color=\"RGB(1,2,3)\"/></Panel>"
+      "<Panel class=\"CQVEPanel\" id=\"4\"><Border color-style=\"color-h\" "
+      "color=\"RGB(1,2,3),#20\"/></Panel>"));
   const ComponentBorder& gradient = Find(1)->m_border;
   EXPECT_EQ(gradient.type, 2);
   EXPECT_EQ(gradient.cornerStyle, 1);
@@ -206,6 +208,11 @@ TEST_F(FrameTest, BorderDescriptionsGiveTheFirstColourRecord) {
   EXPECT_EQ(sampled.colors[0].image, nullptr);
   EXPECT_EQ(Find(3)->m_border.type, 0);
   EXPECT_EQ(Find(3)->m_border.colors[0].colors[0], RGB(1, 2, 3));
+  // Gradient colours read as a background's do: an RGB side is 0 and keeps
+  // its commas to itself.
+  const SkinColorSource& pair = Find(4)->m_border.colors[0];
+  EXPECT_EQ(pair.colors[0], COLORREF{0});
+  EXPECT_EQ(pair.colors[1], COLORREF{0x20});
 }
 
 TEST_F(FrameTest, ATipWithoutOriginReadsItsOwnStyle) {
