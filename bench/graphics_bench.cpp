@@ -13,23 +13,13 @@
 
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "tests/platform/canvas.h"
+#include "tests/platform/nine_part.h"
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-struct Surface {
-  Surface() {
-    image.Create(kWidth, kHeight, 32, CImage::createAlphaChannel);
-    dc.CreateCompatibleDC(nullptr);
-    previous = dc.SelectObject(static_cast<HGDIOBJ>(static_cast<HBITMAP>(image)));
-  }
-  ~Surface() { dc.SelectObject(previous); }
-  CImage image;
-  CDC dc;
-  HGDIOBJ previous = nullptr;
-};
 
 // A 64 x 32 button face with a 6-pixel rim and soft transparent corners.
 void MakeSkinImage(CImage& image) {
@@ -42,22 +32,6 @@ void MakeSkinImage(CImage& image) {
       std::uint32_t r = shade * a / 255;
       *static_cast<std::uint32_t*>(image.GetPixelAddress(x, y)) =
           (a << 24) | ((r / 2) << 16) | ((r * 3 / 4) << 8) | r;
-    }
-  }
-}
-
-void NinePart(CDC& dc, const CImage& image, const RECT& d, int corner) {
-  const int sw = image.GetWidth();
-  const int sh = image.GetHeight();
-  const int xs[] = {0, corner, sw - corner, sw};
-  const int ys[] = {0, corner, sh - corner, sh};
-  const int xd[] = {d.left, d.left + corner, d.right - corner, d.right};
-  const int yd[] = {d.top, d.top + corner, d.bottom - corner, d.bottom};
-  const ImageDrawAttributes alpha{ImageDrawAttributes::Pixels::kAlpha, 0};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      image.StretchPart(dc, RECT{xd[i], yd[j], xd[i + 1], yd[j + 1]},
-                        RECT{xs[i], ys[j], xs[i + 1], ys[j + 1]}, alpha);
     }
   }
 }
@@ -86,10 +60,10 @@ struct Scene {
   std::vector<RECT> components;
 };
 
-void Repaint(Surface& window, Surface& memory, Scene& scene) {
+void Repaint(Canvas& window, Canvas& memory, Scene& scene) {
   CDC& dc = memory.dc;
   dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(18, 24, 38));
-  for (const RECT& r : scene.components) NinePart(dc, scene.skin, r, 6);
+  for (const RECT& r : scene.components) DrawNinePart(dc, scene.skin, r, 6);
   CFont* old = dc.SelectObject(&scene.font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(240, 240, 240));
@@ -102,7 +76,7 @@ void Repaint(Surface& window, Surface& memory, Scene& scene) {
   window.dc.BitBlt(0, 0, kWidth, kHeight, &dc, 0, 0, SRCCOPY);
 }
 
-void FillAndCopy(Surface& window, Surface& memory) {
+void FillAndCopy(Canvas& window, Canvas& memory) {
   memory.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(18, 24, 38));
   window.dc.BitBlt(0, 0, kWidth, kHeight, &memory.dc, 0, 0, SRCCOPY);
 }
@@ -120,8 +94,8 @@ double MedianSeconds(F work, int runs) {
 }
 
 void BM_FillAndCopy(benchmark::State& state) {
-  Surface window;
-  Surface memory;
+  Canvas window(kWidth, kHeight, CLR_NONE);
+  Canvas memory(kWidth, kHeight, CLR_NONE);
   for (auto _ : state) {
     FillAndCopy(window, memory);
     benchmark::DoNotOptimize(window.image.GetPixelAddress(0, 0));
@@ -130,8 +104,8 @@ void BM_FillAndCopy(benchmark::State& state) {
 BENCHMARK(BM_FillAndCopy)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state) {
-  Surface window;
-  Surface memory;
+  Canvas window(kWidth, kHeight, CLR_NONE);
+  Canvas memory(kWidth, kHeight, CLR_NONE);
   Scene scene;
   Repaint(window, memory, scene);  // fonts and glyph caches warm
   for (auto _ : state) {

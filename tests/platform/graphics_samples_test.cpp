@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/text.h"
 #include "tests/platform/canvas.h"
+#include "tests/platform/nine_part.h"
 
 namespace {
 
@@ -76,22 +77,6 @@ void ButtonImage(CImage& image) {
   dc.FillRgn(&inner, &face);
   dc.Detach();
   image.ReleaseDC();
-}
-
-void NinePart(CDC& dc, const CImage& image, const RECT& d, int corner) {
-  const int sw = image.GetWidth();
-  const int sh = image.GetHeight();
-  const int xs[] = {0, corner, sw - corner, sw};
-  const int ys[] = {0, corner, sh - corner, sh};
-  const int xd[] = {d.left, d.left + corner, d.right - corner, d.right};
-  const int yd[] = {d.top, d.top + corner, d.bottom - corner, d.bottom};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      image.StretchPart(dc, RECT{xd[i], yd[j], xd[i + 1], yd[j + 1]},
-                        RECT{xs[i], ys[j], xs[i + 1], ys[j + 1]},
-                        {ImageDrawAttributes::Pixels::kAlpha, 0});
-    }
-  }
 }
 
 TEST(GraphicsSamples, WritesTheSampleSheet) {
@@ -179,7 +164,7 @@ TEST(GraphicsSamples, WritesTheSampleSheet) {
   }
   CImage button;
   ButtonImage(button);
-  NinePart(dc, button, RECT{610, 112, 800, 150}, 6);
+  DrawNinePart(dc, button, RECT{610, 112, 800, 150}, 6);
   button.StretchPart(dc, RECT{610, 154, 680, 170}, RECT{0, 0, 24, 24},
                      {ImageDrawAttributes::Pixels::kAlpha, 0});
 
