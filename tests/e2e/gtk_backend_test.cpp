@@ -44,14 +44,14 @@ TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) 
   EXPECT_EQ(x_->Geometry(xid), (RECT{100, 100, 400, 300}));
   EXPECT_EQ(x_->Depth(xid), 32) << "an RGBA visual";
 
-  log_.clear();
+  log_.Clear();
   SetWindowPos(hwnd, nullptr, 400, 300, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_TRUE(WaitUntil([&] { return x_->Geometry(xid) == RECT{400, 300, 720, 540}; }));
   EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
 
   // The window manager moves and sizes it: the core hears the same
   // sequence, with the new rectangle, and keeps it.
-  log_.clear();
+  log_.Clear();
   x_->MoveResize(xid, RECT{600, 500, 950, 760});
   ASSERT_TRUE(WaitUntil([&] { return WindowRect(hwnd) == RECT{600, 500, 950, 760}; }));
   EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
@@ -113,7 +113,7 @@ TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
   HWND left = Create(0, kPopup, RECT{100, 100, 400, 400}, 0x808000);
   HWND right = Create(0, kPopup, RECT{400, 100, 700, 400}, 0x008080);
   ASSERT_TRUE(WaitShown(left) && WaitShown(right));
-  log_.clear();
+  log_.Clear();
   x_->MovePointer(450, 130);
   x_->PressButton(1);
   x_->ReleaseButton(1);
@@ -159,7 +159,7 @@ TEST_F(GtkBackendTest, CaptureKeepsThePointerOutsideTheWindow) {
   SetCapture(hwnd);
   x_->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
-  log_.clear();
+  log_.Clear();
   x_->MovePointer(900, 800);
   ASSERT_TRUE(WaitUntil([&] {
     auto moves = Messages(hwnd, WM_MOUSEMOVE);
@@ -180,7 +180,7 @@ TEST_F(GtkBackendTest, TransparentWindowsLetClicksThrough) {
   EXPECT_TRUE(x_->InputShape(Xid(over)).empty()) << "an empty input shape";
   EXPECT_FALSE(x_->BoundingShape(Xid(over)).empty()) << "but it is still shown";
   EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
-  log_.clear();
+  log_.Clear();
   x_->MovePointer(300, 300);
   x_->PressButton(1);
   x_->ReleaseButton(1);
@@ -198,7 +198,7 @@ TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
   EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
   EXPECT_EQ(x_->InputShape(xid).size(), x_->BoundingShape(xid).size());
   // A click in the cut corner goes to what is below it.
-  log_.clear();
+  log_.Clear();
   x_->MovePointer(302, 302);
   x_->PressButton(1);
   x_->ReleaseButton(1);
@@ -261,7 +261,7 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
   ASSERT_TRUE(WaitShown(first) && WaitShown(second));
   SetForegroundWindow(first);
   ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(first); }));
-  log_.clear();
+  log_.Clear();
   x_->PressKey("a");
   x_->ReleaseKey("a");
   x_->PressKey("Shift_L");
@@ -281,7 +281,7 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
   EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '!', '\r'}));
 
   // The user (or the window manager) gives the focus to the other window.
-  log_.clear();
+  log_.Clear();
   x_->Focus(Xid(second));
   ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == second; }));
   auto deactivated = Messages(first, WM_ACTIVATE);

@@ -15,14 +15,7 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/window.h"
 #include "tests/e2e/harness/x_session.h"
-
-struct LoggedMessage {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  WINDOWPOS pos;  // for WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED
-};
+#include "tests/platform/message_log.h"
 
 class GtkBackendTest : public ::testing::Test {
  protected:
@@ -103,18 +96,12 @@ class GtkBackendTest : public ::testing::Test {
     });
   }
 
-  std::vector<LoggedMessage> Messages(HWND hwnd, UINT message) {
-    std::vector<LoggedMessage> out;
-    for (const LoggedMessage& m : log_) {
-      if (m.hwnd == hwnd && m.message == message) out.push_back(m);
-    }
-    return out;
-  }
+  std::vector<LoggedMessage> Messages(HWND hwnd, UINT message) { return log_.For(hwnd, message); }
 
   // The position messages, in order, with the ones in between dropped.
   std::vector<UINT> PositionMessages(HWND hwnd) {
     std::vector<UINT> out;
-    for (const LoggedMessage& m : log_) {
+    for (const LoggedMessage& m : log_.Entries()) {
       if (m.hwnd == hwnd && (m.message == WM_WINDOWPOSCHANGING || m.message == WM_WINDOWPOSCHANGED)) {
         out.push_back(m.message);
       }
@@ -131,15 +118,11 @@ class GtkBackendTest : public ::testing::Test {
   static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     GtkBackendTest* self = current_;
     if (self) {
-      LoggedMessage m{hwnd, message, wParam, lParam, {}};
-      if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED) {
+      self->log_.Add(hwnd, message, wParam, lParam);
+      if (message == WM_WINDOWPOSCHANGING && self->maxWidth_ > 0) {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        m.pos = *pos;
-        if (message == WM_WINDOWPOSCHANGING && self->maxWidth_ > 0 && pos->cx > self->maxWidth_) {
-          pos->cx = self->maxWidth_;
-        }
+        if (pos->cx > self->maxWidth_) pos->cx = self->maxWidth_;
       }
-      self->log_.push_back(m);
     }
     if (message == WM_PAINT && self) {
       PAINTSTRUCT ps;
@@ -158,7 +141,7 @@ class GtkBackendTest : public ::testing::Test {
   std::unique_ptr<XSession> x_;
   std::vector<HWND> created_;
   std::map<HWND, COLORREF> colors_;
-  std::vector<LoggedMessage> log_;
+  MessageLog log_;
   // When positive, WM_WINDOWPOSCHANGING holds every window to this width.
   int maxWidth_ = 0;
 };

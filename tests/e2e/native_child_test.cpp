@@ -72,7 +72,7 @@ TEST_F(NativeChildTest, KeyboardFocusMovesBetweenTheCoreAndTheWidget) {
   ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(top_); }));
   SetFocus(child_);
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_has_focus(entry_); }));
-  log_.clear();
+  log_.Clear();
   Type("h");
   Type("i");
   ASSERT_TRUE(WaitUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry_))) == "hi"; }));

@@ -62,7 +62,7 @@ TEST_F(WindowMessages, FailedCreationsDestroyWhatWasMade) {
     answer = c.answer;
     WNDCLASSW wc;
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      MessageLog::Instance().Add({h, m, w, l});
+      MessageLog::Instance().Add(h, m, w, l);
       if (m == refusing) return answer;
       return DefWindowProcW(h, m, w, l);
     };

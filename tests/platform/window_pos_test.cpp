@@ -18,7 +18,7 @@ class WindowPos : public WindowTest {
   }
   UINT ChangedFlags() {
     for (const auto& m : log().Entries())
-      if (m.message == WM_WINDOWPOSCHANGED) return m.posFlags;
+      if (m.message == WM_WINDOWPOSCHANGED) return m.pos.flags;
     return 0;
   }
 };

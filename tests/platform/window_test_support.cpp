@@ -15,32 +15,10 @@ std::map<HWND, Handler>& Handlers() {
 
 }  // namespace
 
-MessageLog& MessageLog::Instance() {
-  static MessageLog log;
-  return log;
-}
-
-std::vector<LoggedMessage> MessageLog::For(HWND hwnd) const {
-  std::vector<LoggedMessage> out;
-  for (const auto& m : m_entries)
-    if (m.hwnd == hwnd) out.push_back(m);
-  return out;
-}
-
-int MessageLog::Count(UINT message, HWND hwnd) const {
-  int n = 0;
-  for (const auto& m : m_entries)
-    if (m.message == message && (!hwnd || m.hwnd == hwnd)) ++n;
-  return n;
-}
-
 void SetHandler(HWND hwnd, Handler handler) { Handlers()[hwnd] = std::move(handler); }
 
 LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  UINT posFlags = 0;
-  if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
-    posFlags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
-  MessageLog::Instance().Add({hwnd, message, wParam, lParam, posFlags});
+  MessageLog::Instance().Add(hwnd, message, wParam, lParam);
   auto it = Handlers().find(hwnd);
   if (it != Handlers().end()) {
     LRESULT result = 0;

@@ -7,22 +7,12 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/window.h"
-
-struct LoggedMessage {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  // WINDOWPOS flags of WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED, taken
-  // while the record lives.
-  UINT posFlags = 0;
-};
+#include "tests/platform/message_log.h"
 
 // One expected message: with kWParam its wParam must match too; with
 // kOptional it may be missing.
@@ -34,25 +24,6 @@ struct Expect {
 };
 constexpr int kWParam = 1;
 constexpr int kOptional = 2;
-
-class MessageLog {
- public:
-  static MessageLog& Instance();
-  void Clear() { m_entries.clear(); }
-  void Add(const LoggedMessage& m) {
-    if (!m_ignored.count(m.message)) m_entries.push_back(m);
-  }
-  // Messages that are noise for a sequence (hit tests, cursor requests).
-  void Ignore(std::initializer_list<UINT> messages) { m_ignored.insert(messages); }
-  void StopIgnoring() { m_ignored.clear(); }
-  const std::vector<LoggedMessage>& Entries() const { return m_entries; }
-  std::vector<LoggedMessage> For(HWND hwnd) const;
-  int Count(UINT message, HWND hwnd = nullptr) const;
-
- private:
-  std::vector<LoggedMessage> m_entries;
-  std::set<UINT> m_ignored;
-};
 
 // The procedure of kLogClass: logs, then runs the window's handler when it
 // has one, else DefWindowProcW.
