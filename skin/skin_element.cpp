@@ -194,9 +194,11 @@ void CQVESkinElement::CopyElement(const CQVESkinElement* source) {
 int CQVESkinElement::SetBackgroundCopy(SkinBackground* background, DWORD slotState) {
   int index = SlotIndex(slotState);
   if (index < 0 || !background) return 0;
+  // Copied before the slot lets go, as the source may be the slot's own.
+  SkinBackground* copy = CopySkinBackground(background);
+  copy->AddRef();
   if (m_slots[index]) m_slots[index]->Release();
-  m_slots[index] = CopySkinBackground(background);
-  m_slots[index]->AddRef();
+  m_slots[index] = copy;
   return 1;
 }
 

@@ -438,6 +438,18 @@ TEST(SkinElementLifetime, ClearResetAndCopyOfOwnImage) {
   EXPECT_EQ(e->SetBackgroundCopy(own, 4), 0);
   own->Release();
 
+  // Copying the background a slot already holds, with the slot as its only
+  // holder, reads it before the slot lets it go.
+  auto* only = new SkinBackground;
+  only->style = SKIN_BACK_TILE;
+  only->bound = RECT{5, 6, 7, 8};
+  e->SetBackground(only, 2);
+  EXPECT_EQ(e->SetBackgroundCopy(e->GetBackground(2), 2), 1);
+  const SkinBackground* again = e->GetBackground(2);
+  EXPECT_EQ(again->style, SKIN_BACK_TILE);
+  EXPECT_EQ(again->bound, (RECT{5, 6, 7, 8}));
+  EXPECT_EQ(again->shareCount.load(), 1);
+
   shared->Release();
   e->Release();
 }
