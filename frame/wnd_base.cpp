@@ -107,31 +107,31 @@ void CQVEWndBase::RegisterComponent(CQVEComponent* component) {
   if (component && component->m_id >= 0) m_idMap[component->m_id] = component;
 }
 
+void CQVEWndBase::TakeComponent(CQVEComponent* component) {
+  component->SetParent(this);
+  component->SetOwner(this);
+  RegisterComponent(component);
+}
+
 void CQVEWndBase::AddComponent(CQVEComponent* component) {
   if (!component ||
       std::find(m_components.begin(), m_components.end(), component) != m_components.end()) {
     return;
   }
   m_components.push_back(component);
-  component->SetParent(this);
-  component->SetOwner(this);
-  RegisterComponent(component);
+  TakeComponent(component);
 }
 
 void CQVEWndBase::SetTopBar(CQVEComponent* component) {
   if (!component || m_topBar) return;
   m_topBar = component;
-  component->SetParent(this);
-  component->SetOwner(this);
-  RegisterComponent(component);
+  TakeComponent(component);
 }
 
 void CQVEWndBase::SetBottomBar(CQVEComponent* component) {
   if (!component || m_bottomBar) return;
   m_bottomBar = component;
-  component->SetParent(this);
-  component->SetOwner(this);
-  RegisterComponent(component);
+  TakeComponent(component);
 }
 
 void CQVEWndBase::AdoptComponent(CQVEComponent* component) {

@@ -163,6 +163,8 @@ class CQVEWndBase : public CObject {
   ShadowFactory m_shadowFactory;
 
  private:
+  // Makes the window the parent and owner of a component it now holds.
+  void TakeComponent(CQVEComponent* component);
   // Paints one component through a DC whose origin is the component.
   void PaintComponent(CQVEComponent* component, CDC* dc, const RECT& rect);
   void PaintSkinBorder(CDC* dc, const RECT& rect);
