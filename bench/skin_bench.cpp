@@ -13,6 +13,7 @@
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
+#include "tests/platform/canvas.h"
 
 namespace {
 
@@ -116,27 +117,15 @@ void BM_DrawNinePart1000(benchmark::State& state) {
   background->cornerHeight = 4;
   background->bound = RECT{0, 0, 72, 26};
 
-  CDC dc;
-  dc.Attach(CreateCompatibleDC(nullptr));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 1280;
-  info.bmiHeader.biHeight = -800;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
+  Canvas surface(1280, 800, CLR_NONE);
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
       int x = (i % 10) * 128, y = (i / 10 % 23) * 34;
       RECT dest{x, y, x + 120, y + 34};
-      benchmark::DoNotOptimize(DrawSkinBackground(background, &dc, dest, background->bound));
+      benchmark::DoNotOptimize(DrawSkinBackground(background, &surface.dc, dest, background->bound));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
   background->image = nullptr;
   background->Release();
 }
