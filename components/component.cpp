@@ -1,7 +1,7 @@
 #include "components/component.h"
 
 #include "components/placement.h"
-#include "components/saved_clip_region.h"
+#include "platform/saved_clip_region.h"
 #include "frame/wnd_base.h"
 #include "frame/wnd_registry.h"
 #include "platform/system_colors.h"

@@ -5,7 +5,7 @@
 
 #include "components/component.h"
 #include "components/placement.h"
-#include "components/saved_clip_region.h"
+#include "platform/saved_clip_region.h"
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
 #include "frame/memory_dib_dc.h"

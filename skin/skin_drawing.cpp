@@ -1,9 +1,11 @@
 #include "skin/skin_drawing.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "platform/saved_clip_region.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
 #include "skin/skin_element.h"
@@ -22,24 +24,14 @@ bool Intersects(const RECT& a, const RECT& b) {
 // clip (or none) back afterwards.
 class ClipScope {
  public:
-  ClipScope(HDC dc, HRGN clip) : m_dc(dc) {
+  ClipScope(HDC dc, HRGN clip) {
     if (!clip) return;
-    m_saved = CreateRectRgn(0, 0, 0, 0);
-    m_hadClip = GetClipRgn(dc, m_saved) == 1;
+    m_saved.emplace(dc);
     SelectClipRgn(dc, clip);
   }
-  ~ClipScope() {
-    if (!m_saved) return;
-    SelectClipRgn(m_dc, m_hadClip ? m_saved : nullptr);
-    DeleteObject(m_saved);
-  }
-  ClipScope(const ClipScope&) = delete;
-  ClipScope& operator=(const ClipScope&) = delete;
 
  private:
-  HDC m_dc;
-  HRGN m_saved = nullptr;
-  bool m_hadClip = false;
+  std::optional<SavedClipRegion> m_saved;
 };
 
 void FillSolid(CDC* dc, const RECT& rect, COLORREF color) {
