@@ -228,14 +228,7 @@ struct GtkBackendSignals {
     // The core's focus is on one of its own windows: no native widget may
     // keep the keys.
     if (gtkFocus) gtk_window_set_focus(window, nullptr);
-    guint baseKeyval = 0;
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
-    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
-                                             event->group, &baseKeyval, nullptr, nullptr, nullptr)) {
-      baseKeyval = event->keyval;
-    }
-    UINT vk = VirtualKeyFromKeyval(baseKeyval);
-    if (vk == 0) vk = VirtualKeyFromKeyval(event->keyval);
+    const UINT vk = VirtualKeyOfEvent(gtk_widget_get_display(widget), event);
     bool down = event->type == GDK_KEY_PRESS;
     char16_t character = 0;
     if (down && !event->is_modifier) {

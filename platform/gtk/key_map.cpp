@@ -71,3 +71,14 @@ char16_t CharacterFromKeyval(unsigned keyval, bool control) {
   }
   return static_cast<char16_t>(code);
 }
+
+UINT VirtualKeyOfEvent(GdkDisplay* display, const GdkEventKey* event) {
+  guint baseKeyval = 0;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+  if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                           event->group, &baseKeyval, nullptr, nullptr, nullptr)) {
+    baseKeyval = event->keyval;
+  }
+  const UINT vk = VirtualKeyFromKeyval(baseKeyval);
+  return vk != 0 ? vk : VirtualKeyFromKeyval(event->keyval);
+}

@@ -795,14 +795,7 @@ std::string CWebKitEngine::Bridge(const char* payload) {
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
   if (!self->site_ || !self->windows_.Server()) return FALSE;
-  guint baseKeyval = 0;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
-  if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
-                                           event->group, &baseKeyval, nullptr, nullptr, nullptr)) {
-    baseKeyval = event->keyval;
-  }
-  UINT key = VirtualKeyFromKeyval(baseKeyval);
-  if (key == 0) key = VirtualKeyFromKeyval(event->keyval);
+  const UINT key = VirtualKeyOfEvent(gtk_widget_get_display(widget), event);
   bool down = event->type == GDK_KEY_PRESS;
   // The modifier state as of after this event, for the filter's GetKeyState.
   bool shift = (event->state & GDK_SHIFT_MASK) != 0;
