@@ -31,10 +31,13 @@ int ParseInt(std::u16string_view value) {
   std::size_t i = 0;
   bool negative = false;
   if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
+  // The negative range reaches one further than the positive one.
+  const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                   : std::numeric_limits<int>::max();
   long long magnitude = 0;
   for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
     magnitude = magnitude * 10 + (value[i] - u'0');
-    if (magnitude > std::numeric_limits<int>::max()) magnitude = std::numeric_limits<int>::max();
+    if (magnitude > limit) magnitude = limit;
   }
   return static_cast<int>(negative ? -magnitude : magnitude);
 }

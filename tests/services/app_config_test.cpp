@@ -59,6 +59,9 @@ TEST(IniFile, ValuesDefaultsAndMalformedLines) {
             "empty=\r\n"
             "word=abc\r\n"
             "key=99\r\n"
+            "lowest=-2147483648\r\n"
+            "below=-99999999999\r\n"
+            "above=99999999999\r\n"
             "[Debug]\r\nlater=3\r\n");
   const std::u16string path = Utf8ToUtf16(dir.File("a.ini"));
   EXPECT_EQ(ReadIniInt(path, u"Debug", u"key", 0), -12) << "first occurrence wins, case ignored";
@@ -66,6 +69,9 @@ TEST(IniFile, ValuesDefaultsAndMalformedLines) {
   EXPECT_EQ(ReadIniInt(path, u"Debug", u"word", 4), 0);
   EXPECT_EQ(ReadIniInt(path, u"Debug", u"missing", 4), 4);
   EXPECT_EQ(ReadIniInt(path, u"Debug", u"later", 0), 3);
+  EXPECT_EQ(ReadIniInt(path, u"Debug", u"lowest", 0), -2147483647 - 1);
+  EXPECT_EQ(ReadIniInt(path, u"Debug", u"below", 0), -2147483647 - 1) << "saturates at the 32-bit limits";
+  EXPECT_EQ(ReadIniInt(path, u"Debug", u"above", 0), 2147483647);
   EXPECT_EQ(ReadIniInt(path, u"Other", u"key", 0), 7);
   EXPECT_EQ(ReadIniInt(path, u"", u"orphan", 4), 4) << "keys before any section belong to none";
   EXPECT_EQ(ReadIniInt(Utf8ToUtf16(dir.File("none.ini")), u"Debug", u"key", 9), 9);
