@@ -1,9 +1,9 @@
 #include "components/component.h"
 
 #include "components/placement.h"
-#include "platform/saved_clip_region.h"
 #include "frame/wnd_base.h"
 #include "frame/wnd_registry.h"
+#include "platform/saved_clip_region.h"
 #include "platform/system_colors.h"
 #include "platform/win_app.h"
 #include "platform/wnd.h"
@@ -219,6 +219,15 @@ BOOL CQVEComponent::GetScreenRect(RECT* rect) const {
   ClientToScreen(hwnd, &topLeft);
   *rect = MoveRect(*rect, topLeft.x - rect->left, topLeft.y - rect->top);
   return TRUE;
+}
+
+void CQVEComponent::PaintAt(CDC* dc, const RECT& placed, const RECT& area) {
+  if (!RectsIntersect(placed, area)) return;
+  CWindowlessDC componentDc(dc, placed.left, placed.top);
+  ComponentPaint record{dc->GetSafeHdc(), MoveRect(area, -placed.left, -placed.top)};
+  LRESULT result = 0;
+  OnMessage(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<CDC*>(&componentDc)),
+            reinterpret_cast<LPARAM>(&record), &result, FALSE);
 }
 
 void CQVEComponent::RecalcClientRect() {

@@ -221,6 +221,10 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
 
   // Painting with the component's region, border and draw order.
   int Paint(CDC* dc, const ComponentPaint* paint);
+  // Sends the component WM_PAINT for the part of `area` it covers, through a
+  // DC whose origin is `placed`'s top left; both rectangles are in `dc`'s
+  // coordinates. Nothing when they do not meet.
+  void PaintAt(CDC* dc, const RECT& placed, const RECT& area);
   // The client rect: the rectangle at origin inset by the border thickness
   // (one more pixel on each side for a three-dimensional border).
   void RecalcClientRect();

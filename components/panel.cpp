@@ -198,12 +198,7 @@ int CQVEPanel::PaintChildren(CDC* dc, const RECT& paint) {
     if (!child->IsVisible()) continue;
     RECT r;
     child->GetRect(&r, TRUE);
-    if (!RectsIntersect(r, paint)) continue;
-    CWindowlessDC childDc(dc, r.left, r.top);
-    ComponentPaint record{dc->GetSafeHdc(), MoveRect(paint, -r.left, -r.top)};
-    LRESULT result = 0;
-    child->OnMessage(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<CDC*>(&childDc)),
-                     reinterpret_cast<LPARAM>(&record), &result, FALSE);
+    child->PaintAt(dc, r, paint);
   }
   return 1;
 }
@@ -268,12 +263,5 @@ LRESULT CQVEToolBar::OnGroupCommand(WPARAM wParam, LPARAM lParam) {
   const WPARAM up = record ? MAKEWPARAM(LOWORD(static_cast<DWORD>(record->id)),
                                         static_cast<WORD>(record->code))
                            : wParam;
-  if (CQVEComponent* parent = GetParentComponent()) {
-    LRESULT answer = 0;
-    if (parent->OnMessage(WM_COMMAND, up, lParam, &answer, FALSE) && answer) return answer;
-  } else if (GetParentWndBase()) {
-    if (LRESULT answer = SendToWindow(WM_COMMAND, up, lParam)) return answer;
-  }
-  LRESULT answer = 0;
-  return OnMessage(OCM_COMMAND, up, lParam, &answer, FALSE) ? answer : 0;
+  return NotifyParent(WM_COMMAND, up, lParam);
 }

@@ -5,12 +5,12 @@
 
 #include "components/component.h"
 #include "components/placement.h"
-#include "platform/saved_clip_region.h"
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
 #include "frame/memory_dib_dc.h"
 #include "frame/nc_hit_test.h"
 #include "platform/dc.h"
+#include "platform/saved_clip_region.h"
 #include "platform/text.h"
 #include "services/resources.h"
 #include "skin/frame_description.h"
@@ -469,12 +469,7 @@ void CQVEWndBase::PaintComponent(CQVEComponent* component, CDC* dc, const RECT& 
   if (!component || !component->IsVisible()) return;
   RECT r;
   component->GetWindowRect(&r);
-  if (!RectsIntersect(r, rect)) return;
-  CWindowlessDC componentDc(dc, r.left, r.top);
-  ComponentPaint record{dc->GetSafeHdc(), MoveRect(rect, -r.left, -r.top)};
-  LRESULT result = 0;
-  component->OnMessage(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<CDC*>(&componentDc)),
-                       reinterpret_cast<LPARAM>(&record), &result, FALSE);
+  component->PaintAt(dc, r, rect);
 }
 
 void CQVEWndBase::PaintSkinBorder(CDC* dc, const RECT& rect) {
