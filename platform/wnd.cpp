@@ -32,6 +32,20 @@ thread_local MSG t_currentMessage;
 
 HHOOK g_creationHook = nullptr;
 
+// The style or extended style word (`index`) with `remove` cleared and
+// `add` set; FALSE when that changes nothing. With `swpFlags` the frame
+// hears of it through SetWindowPos.
+BOOL ModifyStyleWord(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, index));
+  const DWORD changed = (style & ~remove) | add;
+  if (changed == style) return FALSE;
+  SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
+  if (swpFlags)
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+  return TRUE;
+}
+
 constexpr char16_t kDefaultClassName[] = u"QveWnd";
 
 LPCWSTR DefaultClass() {
@@ -413,25 +427,11 @@ DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, 
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetStyle();
-  DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(changed));
-  if (swpFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleWord(m_hWnd, GWL_STYLE, remove, add, swpFlags);
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetExStyle();
-  DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(changed));
-  if (swpFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleWord(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
 }
 
 void CWnd::SetWindowText(LPCWSTR text) { SetWindowTextW(m_hWnd, text); }

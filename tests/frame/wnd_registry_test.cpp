@@ -2,25 +2,15 @@
 // component timer procedure.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "components/component.h"
 #include "frame/wnd_registry.h"
 #include "platform/exceptions.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/win_app.h"
+#include "tests/frame/frame_test_support.h"
 
 namespace {
 
-class WndRegistry : public ::testing::Test {
- protected:
-  WndRegistry() {
-    auto backend = std::make_unique<HeadlessBackend>();
-    screen = backend.get();
-    InstallWindowBackend(std::move(backend));
-  }
-  HeadlessBackend* screen;
-};
+class WndRegistry : public frame_test::HeadlessTest {};
 
 TEST_F(WndRegistry, WindowsLeaveTheRegistryWhenDestroyedAndStrangersAreIgnored) {
   CQVEWndManage& registry = CQVEWndManage::Instance();
