@@ -818,7 +818,9 @@ void CQVEComponent::DrawBorder(CDC* dc, const RECT& rect, CRgn* inner) {
 
 int CQVEComponent::DrawBackground(CDC* dc, DWORD state, const RECT&) {
   if (!m_skinElement || RectEmpty(m_clientRect)) return 0;
-  const RECT target = RectEmpty(m_skinElement->bound) ? m_clientRect : m_skinElement->bound;
+  // The content DC's origin is the client rect's top left already.
+  const RECT target =
+      RectEmpty(m_skinElement->bound) ? AtOrigin(m_clientRect) : m_skinElement->bound;
   return DrawSkinElement(m_skinElement, state, dc, 0, target, nullptr);
 }
 

@@ -278,4 +278,25 @@ TEST_F(DrawOrderTest, ExchangedDrawOrderWhileHovering) {
   EXPECT_EQ(Pixel(wnd, 30, 30), Opaque(kPressed));
 }
 
+// A three-dimensional border insets the client area by a pixel; the skin
+// background fills exactly that area.
+TEST_F(DrawOrderTest, TheBackgroundFillsTheClientAreaInsideABorder) {
+  const std::u16string frame = Utf8ToUtf16(
+      "<QVEFrame><QVESkin><SkinElements/></QVESkin>"
+      "<QVEWindow size=\"200,100\" minsize=\"100,100\" backcolor=\"RGB(255,255,255)\">"
+      "<Panel class=\"CQVEPanel\" id=\"41\" align=\"1,1,0,0\" bound=\"10,10,50,50\" "
+      "affected-style=\"normal\"><Backgrounds>"
+      "<Background affected-style=\"normal\" style=\"color\" color=\"RGB(0,0,255)\"/></Backgrounds>"
+      "<Border type=\"3D-border\"/></Panel></QVEWindow></QVEFrame>");
+  CQVEWnd wnd;
+  ASSERT_TRUE(Open(wnd, frame));
+  EXPECT_EQ(wnd.GetWndBase().FindComponent(41)->ClientRect(), (RECT{1, 1, 39, 39}));
+  const std::uint32_t blue = Opaque(RGB(0, 0, 255));
+  const std::uint32_t white = Opaque(RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(wnd, 10, 10), white);
+  EXPECT_EQ(Pixel(wnd, 11, 11), blue);
+  EXPECT_EQ(Pixel(wnd, 48, 48), blue);
+  EXPECT_EQ(Pixel(wnd, 49, 49), white);
+}
+
 }  // namespace
