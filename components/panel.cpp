@@ -188,7 +188,11 @@ int CQVEPanel::DrawText(CDC* dc, DWORD state, const RECT& paint) {
 }
 
 int CQVEPanel::DrawContent(CDC* dc, DWORD state, const RECT& paint) {
-  if (m_backDrawChildren) PaintChildren(dc, paint);
+  if (m_backDrawChildren) {
+    // Children are placed in the panel's rectangle, not in its client area.
+    CWindowlessDC outer(dc, -m_clientRect.left, -m_clientRect.top);
+    PaintChildren(&outer, MoveRect(paint, m_clientRect.left, m_clientRect.top));
+  }
   return CQVEComponent::DrawContent(dc, state, paint);
 }
 

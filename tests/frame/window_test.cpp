@@ -299,4 +299,26 @@ TEST_F(DrawOrderTest, TheBackgroundFillsTheClientAreaInsideABorder) {
   EXPECT_EQ(Pixel(wnd, 49, 49), white);
 }
 
+// Children painted before a bordered panel's content stay where they are
+// hit, in the panel's rectangle rather than its client area.
+TEST_F(DrawOrderTest, BackDrawnChildrenOfABorderedPanelKeepTheirPlace) {
+  const std::u16string frame = Utf8ToUtf16(
+      "<QVEFrame><QVESkin><SkinElements/></QVESkin>"
+      "<QVEWindow size=\"200,100\" minsize=\"100,100\" backcolor=\"RGB(255,255,255)\">"
+      "<Panel class=\"CQVEPanel\" id=\"42\" align=\"1,1,0,0\" bound=\"10,10,50,50\" "
+      "backdrawchild=\"true\"><Border type=\"3D-border\"/>"
+      "<Button class=\"CQVEButton\" id=\"43\" align=\"1,1,0,0\" bound=\"5,5,15,15\" "
+      "affected-style=\"normal\"><Backgrounds>"
+      "<Background affected-style=\"normal\" style=\"color\" color=\"RGB(0,0,255)\"/>"
+      "</Backgrounds></Button></Panel></QVEWindow></QVEFrame>");
+  CQVEWnd wnd;
+  ASSERT_TRUE(Open(wnd, frame));
+  RECT child;
+  wnd.GetWndBase().FindComponent(43)->GetWindowRect(&child);
+  EXPECT_EQ(child, (RECT{15, 15, 25, 25}));
+  EXPECT_EQ(Pixel(wnd, 15, 15), Opaque(RGB(0, 0, 255)));
+  EXPECT_EQ(Pixel(wnd, 24, 24), Opaque(RGB(0, 0, 255)));
+  EXPECT_EQ(Pixel(wnd, 25, 25), Opaque(RGB(255, 255, 255)));
+}
+
 }  // namespace
