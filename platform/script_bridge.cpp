@@ -439,6 +439,9 @@ void ScriptAccessPolicy::AllowHost(std::u16string_view hostAndPort) {
   } else {
     rule.host = ToLower(hostAndPort);
   }
+  // The platform's endpoints are http URLs: their default port is the one a
+  // page's origin leaves out.
+  if (rule.port == u"80") rule.port.clear();
   if (rule.host.empty()) return;
   (domain ? domains_ : hosts_).push_back(std::move(rule));
 }

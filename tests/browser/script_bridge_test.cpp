@@ -102,6 +102,7 @@ TEST(ScriptAccess, AdmitsThePlatformsOriginsAndNothingElse) {
   policy.AllowHost(u"127.0.0.1:18080");
   policy.AllowHost(u".Game.Example");
   policy.AllowHost(u"www.portal.example");
+  policy.AllowHost(u"uc.portal.example:80");
   policy.AllowUrl(u"file:///opt/qve/skin/html/none_net.html");
   struct Case {
     const char16_t* url;
@@ -121,6 +122,8 @@ TEST(ScriptAccess, AdmitsThePlatformsOriginsAndNothingElse) {
       {u"http://www.portal.example/", true},
       {u"https://www.portal.example:443/", true},
       {u"http://x.www.portal.example/", false},
+      {u"http://uc.portal.example/", true},
+      {u"http://uc.portal.example:8080/", false},
       {u"http://127.0.0.1:18080@evil.example/", false},
       {u"http://evil.example\\@127.0.0.1:18080/", false},
       {u"http://evil.example/?http://127.0.0.1:18080/", false},
@@ -135,7 +138,8 @@ TEST(ScriptAccess, AdmitsThePlatformsOriginsAndNothingElse) {
     EXPECT_EQ(policy.Allows(c.url), c.allowed) << Utf16ToUtf8(c.url);
   }
   EXPECT_EQ(policy.ToJson(),
-            "{\"hosts\":[[\"127.0.0.1\",\"18080\"],[\"www.portal.example\",\"\"]],"
+            "{\"hosts\":[[\"127.0.0.1\",\"18080\"],[\"www.portal.example\",\"\"],"
+            "[\"uc.portal.example\",\"\"]],"
             "\"domains\":[[\"game.example\",\"\"]],"
             "\"urls\":[\"file:\\u002f\\u002f\\u002fopt\\u002fqve\\u002fskin\\u002fhtml\\u002fnone_net.html\"]}");
 }
