@@ -184,7 +184,6 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   LRESULT PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
   LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
   LRESULT NotifyParent(UINT message, WPARAM wParam, LPARAM lParam);
-  bool IsCreated() const { return m_self != nullptr; }
 
   // Geometry.
   void GetRect(RECT* rect, BOOL minusScroll) const;

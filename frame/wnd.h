@@ -41,7 +41,6 @@ class CQVEWnd : public CWnd {
   void SetAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
   bool IsAutoDelete() const { return m_autoDelete; }
   void SetWndManager(IQVEWndManager* manager) { m_wndManager = manager; }
-  IQVEWndManager* GetWndManager() const { return m_wndManager; }
   HWND GetFocusChild() const { return m_focusChild; }
 
  protected:

@@ -86,7 +86,6 @@ class WindowBackend {
   // the grab); cursorId is a standard cursor id (IDC_ARROW's 32512, ...).
   virtual void SetNativeCapture(HWND hwnd) = 0;
   virtual void SetNativeCursor(int cursorId) = 0;
-  virtual void SetNativeCursorPos(POINT screenPoint) = 0;
 
   // Native child widgets. `rect` is in the coordinates of the top-level
   // window `topLevel` (its window rectangle's top-left is 0, 0).

@@ -515,8 +515,6 @@ POINT CDC::GetViewportOrg() const {
   return origin;
 }
 
-int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hAttribDC, index); }
-
 int CDC::SelectClipRgn(CRgn* region) {
   return ::SelectClipRgn(m_hDC, region ? static_cast<HRGN>(*region) : nullptr);
 }

@@ -129,7 +129,6 @@ class CDC {
   POINT SetViewportOrg(POINT origin);
   POINT OffsetViewportOrg(int dx, int dy);
   POINT GetViewportOrg() const;
-  int GetDeviceCaps(int index) const;
 
   int SelectClipRgn(CRgn* region);
   int SelectClipRgn(CRgn* region, int mode);

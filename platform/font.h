@@ -86,9 +86,6 @@ int DrawShadowText(HDC dc, const WCHAR* text, UINT length, RECT* rect, DWORD for
                    COLORREF textColor, COLORREF shadowColor, int offsetX, int offsetY);
 // Width of the characters and the height of a line of the selected font.
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size);
-inline BOOL GetTextExtentPoint32(HDC dc, const WCHAR* text, int length, SIZE* size) {
-  return GetTextExtentPoint32W(dc, text, length, size);
-}
 
 class CFont : public CGdiObject {
  public:

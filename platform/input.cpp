@@ -137,8 +137,6 @@ void RestartHover(Core& c, POINT pt) {
 
 bool RouteMouse(const InputEvent& e, MSG* msg) {
   Core& c = core();
-  c.messagePos = e.pt;
-  c.messageTime = e.time;
   bool isDown = e.kind == InputEvent::Kind::Button && e.down;
   if (e.kind == InputEvent::Kind::Button) SetKey(c.keyState, ButtonVk(e.button), e.down);
 
@@ -244,8 +242,6 @@ bool RouteKey(const InputEvent& e, MSG* msg) {
   Core& c = core();
   bool wasDown = KeyDown(c.keyState, e.vk);
   UpdateModifierKeys(c.keyState, e.vk, e.down);
-  c.messageTime = e.time;
-  c.messagePos = c.cursorPos;
   bool alt = KeyDown(c.keyState, VK_MENU);
   bool ctrl = KeyDown(c.keyState, VK_CONTROL);
   HWND to = c.focus;
@@ -518,8 +514,6 @@ BOOL SetForegroundWindow(HWND hwnd) {
   return ActivateWindow(TopLevelOf(w)->hwnd, WA_ACTIVE, true);
 }
 
-HWND GetForegroundWindow() { return core().active; }
-
 HWND SetCapture(HWND hwnd) {
   Core& c = core();
   Window* w = FindWindowObject(hwnd);
@@ -594,13 +588,6 @@ BOOL GetCursorPos(POINT* point) {
   return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) {
-  core().cursorPos = {x, y};
-  backend().SetNativeCursorPos({x, y});
-  BackendEvents::MouseMove({x, y});
-  return TRUE;
-}
-
 UINT GetDoubleClickTime() { return 500; }
 
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
@@ -620,4 +607,3 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return old;
 }
 
-HCURSOR GetCursor() { return core().cursor; }

@@ -116,10 +116,3 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return old;
 }
 
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-  MenuItem* i = FindItem(menu, item, enable);
-  if (!i) return -1;
-  BOOL old = static_cast<BOOL>(i->flags & (MF_GRAYED | MF_DISABLED));
-  i->flags = (i->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-  return old;
-}

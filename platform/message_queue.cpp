@@ -220,14 +220,6 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   return FALSE;
 }
 
-BOOL WaitMessage() {
-  MSG m;
-  if (TakeMessage(&m, nullptr, 0, 0, false)) return TRUE;
-  PresentDirtyWindows();
-  backend().WaitForEvents(NextDeadline());
-  return TRUE;
-}
-
 BOOL TranslateMessage(const MSG* msg) {
   Core& c = core();
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
@@ -255,24 +247,8 @@ LRESULT DispatchMessageW(const MSG* msg) {
   }
   Window* w = FindWindowObject(msg->hwnd);
   if (!w || !w->proc) return 0;
-  DWORD savedTime = c.messageTime;
-  POINT savedPos = c.messagePos;
-  c.messageTime = msg->time;
-  c.messagePos = msg->pt;
-  LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-  c.messageTime = savedTime;
-  c.messagePos = savedPos;
-  return r;
+  return w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
-
-DWORD GetMessageTime() { return core().messageTime; }
-
-DWORD GetMessagePos() {
-  POINT p = core().messagePos;
-  return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-}
-
-BOOL InSendMessage() { return core().sendDepth > 0; }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   Core& c = core();

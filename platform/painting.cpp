@@ -406,16 +406,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   return TRUE;
 }
 
-BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
-  Window* w = FindWindowObject(hwnd);
-  if (!w) return FALSE;
-  if (!rgn) return InvalidateRect(hwnd, nullptr, erase);
-  const cairo_region_t* data = GetRegionData(rgn);
-  if (!data) return FALSE;
-  InvalidateRegion(w, data, erase != FALSE, false);
-  return TRUE;
-}
-
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = FindWindowObject(hwnd);
   if (!w) return FALSE;

@@ -188,9 +188,6 @@ HRGN CreateRegionFromCairo(const cairo_region_t* region) {
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   return Attach(::CreateRectRgn(left, top, right, bottom));
 }
-BOOL CRgn::CreateRectRgnIndirect(const RECT* rect) {
-  return Attach(::CreateRectRgnIndirect(rect));
-}
 BOOL CRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                               int ellipseHeight) {
   return Attach(::CreateRoundRectRgn(left, top, right, bottom, ellipseWidth, ellipseHeight));
@@ -203,17 +200,8 @@ int CRgn::CombineRgn(const CRgn* src1, const CRgn* src2, int mode) {
                       src2 ? static_cast<HRGN>(*src2) : nullptr, mode);
 }
 int CRgn::CopyRgn(const CRgn* src) { return CombineRgn(src, nullptr, RGN_COPY); }
-int CRgn::OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
-void CRgn::SetRectRgn(int left, int top, int right, int bottom) {
-  ::SetRectRgn(*this, left, top, right, bottom);
-}
-void CRgn::SetRectRgn(const RECT* rect) {
-  if (rect) ::SetRectRgn(*this, rect->left, rect->top, rect->right, rect->bottom);
-}
 BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
 BOOL CRgn::PtInRegion(POINT point) const { return ::PtInRegion(*this, point.x, point.y); }
-BOOL CRgn::RectInRegion(const RECT* rect) const { return ::RectInRegion(*this, rect); }
-int CRgn::GetRgnBox(RECT* rect) const { return ::GetRgnBox(*this, rect); }
 BOOL CRgn::EqualRgn(const CRgn* other) const {
   return other ? ::EqualRgn(*this, *other) : FALSE;
 }

@@ -33,18 +33,12 @@ class CRgn : public CGdiObject {
   operator HRGN() const { return static_cast<HRGN>(m_hObject); }
 
   BOOL CreateRectRgn(int left, int top, int right, int bottom);
-  BOOL CreateRectRgnIndirect(const RECT* rect);
   BOOL CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                           int ellipseHeight);
   BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
   int CombineRgn(const CRgn* src1, const CRgn* src2, int mode);
   int CopyRgn(const CRgn* src);
-  int OffsetRgn(int dx, int dy);
-  void SetRectRgn(int left, int top, int right, int bottom);
-  void SetRectRgn(const RECT* rect);
   BOOL PtInRegion(int x, int y) const;
   BOOL PtInRegion(POINT point) const;
-  BOOL RectInRegion(const RECT* rect) const;
-  int GetRgnBox(RECT* rect) const;
   BOOL EqualRgn(const CRgn* other) const;
 };

@@ -181,7 +181,6 @@ struct TOOLINFOW {
 
 // Window classes.
 ATOM RegisterClassW(const WNDCLASSW* wc);
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* out);
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int maxCount);
 ULONG_PTR GetClassLongPtrW(HWND hwnd, int index);
@@ -204,11 +203,6 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
-BOOL WaitMessage();
-DWORD GetMessageTime();
-DWORD GetMessagePos();
-// True while a message sent with SendMessageW is being handled.
-BOOL InSendMessage();
 
 // Window slots.
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
@@ -232,13 +226,10 @@ HWND GetParent(HWND hwnd);
 HWND SetParent(HWND child, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetAncestor(HWND hwnd, UINT flags);
-HWND GetTopWindow(HWND parent);
 HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
-using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
@@ -252,7 +243,6 @@ BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
-BOOL BringWindowToTop(HWND hwnd);
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 
 // Show and enable state.
@@ -275,7 +265,6 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, const POINT* dstPoint, const SIZE* 
 // Painting. Each top-level window keeps a 32-bit backing surface; child
 // windows paint into their top-level's surface.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 BOOL UpdateWindow(HWND hwnd);
@@ -292,7 +281,6 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
-HWND GetForegroundWindow();
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
@@ -302,11 +290,9 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
-BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime();
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
 
 // Timers. With a null window, SetTimer makes a thread timer whose id it
 // returns; window timers keep the id they are given.
@@ -346,4 +332,3 @@ HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);

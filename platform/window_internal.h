@@ -177,10 +177,6 @@ struct Core {
   // Input routed into a message but not taken yet (PM_NOREMOVE).
   std::deque<MSG> routed;
 
-  // The message being handled, for GetMessageTime / GetMessagePos.
-  DWORD messageTime = 0;
-  POINT messagePos;
-  int sendDepth = 0;
 };
 
 Core& core();

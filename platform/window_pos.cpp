@@ -439,10 +439,6 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
   return TRUE;
 }
 
-BOOL BringWindowToTop(HWND hwnd) {
-  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   Window* w = FindWindowObject(hwnd);
   if (!w || !placement) return FALSE;

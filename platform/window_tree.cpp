@@ -180,10 +180,7 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
   }
   WNDPROC proc = w->proc;
-  ++c.sendDepth;
-  LRESULT result = proc(hwnd, message, wParam, lParam);
-  --c.sendDepth;
-  return result;
+  return proc(hwnd, message, wParam, lParam);
 }
 
 void DestroyAllWindows() {
@@ -227,17 +224,6 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
   ATOM atom = cls->atom;
   c.classes.push_back(std::move(cls));
   return atom;
-}
-
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
-  Core& c = core();
-  WindowClass* cls = FindClass(className, instance);
-  if (!cls) return FALSE;
-  for (auto& entry : c.windows)
-    if (entry.second->cls == cls) return FALSE;
-  c.classes.erase(std::find_if(c.classes.begin(), c.classes.end(),
-                               [cls](const auto& p) { return p.get() == cls; }));
-  return TRUE;
 }
 
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* out) {
@@ -649,12 +635,6 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   }
 }
 
-HWND GetTopWindow(HWND parent) {
-  Window* p = parent ? FindWindowObject(parent) : core().desktop;
-  if (!p || p->children.empty()) return nullptr;
-  return p->children.front()->hwnd;
-}
-
 HWND GetDesktopWindow() {
   backend();
   return core().desktop->hwnd;
@@ -680,22 +660,6 @@ HWND GetDlgItem(HWND dialog, int id) {
 int GetDlgCtrlID(HWND hwnd) {
   Window* w = FindWindowObject(hwnd);
   return w && w->IsChild() ? static_cast<int>(w->id) : 0;
-}
-
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
-  Window* p = parent ? FindWindowObject(parent) : core().desktop;
-  if (!p || !proc) return FALSE;
-  std::vector<HWND> all;
-  std::vector<Window*> stack(p->children.rbegin(), p->children.rend());
-  while (!stack.empty()) {
-    Window* w = stack.back();
-    stack.pop_back();
-    all.push_back(w->hwnd);
-    stack.insert(stack.end(), w->children.rbegin(), w->children.rend());
-  }
-  for (HWND h : all)
-    if (IsWindow(h) && !proc(h, lParam)) return FALSE;
-  return TRUE;
 }
 
 BOOL SetWindowNativeWidget(HWND hwnd, void* widget) {

@@ -32,20 +32,6 @@ thread_local MSG t_currentMessage;
 
 HHOOK g_creationHook = nullptr;
 
-// The style or extended style word (`index`) with `remove` cleared and
-// `add` set; FALSE when that changes nothing. With `swpFlags` the frame
-// hears of it through SetWindowPos.
-BOOL ModifyStyleWord(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
-  const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, index));
-  const DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
-  if (swpFlags)
-    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
-}
-
 constexpr char16_t kDefaultClassName[] = u"QveWnd";
 
 LPCWSTR DefaultClass() {
@@ -364,8 +350,6 @@ INT_PTR CWnd::OnToolHitTest(POINT point, TOOLINFOW* info) const {
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
-CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
-
 CWnd* CWnd::GetTopLevelParent() const {
   HWND top = m_hWnd;
   for (HWND next = ::GetParent(top); next; next = ::GetParent(top)) top = next;
@@ -400,12 +384,6 @@ CWnd* CWnd::GetSafeOwner(CWnd* parent, HWND* topLevelToDisable) {
   return FromHandle(hwnd);
 }
 
-BOOL CWnd::IsChild(const CWnd* window) const { return window && ::IsChild(m_hWnd, window->m_hWnd); }
-
-CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
-
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
   std::vector<HWND> items;
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -426,37 +404,12 @@ DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, 
 
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  return ModifyStyleWord(m_hWnd, GWL_STYLE, remove, add, swpFlags);
-}
-
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  return ModifyStyleWord(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
-}
-
-void CWnd::SetWindowText(LPCWSTR text) { SetWindowTextW(m_hWnd, text); }
-
 std::u16string CWnd::GetWindowText() const {
   int length = GetWindowTextLengthW(m_hWnd);
   std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
   int n = GetWindowTextW(m_hWnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(n));
   return text;
-}
-
-void CWnd::SetFont(HFONT font, BOOL redraw) {
-  SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
-}
-
-HFONT CWnd::GetFont() const { return reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0)); }
-
-HICON CWnd::SetIcon(HICON icon, BOOL big) {
-  return reinterpret_cast<HICON>(SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
-                                              reinterpret_cast<LPARAM>(icon)));
-}
-
-HICON CWnd::GetIcon(BOOL big) const {
-  return reinterpret_cast<HICON>(SendMessageW(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
@@ -479,32 +432,10 @@ void CWnd::GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
 
-void CWnd::ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
-
-void CWnd::ClientToScreen(RECT* rect) const {
-  ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(rect), 2);
-}
-
 void CWnd::ScreenToClient(POINT* point) const { ::ScreenToClient(m_hWnd, point); }
 
 void CWnd::ScreenToClient(RECT* rect) const {
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2);
-}
-
-void CWnd::CenterWindow(CWnd* alternateOwner) {
-  RECT area;
-  HWND around = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
-  if (around && ::IsWindowVisible(around) && !::IsIconic(around))
-    ::GetWindowRect(around, &area);
-  else
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  RECT mine;
-  GetWindowRect(&mine);
-  int w = mine.right - mine.left;
-  int h = mine.bottom - mine.top;
-  int x = area.left + (area.right - area.left - w) / 2;
-  int y = area.top + (area.bottom - area.top - h) / 2;
-  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
@@ -519,47 +450,23 @@ BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 
-int CWnd::SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
-
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
-
-CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
 
 int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0; }
 
 void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 
-void CWnd::InvalidateRect(const RECT* rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }
-
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
-
-BOOL CWnd::RedrawWindow(const RECT* rect, HRGN region, UINT flags) {
-  return ::RedrawWindow(m_hWnd, rect, region, flags);
-}
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-
-CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
-
-CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
-
 BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
-
-CWnd* CWnd::GetForegroundWindow() { return FromHandle(::GetForegroundWindow()); }
-
-CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   return ::SetTimer(m_hWnd, id, elapseMs, proc);
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
-
-BOOL CWnd::SetProp(LPCWSTR name, HANDLE data) { return SetPropW(m_hWnd, name, data); }
-
-HANDLE CWnd::GetProp(LPCWSTR name) const { return GetPropW(m_hWnd, name); }
 
 HANDLE CWnd::RemoveProp(LPCWSTR name) { return RemovePropW(m_hWnd, name); }
 

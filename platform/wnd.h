@@ -117,7 +117,6 @@ class CWnd : public CCmdTarget {
 
   // Relations.
   CWnd* GetParent() const;
-  CWnd* GetOwner() const;
   CWnd* GetTopLevelParent() const;
   // The nearest top-level window above this one that has a framework
   // object, or null.
@@ -128,22 +127,12 @@ class CWnd : public CCmdTarget {
   // that owner (when it is another window and enabled) is disabled and
   // returned there, for the caller to enable again; else it gets null.
   static CWnd* GetSafeOwner(CWnd* parent, HWND* topLevelToDisable = nullptr);
-  BOOL IsChild(const CWnd* window) const;
-  CWnd* GetDlgItem(int id) const;
-  int GetDlgCtrlID() const;
   CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
 
   // Styles and text.
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
-  BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
-  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
-  void SetWindowText(LPCWSTR text);
   std::u16string GetWindowText() const;
-  void SetFont(HFONT font, BOOL redraw = TRUE);
-  HFONT GetFont() const;
-  HICON SetIcon(HICON icon, BOOL big);
-  HICON GetIcon(BOOL big) const;
 
   // Geometry and state.
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
@@ -152,42 +141,27 @@ class CWnd : public CCmdTarget {
   void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
   void GetWindowRect(RECT* rect) const;
   void GetClientRect(RECT* rect) const;
-  void ClientToScreen(POINT* point) const;
-  void ClientToScreen(RECT* rect) const;
   void ScreenToClient(POINT* point) const;
   void ScreenToClient(RECT* rect) const;
-  void CenterWindow(CWnd* alternateOwner = nullptr);
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
   BOOL IsIconic() const;
   BOOL IsZoomed() const;
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  int SetWindowRgn(HRGN region, BOOL redraw);
 
-  // Painting. GetDC and GetWindowDC give a device context over the
-  // window's pixels that lives until ReleaseDC.
+  // Painting. GetDC gives a device context over the window's pixels that
+  // lives until ReleaseDC.
   CDC* GetDC();
-  CDC* GetWindowDC();
   int ReleaseDC(CDC* dc);
   void Invalidate(BOOL erase = TRUE);
-  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void UpdateWindow();
-  BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
-                    UINT flags = RDW_INVALIDATE | RDW_ERASE);
 
-  // Focus, capture, timers, properties.
+  // Focus, timers, properties.
   CWnd* SetFocus();
-  static CWnd* GetFocus();
-  CWnd* SetCapture();
-  static CWnd* GetCapture();
   BOOL SetForegroundWindow();
-  static CWnd* GetForegroundWindow();
-  static CWnd* GetActiveWindow();
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
   BOOL KillTimer(UINT_PTR id);
-  BOOL SetProp(LPCWSTR name, HANDLE data);
-  HANDLE GetProp(LPCWSTR name) const;
   HANDLE RemoveProp(LPCWSTR name);
 
  protected:

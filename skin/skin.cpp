@@ -199,10 +199,6 @@ TipStyle* CQVESkin::GetTipStyle(size_t index) const {
   return index < m_tips.size() ? m_tips[index].get() : nullptr;
 }
 
-COLORREF CQVESkin::GetColor(size_t index) const {
-  return index < m_colors.size() ? m_colors[index] : CLR_NONE;
-}
-
 // ---- section loaders ----
 
 std::u16string ResolveSkinFilePath(const std::u16string& src) {

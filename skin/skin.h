@@ -75,7 +75,6 @@ class CQVESkin : public CObject {
   CImage* GetImage(size_t index) const;
   CFont* GetFont(size_t index) const;
   TipStyle* GetTipStyle(size_t index) const;
-  COLORREF GetColor(size_t index) const;
 
   std::u16string m_name;
   int m_borderStyle = SKIN_BORDER_RECT;

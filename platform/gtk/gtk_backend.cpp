@@ -637,12 +637,6 @@ void GtkBackend::SetNativeCursor(int cursorId) {
   for (auto& entry : windows_) ApplyCursor(*entry.second);
 }
 
-void GtkBackend::SetNativeCursorPos(POINT screenPoint) {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), screenPoint.x, screenPoint.y);
-}
-
 void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) {
   TopLevel* top = Find(topLevel);
   if (!widget || !top) return;

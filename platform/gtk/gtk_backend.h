@@ -42,7 +42,6 @@ class GtkBackend : public WindowBackend {
 
   void SetNativeCapture(HWND hwnd) override;
   void SetNativeCursor(int cursorId) override;
-  void SetNativeCursorPos(POINT screenPoint) override;
 
   void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
   void ReleaseNativeChild(void* widget) override;

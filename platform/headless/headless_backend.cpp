@@ -131,8 +131,6 @@ void HeadlessBackend::SetNativeCapture(HWND hwnd) { m_grab = hwnd; }
 
 void HeadlessBackend::SetNativeCursor(int cursorId) { m_cursor = cursorId; }
 
-void HeadlessBackend::SetNativeCursorPos(POINT) {}
-
 void HeadlessBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) {
   m_children[widget] = NativeChild{topLevel, rect, visible};
 }

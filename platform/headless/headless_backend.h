@@ -49,7 +49,6 @@ class HeadlessBackend : public WindowBackend {
   void ActivateNative(HWND hwnd) override;
   void SetNativeCapture(HWND hwnd) override;
   void SetNativeCursor(int cursorId) override;
-  void SetNativeCursorPos(POINT screenPoint) override;
   void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
   void ReleaseNativeChild(void* widget) override;
   void FocusNativeChild(void* widget) override;

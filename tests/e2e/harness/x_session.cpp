@@ -315,15 +315,6 @@ void XSession::ReleaseButton(unsigned button) {
   XFlush(Dpy(display_));
 }
 
-POINT XSession::PointerPosition() {
-  Display* d = Dpy(display_);
-  Window root = 0, child = 0;
-  int rx = 0, ry = 0, wx = 0, wy = 0;
-  unsigned int mask = 0;
-  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
-  return POINT{rx, ry};
-}
-
 XWindowId XSession::CreateBackdrop(const RECT& area, std::uint32_t rgb) {
   Display* d = Dpy(display_);
   XSetWindowAttributes attrs;

@@ -93,7 +93,6 @@ class XSession {
   void MovePointer(int x, int y);
   void PressButton(unsigned button);
   void ReleaseButton(unsigned button);
-  POINT PointerPosition();
 
   // A plain 24-bit window filling `area`, of one colour, for tests that need
   // a known backdrop; destroyed with the session.
