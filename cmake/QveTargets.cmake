@@ -41,7 +41,7 @@ endfunction()
 # known and left out of the reports (tests/lsan.supp).
 if(QVE_SANITIZE)
   set(QVE_TEST_SANITIZER_PROPERTIES
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
 else()
   set(QVE_TEST_SANITIZER_PROPERTIES)
 endif()
