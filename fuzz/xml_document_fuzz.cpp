@@ -1,7 +1,8 @@
 // Indexes arbitrary text and checks what must hold for any input: the
 // verdict agrees with itself, the node walk and the element chain see the
-// same elements, the result text stays bounded and well-formed, escaping
-// round-trips, and the writing operations keep a well-formed document so.
+// same elements, the result text stops growing at its limit and stays
+// well-formed, escaping round-trips, and the writing operations keep a
+// well-formed document so.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -55,9 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XmlDocument doc(flags);
   const bool verdict = doc.SetText(text);
   Check(verdict == doc.IsWellFormed());
-  Check(doc.GetResult().size() <= 999 + 256);
+  // Records stop once the text passes 999 characters, so the last one
+  // starts at 999 at the latest; a record may be long (it carries names
+  // from the input), and its values are escaped, so it holds no '<' of its
+  // own past its first.
+  const std::u16string& result = doc.GetResult();
+  Check(result.empty() || result.rfind(u'<') <= 999);
   XmlDocument records(0);
-  records.SetText(doc.GetResult());
+  records.SetText(result);
   Check(records.GetResult().empty() || records.GetResult() == u"<root_has_sibling/>");
 
   const int elements = WalkNodes(doc);
