@@ -92,7 +92,9 @@ TEST_F(ClientTest, ClosingTheLauncherTakesItsWindowsAlongAndTheFinishLineIsLast)
   const HWND view = launcher->m_loginView->GetSafeHwnd();
 
   launcher->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-  Settle();
+  // The launcher object deleted itself with its window.
+  launcher = nullptr;
+  screen->ProcessPending();
   EXPECT_FALSE(IsWindow(game));
   EXPECT_FALSE(IsWindow(view));
   EXPECT_EQ(app->m_pMainWnd, nullptr);

@@ -29,7 +29,6 @@ constexpr char kTitle[] = "星海远征";
 
 // Places inside the windows, from their frame descriptions and the demo
 // platform's pages (window coordinates).
-constexpr POINT kLauncherTopUp{620, 105};
 constexpr POINT kLauncherService{698, 105};
 constexpr POINT kLauncherClose{744, 67};
 constexpr POINT kLoginViewOffset{760 - 416, 140};
