@@ -1,6 +1,6 @@
 // The client on the headless screen: the application object started with
-// the test browser engine, its windows and their engines at hand, and an
-// external browser on PATH that only writes down what it was asked to open.
+// the test browser engine, and its windows and their engines at hand. The
+// outside browser is a RecordingProgram.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,45 +20,8 @@
 #include "components/component.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/test_browser_engine.h"
+#include "tests/support/recording_program.h"
 
-// "x-www-browser" first on PATH, writing each URL it is given to a file.
-class RecordingBrowser {
- public:
-  RecordingBrowser() {
-    char pattern[] = "/tmp/qve-client-browser-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    {
-      std::ofstream script(dir_ + "/x-www-browser");
-      script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
-    }
-    EXPECT_EQ(chmod((dir_ + "/x-www-browser").c_str(), 0755), 0);
-    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
-  }
-  ~RecordingBrowser() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    std::remove((dir_ + "/opened").c_str());
-    std::remove((dir_ + "/x-www-browser").c_str());
-    rmdir(dir_.c_str());
-  }
-
-  // The URLs opened so far, waiting up to two seconds for `expected`.
-  std::vector<std::string> Opened(size_t expected) const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
-      lines.clear();
-      std::ifstream file(dir_ + "/opened");
-      for (std::string line; std::getline(file, line);) lines.push_back(line);
-      if (lines.size() >= expected) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return lines;
-  }
-
- private:
-  std::string dir_;
-  std::string oldPath_;
-};
 
 class ClientTest : public ::testing::Test {
  protected:

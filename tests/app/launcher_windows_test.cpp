@@ -212,7 +212,7 @@ TEST_F(ClientTest, DoubleClickingTheCaptionMaximisesOnlyTheGameWindow) {
 }
 
 TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
-  RecordingBrowser browser;
+  RecordingProgram browser{"x-www-browser"};
   Start();
   const char* expected[] = {
       "http://xhyz.localhost:18080",
@@ -237,7 +237,7 @@ TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
 }
 
 TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
-  RecordingBrowser browser;
+  RecordingProgram browser{"x-www-browser"};
   Start();
   EXPECT_TRUE(LoginEngine()->PageOpenWindow(u"http://127.0.0.2:18080/register", NWMF_USERINITED));
   ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));

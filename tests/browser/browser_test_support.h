@@ -17,6 +17,7 @@
 #include "browser/html_host_wnd.h"
 #include "platform/headless/test_browser_engine.h"
 #include "platform/win_app.h"
+#include "tests/support/recording_program.h"
 
 // The application object page script calls as "qveweb".
 class TestApplication : public CWinApp, public IScriptDispatch {
@@ -193,41 +194,3 @@ class BrowserHostTest : public ::testing::Test {
   CTestBrowserEngine* engine = nullptr;
 };
 
-// Replaces the desktop's default handler with a script that writes each
-// URL it is given into a file, so what the host opens outside can be read.
-class FakeShellHandler {
- public:
-  FakeShellHandler() {
-    char pattern[] = "/tmp/qve-browser-shell-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    std::ofstream script(dir_ + "/xdg-open");
-    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
-    script.close();
-    std::string chmod = "chmod +x '" + dir_ + "/xdg-open'";
-    EXPECT_EQ(std::system(chmod.c_str()), 0);
-    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
-  }
-  ~FakeShellHandler() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    std::string cleanup = "rm -rf '" + dir_ + "'";
-    std::system(cleanup.c_str());
-  }
-
-  // The URLs opened so far, waiting up to two seconds for `expected` of them.
-  std::vector<std::string> Opened(size_t expected) const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
-      lines.clear();
-      std::ifstream file(dir_ + "/opened");
-      for (std::string line; std::getline(file, line);) lines.push_back(line);
-      if (lines.size() >= expected) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return lines;
-  }
-
- private:
-  std::string dir_;
-  std::string oldPath_;
-};

@@ -169,7 +169,7 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
       {u"http://127.0.0.44:18080/not-provider", u"https://a.example/near", 0, Outcome::Owner},
       {kLoginPage, u"https://a.example/plain", NWMF_USERINITED, Outcome::Owner},
   };
-  FakeShellHandler shell;
+  RecordingProgram shell{"xdg-open"};  // the desktop's default handler
   CreateHost();
   std::vector<std::string> expectedOutside;
   for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 // with xdotool clicks and typing, a screenshot of every step, and an outside
 // browser on PATH that only writes down the pages it was asked to open.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/recording_program.h"
 
 namespace {
 
@@ -63,14 +63,9 @@ class ClientE2ETest : public ::testing::Test {
     char pattern[] = "/tmp/qve-client-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    {
-      std::ofstream browser(dir_ + "/x-www-browser");
-      browser << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
-    }
-    ASSERT_EQ(chmod((dir_ + "/x-www-browser").c_str(), 0755), 0);
     // The client inherits these: the recording browser comes first on PATH,
     // and the browser's cookies and cache start empty.
-    SetEnv("PATH", dir_ + ":" + Env("PATH"));
+    browser_.emplace("x-www-browser");
     SetEnv("XDG_DATA_HOME", dir_ + "/data");
     SetEnv("XDG_CACHE_HOME", dir_ + "/cache");
 
@@ -96,10 +91,6 @@ class ClientE2ETest : public ::testing::Test {
     if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
-  static std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  }
   void SetEnv(const std::string& name, const std::string& value) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -161,19 +152,11 @@ class ClientE2ETest : public ::testing::Test {
   // What the outside browser was asked to open, waiting up to `timeout` for
   // `expected` pages.
   std::vector<std::string> Opened(size_t expected, std::chrono::milliseconds timeout) {
-    std::vector<std::string> lines;
-    x_->WaitFor(
-        [&] {
-          lines.clear();
-          std::ifstream file(dir_ + "/opened");
-          for (std::string line; std::getline(file, line);) lines.push_back(line);
-          return lines.size() >= expected;
-        },
-        timeout);
-    return lines;
+    return browser_->Opened(expected, timeout);
   }
 
   std::unique_ptr<XSession> x_;
+  std::optional<RecordingProgram> browser_;
   SIZE screen_{};
   std::string dir_;
   std::string log_;
