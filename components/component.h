@@ -190,7 +190,7 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   const RECT& Rect() const { return m_rect; }
   const RECT& ClientRect() const { return m_clientRect; }
   BOOL GetScreenRect(RECT* rect) const;
-  void SetRect(const RECT& rect);
+  virtual void SetRect(const RECT& rect);
   void SetAlign(DWORD flags);
   void RecalcLayout();
   BOOL Invalidate(const RECT* part = nullptr);

@@ -74,6 +74,24 @@ void CQVELabel::SetLabelStyle(int style) {
   SetRect(r);
 }
 
+void CQVELabel::SetRect(const RECT& r) {
+  if (m_labelStyle != kLabelDefault || RectEmpty(m_fullRect)) {
+    CQVEComponent::SetRect(r);
+    return;
+  }
+  // A default label moved or sized from outside takes the rectangle as the
+  // most it may occupy and fits its text into it, as its layout does; laid
+  // out against the old full rect, a shrunk label's text area would vanish.
+  const RECT oldFull = m_fullRect;
+  m_fullRect = r;
+  PlaceRect(m_textAlign, RectWidth(oldFull), RectHeight(oldFull), m_fullTextRect,
+            RECT{0, 0, RectWidth(r), RectHeight(r)}, &m_fullTextRect, nullptr);
+  const RECT fitted = FitRect(m_fullRect, m_fullTextRect);
+  if (fitted == m_rect) return;
+  m_textRect = m_fullTextRect;
+  CQVEComponent::SetRect(fitted);
+}
+
 void CQVELabel::GetWindowRect(RECT* rect) const {
   if (m_labelStyle != kLabelDefault || RectEmpty(m_fullRect)) {
     CQVEComponent::GetWindowRect(rect);

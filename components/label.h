@@ -22,6 +22,7 @@ class CQVELabel : public CQVEComponent {
                       RECT* margins) override;
   void SetText(LPCWSTR text) override;
   void GetWindowRect(RECT* rect) const override;
+  void SetRect(const RECT& rect) override;
   CQVEComponent* HitTest(POINT point, BOOL ignoreEnabled, BOOL ignoreVisible) override;
   CFont* GetFont() override;
   BOOL PreCreate(CREATESTRUCTW& cs) override;

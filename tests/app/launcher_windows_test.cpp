@@ -165,6 +165,29 @@ TEST_F(ClientTest, ThePopupDisablesTheLauncherUntilItsCloseButton) {
   EXPECT_TRUE(LauncherShownAndEnabled());
 }
 
+// The title takes the place of the hidden logo and stays readable whether
+// it fits its area (and shrinks to its text) or not.
+TEST_F(ClientTest, ThePopupShowsItsTitleWhereTheLogoWas) {
+  Start();
+  for (std::uint32_t width : {520u, 640u}) {
+    ASSERT_TRUE(app->openQQLogWnd(width, 400, u"QQ 登录", kSocialUrl));
+    Settle();
+    CQVEWebWndEx* popup = launcher->m_gameWnd;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetWndBase().FindComponent(kIdTitleLabel)->Rect().left, 32 - 22) << width;
+    int bright = 0;
+    for (int y = 6; y < 30; ++y) {
+      for (int x = 10; x < 32; ++x) {
+        const std::uint32_t p = screen->PixelAt(popup->GetSafeHwnd(), x, y);
+        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) ++bright;
+      }
+    }
+    EXPECT_GT(bright, 10) << "the title's first letters are drawn left of the old title place, width " << width;
+    popup->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+  }
+}
+
 TEST_F(ClientTest, TheLoginViewMovesWithTheLauncher) {
   Start();
   const RECT launcherBefore = WindowRect(*launcher);
