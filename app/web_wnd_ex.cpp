@@ -341,8 +341,8 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
     if (CQVEComponent* panel = base.FindComponent(kPlatformPanelId)) panel->SetVisible(FALSE);
     if (CQVEComponent* logo = base.FindComponent(kIdLogo)) logo->SetVisible(FALSE);
     if (CQVEComponent* label = base.FindComponent(kIdTitleLabel)) {
-      // The label takes the title now rather than at the first paint, whose
-      // fresh fit to the text would undo the move.
+      // The label fits the title before the move: the moved rectangle becomes
+      // the most it may occupy, so it must already be as wide as the title.
       label->SetText(title.c_str());
       RECT r = label->Rect();
       r.left -= kPopupTitleShift;

@@ -2,6 +2,8 @@
 // on the headless screen: when the launcher appears, how the windows follow
 // each other, their sizes, their buttons and what pages may do to them.
 #include "client_fixture.h"
+#include "components/placement.h"
+#include "skin/multiline_text.h"
 
 namespace {
 
@@ -174,7 +176,12 @@ TEST_F(ClientTest, ThePopupShowsItsTitleWhereTheLogoWas) {
     Settle();
     CQVEWebWndEx* popup = launcher->m_gameWnd;
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetWndBase().FindComponent(kIdTitleLabel)->Rect().left, 32 - 22) << width;
+    CQVEComponent* title = popup->GetWndBase().FindComponent(kIdTitleLabel);
+    EXPECT_EQ(title->Rect().left, 32 - 22) << width;
+    if (width == 640) {
+      EXPECT_EQ(RectWidth(title->m_textRect), MeasureSkinText(title->GetFont(), nullptr, u"QQ 登录").cx)
+          << "a popup wide enough shows the whole title";
+    }
     int bright = 0;
     for (int y = 6; y < 30; ++y) {
       for (int x = 10; x < 32; ++x) {
