@@ -4,10 +4,10 @@
 
 #include <deque>
 #include <map>
-#include <random>
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/webkit_compat.h"
+#include "platform/scripted_browser_engine.h"
 #include "platform/text.h"
 #include "platform/window_internal.h"
 #include "platform/wnd.h"
@@ -16,90 +16,15 @@ namespace {
 
 constexpr char kEngineWorld[] = "qve-engine";
 constexpr char kEngineHandler[] = "qveEngine";
-constexpr char kBridgePrefix[] = "\x01qve-bridge:";
+// How the engine world's script hands its reports to ScriptMessage.
+constexpr char kEnginePost[] = "function (text) { window.webkit.messageHandlers.qveEngine.postMessage(text); }";
 constexpr size_t kRememberedNavigations = 64;
 
 std::u16string Wide(const char* text) { return text ? Utf8ToUtf16(text) : std::u16string(); }
 
-// The script of the engine's own world in every top document: it reports
-// each readyState with what the hosts read of the document (its mode, its
-// object elements' class ids, its frames that can be reached) and sets the
-// visibility of an object element on request. Page script cannot see it.
-constexpr char kEngineScript[] = R"JS((function () {
-  if (window !== window.top) return;
-  function snapshot(doc, win) {
-    var objects = [], frames = [];
-    var list = doc.getElementsByTagName('object');
-    for (var i = 0; i < list.length; i++) objects.push(list[i].getAttribute('classid') || '');
-    for (var j = 0; j < win.frames.length; j++) {
-      var child = null;
-      try { child = snapshot(win.frames[j].document, win.frames[j]); } catch (e) {}
-      frames.push(child);
-    }
-    return {mode: doc.compatMode === 'BackCompat' ? 5 : 11, objects: objects, frames: frames};
-  }
-  document.addEventListener('readystatechange', function () {
-    window.webkit.messageHandlers.qveEngine.postMessage(JSON.stringify(
-        {url: location.href, state: document.readyState, doc: snapshot(document, window)}));
-  });
-  window.qveEngine = {
-    setVisibility: function (path, index, value) {
-      var win = window;
-      for (var i = 0; i < path.length; i++) win = win.frames[path[i]];
-      var element = win.document.getElementsByTagName('object')[index];
-      if (element) element.style.visibility = value;
-    }
-  };
-})();)JS";
-
-// The page's side of the script bridge, put into top documents before any
-// page script runs. It does nothing on a page the rules do not admit. It
-// keeps its own references to what it calls, so later page script cannot
-// reroute a call; the secret travels only in the prompt's message.
-constexpr char kBridgeScript[] = R"JS((function (rules, secret) {
-  var place = window.location, scheme = place.protocol, admitted = false;
-  if (scheme === 'http:' || scheme === 'https:') {
-    var host = place.hostname.toLowerCase(), port = place.port;
-    rules.hosts.forEach(function (r) { if (r[0] === host && r[1] === port) admitted = true; });
-    rules.domains.forEach(function (r) {
-      if (r[1] === port && (host === r[0] || host.slice(-r[0].length - 1) === '.' + r[0])) admitted = true;
-    });
-  } else {
-    admitted = rules.urls.indexOf(place.href) >= 0;
-  }
-  if (!admitted) return;
-  var ask = window.prompt, apply = Reflect.apply, encode = JSON.stringify, decode = JSON.parse,
-      slice = Array.prototype.slice, define = Object.defineProperty, own = Object.prototype.hasOwnProperty,
-      keys = Object.keys, Failure = Error, channel = '\u0001qve-bridge:' + secret;
-  function call(object, method, args) {
-    var reply = decode(apply(ask, window, [channel, encode([object, method, args])]) || 'null');
-    if (!reply) throw new Failure('The program is not available here');
-    if (apply(own, reply, ['e'])) throw new Failure(reply.e);
-    return reply.v;
-  }
-  WINDOW_CLOSE
-  var names = call('', '', []);
-  keys(names).forEach(function (name) {
-    if (apply(own, window, [name])) return;
-    var target = {};
-    names[name].forEach(function (method) {
-      target[method] = function () { return call(name, method, apply(slice, arguments, [])); };
-    });
-    define(window, name, {value: target, writable: true, configurable: true});
-  });
-}))JS";
-
 constexpr char kNoScrollBarsSheet[] =
     "html { scrollbar-width: none !important; }"
     "::-webkit-scrollbar { width: 0 !important; height: 0 !important; }";
-
-std::string RandomSecret() {
-  std::random_device device;
-  static const char kHex[] = "0123456789abcdef";
-  std::string secret;
-  for (int i = 0; i < 32; ++i) secret.push_back(kHex[device() & 0xF]);
-  return secret;
-}
 
 // One web context for every view, so cookies and cache are shared by all
 // windows and kept between runs.
@@ -176,92 +101,7 @@ void SetCoreKey(UINT virtualKey, bool down) {
   state = static_cast<BYTE>((state & 0x01) | (down ? 0x80 : 0));
 }
 
-class CWebKitEngine;
-
-// A document, or a frame's document inside it, as the engine's script last
-// reported it. Frame documents share the top document's liveness.
-class CWebKitDocument : public IBrowserDocument, public std::enable_shared_from_this<CWebKitDocument> {
- public:
-  CWebKitDocument(CWebKitEngine* engine, std::vector<int> path, std::shared_ptr<bool> live)
-      : engine_(engine), path_(std::move(path)), live_(std::move(live)) {}
-
-  std::u16string GetReadyState() override { return readyState_; }
-  HRESULT Focus() override;
-  bool GetDocumentMode(double* mode) override {
-    if (!hasMode_) return false;
-    *mode = mode_;
-    return true;
-  }
-  std::vector<std::shared_ptr<IBrowserFrame>> GetEmbeddedBrowsers() override { return frames_; }
-  std::vector<std::shared_ptr<IBrowserElement>> GetElementsByTagName(const std::u16string& tagName) override;
-  bool HasScriptName(const std::u16string& name) override { return names_.count(name) != 0; }
-  bool PutScriptObject(const std::u16string& name, IScriptDispatch* object) override {
-    if (!*live_ || !object) return false;
-    names_[name] = object;
-    return true;
-  }
-  void Advise(IBrowserDocumentEvents* sink) override { sink_ = sink; }
-
-  void Update(const JsonValue& snapshot);
-  void ReadyStateChanged(const std::u16string& state) {
-    readyState_ = state;
-    if (*live_ && sink_) sink_->OnDocumentReadyStateChange();
-  }
-  void Detach() {
-    *live_ = false;
-    sink_ = nullptr;
-  }
-  void SetObjectVisibility(int index, const std::u16string& value);
-  IScriptDispatch* ProgramObject(const std::u16string& name) const {
-    auto it = names_.find(name);
-    return it == names_.end() ? nullptr : it->second;
-  }
-  const std::map<std::u16string, IScriptDispatch*>& Names() const { return names_; }
-
- private:
-  CWebKitEngine* engine_;
-  std::vector<int> path_;
-  std::shared_ptr<bool> live_;
-  std::u16string readyState_ = u"loading";
-  bool hasMode_ = false;
-  double mode_ = 0;
-  std::vector<std::u16string> objects_;
-  std::vector<std::shared_ptr<IBrowserFrame>> frames_;
-  std::map<std::u16string, IScriptDispatch*> names_;
-  IBrowserDocumentEvents* sink_ = nullptr;
-};
-
-class CWebKitFrame : public IBrowserFrame {
- public:
-  explicit CWebKitFrame(std::shared_ptr<IBrowserDocument> document) : document_(std::move(document)) {}
-  std::shared_ptr<IBrowserDocument> GetDocument() override { return document_; }
-
- private:
-  std::shared_ptr<IBrowserDocument> document_;
-};
-
-class CWebKitElement : public IBrowserElement {
- public:
-  CWebKitElement(std::weak_ptr<CWebKitDocument> document, int index, std::u16string classId)
-      : document_(std::move(document)), index_(index), classId_(std::move(classId)) {}
-  bool GetObjectClassId(std::u16string* classId) override {
-    *classId = classId_;
-    return true;
-  }
-  bool SetStyleVisibility(const std::u16string& value) override {
-    auto document = document_.lock();
-    if (!document) return false;
-    document->SetObjectVisibility(index_, value);
-    return true;
-  }
-
- private:
-  std::weak_ptr<CWebKitDocument> document_;
-  int index_;
-  std::u16string classId_;
-};
-
-class CWebKitEngine : public IBrowserEngine {
+class CWebKitEngine : public CScriptedBrowserEngine {
  public:
   ~CWebKitEngine() override { Close(); }
 
@@ -275,19 +115,20 @@ class CWebKitEngine : public IBrowserEngine {
   HRESULT GoForward() override;
   HWND GetShellBrowserWindow() override { return windows_.Control(); }
   HRESULT TranslateAccelerator(const MSG* msg) override;
-  void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override;
-  std::shared_ptr<IBrowserDocument> GetDocument() override { return document_; }
-
-  void RunInEngineWorld(const std::string& script) {
-    if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, kEngineWorld, nullptr, nullptr, nullptr, nullptr);
-  }
 
  private:
+  void RunInEngineWorldImpl(const std::string& script) override {
+    if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, kEngineWorld, nullptr, nullptr, nullptr, nullptr);
+  }
+  std::u16string CurrentUrlImpl() const override { return CurrentUri(); }
+  void ScriptAccessPolicyChangedImpl() override {
+    if (content_) InstallScripts();
+  }
+
   std::u16string CurrentUri() const { return Wide(view_ ? webkit_web_view_get_uri(view_) : nullptr); }
   void InstallScripts();
   void ApplyHostFlags();
   std::shared_ptr<IBrowserFrame> FrameFor(const std::string& uri, bool* cancelled);
-  std::string Bridge(const char* payload);
   GtkWidget* OpenOwnWindow();
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self);
@@ -314,12 +155,7 @@ class CWebKitEngine : public IBrowserEngine {
   BrowserControlWindows windows_;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
-  IBrowserSite* site_ = nullptr;
-  IBrowserEvents* events_ = nullptr;
-  ScriptAccessPolicy policy_;
-  std::string secret_ = RandomSecret();
   DWORD appliedHostFlags_ = 0;
-  std::shared_ptr<CWebKitDocument> document_;
 
   unsigned requests_ = 0;            // navigations the host asked for
   std::string refusedMainUrl_;       // a cancelled top-level load, refused at its response
@@ -333,53 +169,6 @@ class CWebKitEngine : public IBrowserEngine {
   std::map<std::string, FrameLoad> frameLoads_;
   GdkRectangle geometry_{0, 0, 0, 0};
 };
-
-HRESULT CWebKitDocument::Focus() {
-  if (!*live_) return E_FAIL;
-  engine_->RunInEngineWorld("window.focus();");
-  return S_OK;
-}
-
-std::vector<std::shared_ptr<IBrowserElement>> CWebKitDocument::GetElementsByTagName(const std::u16string& tagName) {
-  std::vector<std::shared_ptr<IBrowserElement>> elements;
-  if (tagName != u"object") return elements;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    elements.push_back(std::make_shared<CWebKitElement>(weak_from_this(), static_cast<int>(i), objects_[i]));
-  }
-  return elements;
-}
-
-void CWebKitDocument::Update(const JsonValue& snapshot) {
-  if (const JsonValue* mode = snapshot.Member(u"mode")) {
-    hasMode_ = mode->kind == JsonValue::Kind::Number;
-    mode_ = mode->number;
-  }
-  objects_.clear();
-  if (const JsonValue* objects = snapshot.Member(u"objects")) {
-    for (const JsonValue& classId : objects->items) objects_.push_back(classId.string);
-  }
-  frames_.clear();
-  if (const JsonValue* frames = snapshot.Member(u"frames")) {
-    for (size_t i = 0; i < frames->items.size(); ++i) {
-      if (frames->items[i].kind != JsonValue::Kind::Object) continue;  // another origin: out of reach
-      std::vector<int> path = path_;
-      path.push_back(static_cast<int>(i));
-      auto child = std::make_shared<CWebKitDocument>(engine_, std::move(path), live_);
-      child->Update(frames->items[i]);
-      child->readyState_ = readyState_;
-      frames_.push_back(std::make_shared<CWebKitFrame>(child));
-    }
-  }
-}
-
-void CWebKitDocument::SetObjectVisibility(int index, const std::u16string& value) {
-  if (!*live_) return;
-  std::string path = "[";
-  for (size_t i = 0; i < path_.size(); ++i) path += (i ? "," : "") + std::to_string(path_[i]);
-  path += "]";
-  engine_->RunInEngineWorld("window.qveEngine && window.qveEngine.setVisibility(" + path + "," +
-                            std::to_string(index) + "," + JsonQuote(value) + ");");
-}
 
 HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
                            IBrowserEvents* events) {
@@ -429,7 +218,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
 void CWebKitEngine::Close() {
   site_ = nullptr;
   events_ = nullptr;
-  if (document_) document_->Detach();
+  EndDocument();
   if (view_) {
     g_object_set_data(G_OBJECT(view_), "qve-engine", nullptr);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -485,21 +274,15 @@ HRESULT CWebKitEngine::TranslateAccelerator(const MSG* msg) {
   return site_->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
 }
 
-void CWebKitEngine::SetScriptAccessPolicy(const ScriptAccessPolicy& policy) {
-  policy_ = policy;
-  if (content_) InstallScripts();
-}
-
 void CWebKitEngine::InstallScripts() {
   webkit_user_content_manager_remove_all_scripts(content_);
+  std::string engineScript = EngineWorldScript(kEnginePost);
   WebKitUserScript* engine = webkit_user_script_new_for_world(
-      kEngineScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      engineScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       kEngineWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, engine);
   webkit_user_script_unref(engine);
-  std::string bridge = kBridgeScript;
-  bridge.replace(bridge.find("WINDOW_CLOSE"), 12, kBridgeWindowClose);
-  bridge += "(" + policy_.ToJson() + "," + JsonQuote(Utf8ToUtf16(secret_)) + ");";
+  std::string bridge = PageBridgeScript(kBridgeWindowClose);
   WebKitUserScript* page = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, page);
@@ -527,7 +310,7 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
   auto it = frameLoads_.find(uri);
   if (it == frameLoads_.end()) {
     FrameLoad load;
-    load.frame = std::make_shared<CWebKitFrame>(nullptr);
+    load.frame = std::make_shared<CReportedFrame>(nullptr);
     it = frameLoads_.emplace(uri, load).first;
     std::shared_ptr<IBrowserFrame> frame = load.frame;
     bool cancel = false;
@@ -563,8 +346,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
     case WEBKIT_LOAD_COMMITTED: {
       self->refusedMainUrl_.clear();
       self->frameLoads_.clear();
-      if (self->document_) self->document_->Detach();
-      self->document_ = std::make_shared<CWebKitDocument>(self, std::vector<int>{}, std::make_shared<bool>(true));
+      self->BeginDocument();
       self->ApplyHostFlags();
       if (self->events_) self->events_->NavigateComplete2(self, uri);
       return;
@@ -746,51 +528,17 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
       return TRUE;
     }
     case WEBKIT_SCRIPT_DIALOG_PROMPT: {
-      std::string text = message ? message : "";
-      if (text.compare(0, sizeof kBridgePrefix - 1, kBridgePrefix) != 0) return FALSE;
-      // A page without the secret gets nothing, not even a dialog.
-      if (text.substr(sizeof kBridgePrefix - 1) != self->secret_) return TRUE;
-      std::string reply = self->Bridge(webkit_script_dialog_prompt_get_default_text(dialog));
-      webkit_script_dialog_prompt_set_text(dialog, reply.c_str());
+      std::string reply;
+      if (!self->AnswerBridgePrompt(message ? message : "", webkit_script_dialog_prompt_get_default_text(dialog),
+                                    &reply)) {
+        return FALSE;
+      }
+      if (!reply.empty()) webkit_script_dialog_prompt_set_text(dialog, reply.c_str());
       return TRUE;
     }
     default:
       return FALSE;
   }
-}
-
-// One call from the page: [object, method, arguments]. Object "" is the
-// engine's own: its method "close" is window.close(), any other asks for
-// the names and methods bound in the current document. Only a top
-// document the access policy admits is answered.
-std::string CWebKitEngine::Bridge(const char* payload) {
-  JsonValue request;
-  if (!payload || !ParseJson(payload, &request) || request.kind != JsonValue::Kind::Array ||
-      request.items.size() != 3 || !document_ || !policy_.Allows(CurrentUri())) {
-    return "null";
-  }
-  const std::u16string& object = request.items[0].string;
-  if (object.empty() && request.items[1].string == u"close") {
-    bool cancel = false;
-    if (events_) events_->WindowClosing(false, &cancel);
-    return "{\"v\":null}";
-  }
-  if (object.empty()) {
-    std::string names = "{";
-    for (const auto& entry : document_->Names()) {
-      if (names.size() > 1) names += ",";
-      names += JsonQuote(entry.first) + ":[";
-      const auto& methods = entry.second->GetDispatchMap().Methods();
-      for (size_t i = 0; i < methods.size(); ++i) names += (i ? "," : "") + JsonQuote(methods[i].name);
-      names += "]";
-    }
-    names += "}";
-    return "{\"v\":" + names + "}";
-  }
-  IScriptDispatch* target = document_->ProgramObject(object);
-  ScriptCallReply reply = target ? CallScriptMethod(*target, request.items[1].string, request.items[2])
-                                 : ScriptCallFailure(ScriptCallError::UnknownName);
-  return std::string(reply.ok ? "{\"v\":" : "{\"e\":") + reply.json + "}";
 }
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
@@ -849,20 +597,11 @@ void CWebKitEngine::GeometryChanged(GObject* properties, GParamSpec*, CWebKitEng
 
 void CWebKitEngine::ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self) {
   JSCValue* value = ScriptMessageValue(result);
-  if (!self->document_ || !jsc_value_is_string(value)) return;
+  if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
-  JsonValue report;
-  bool parsed = ParseJson(text, &report);
+  std::string report = text;
   g_free(text);
-  if (!parsed) return;
-  const JsonValue* url = report.Member(u"url");
-  const JsonValue* state = report.Member(u"state");
-  const JsonValue* snapshot = report.Member(u"doc");
-  // A report of a document that is no longer the current one is dropped.
-  if (!url || !state || !snapshot || url->string != self->CurrentUri()) return;
-  std::shared_ptr<CWebKitDocument> document = self->document_;
-  document->Update(*snapshot);
-  document->ReadyStateChanged(state->string);
+  self->ReceiveEngineReport(report);
 }
 
 gboolean CWebKitEngine::RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*) {

@@ -16,12 +16,10 @@
 //   readyState, document mode,  reported by a script of the engine's own
 //   frames, object elements     script world, which page script cannot see
 //
-// Page script reaches the program's objects through prompt(), the one
-// synchronous call from a page into the program: a script put into the top
-// document of pages the access policy admits asks, with a secret of this
-// engine, for the names bound in the document and defines them (unless the
-// page has its own by then); each method call goes the same way and
-// returns the result or throws the error in the page.
+// The engine world's script and the script bridge are the shared engine
+// base's (platform/scripted_browser_engine.h); here they travel as user
+// scripts, the reports as messages of a handler in the engine's world and
+// the bridge's calls as prompt() dialogs.
 #pragma once
 
 #include <memory>
