@@ -230,133 +230,204 @@ void ActivateOtherWindow(Window* w) {
     DeactivateAll();
 }
 
+namespace {
+
+// One SetWindowPos call on its way through its steps, in this order:
+// the proposal and WM_WINDOWPOSCHANGING, the flags fixed up against the
+// window's state, the client area from WM_NCCALCSIZE, the z-order with the
+// owned pop-ups, the window's own record, the backend, the repaint, and the
+// notifications. Each step that sends a message looks the window up again,
+// as the message may have destroyed it.
+struct PositionChange {
+  PositionChange(Window* window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+      : hwnd(window->hwnd),
+        w(window),
+        topLevel(IsTopLevel(window)),
+        oldWindow(window->windowRect),
+        oldClient(window->clientRect),
+        newWindow(window->windowRect),
+        newClient(window->clientRect),
+        wp{hwnd, insertAfter, x, y, cx, cy, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE)} {}
+
+  bool Alive() { return (w = FindWindowObject(hwnd)) != nullptr; }
+  bool Sized() const { return !(wp.flags & SWP_NOSIZE); }
+  bool Moved() const { return !(wp.flags & SWP_NOMOVE); }
+  bool VisibilityChanged() const { return (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0; }
+
+  HWND hwnd;
+  Window* w;
+  bool topLevel;
+  RECT oldWindow;
+  RECT oldClient;
+  RECT newWindow;
+  RECT newClient;
+  WINDOWPOS wp;
+  bool zChanged = false;
+};
+
+// The proposal, with the current place for what the flags keep, goes to the
+// window, which may change it; the new window rectangle follows from what
+// it answered. False when the window did not survive its answer.
+bool SendPositionChanging(PositionChange& p) {
+  WINDOWPOS& wp = p.wp;
+  if (!p.topLevel) wp.flags |= SWP_NOACTIVATE;
+  if (wp.hwndInsertAfter == p.hwnd) wp.flags |= SWP_NOZORDER;
+  if (wp.flags & SWP_NOMOVE) {
+    wp.x = p.oldWindow.left;
+    wp.y = p.oldWindow.top;
+  }
+  if (wp.flags & SWP_NOSIZE) {
+    wp.cx = Width(p.oldWindow);
+    wp.cy = Height(p.oldWindow);
+  }
+  if (!(wp.flags & SWP_NOSENDCHANGING)) {
+    Send(p.hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!p.Alive()) return false;
+  }
+  if (!(wp.flags & SWP_NOMOVE)) {
+    p.newWindow.left = wp.x;
+    p.newWindow.top = wp.y;
+    p.newWindow.right = wp.x + Width(p.oldWindow);
+    p.newWindow.bottom = wp.y + Height(p.oldWindow);
+  }
+  if (!(wp.flags & SWP_NOSIZE)) {
+    p.newWindow.right = p.newWindow.left + std::max(wp.cx, 0);
+    p.newWindow.bottom = p.newWindow.top + std::max(wp.cy, 0);
+  }
+  return true;
+}
+
+// Redundant requests are dropped once the window has had its say.
+void FixUpFlags(PositionChange& p) {
+  UINT& flags = p.wp.flags;
+  if (Width(p.newWindow) == Width(p.oldWindow) && Height(p.newWindow) == Height(p.oldWindow))
+    flags |= SWP_NOSIZE;
+  if (p.newWindow.left == p.oldWindow.left && p.newWindow.top == p.oldWindow.top)
+    flags |= SWP_NOMOVE;
+  if (p.w->style & WS_VISIBLE)
+    flags &= ~SWP_SHOWWINDOW;
+  else
+    flags &= ~SWP_HIDEWINDOW;
+  if (p.hwnd == core().active) flags |= SWP_NOACTIVATE;
+  if (p.w->exStyle & WS_EX_NOACTIVATE) flags |= SWP_NOACTIVATE;
+}
+
+// A new size or frame asks the window for its client area; a move alone
+// carries the client area along. False when the window did not survive.
+bool CalcNonClientSize(PositionChange& p) {
+  if (p.Sized() || (p.wp.flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS ncp;
+    ncp.rgrc[0] = p.newWindow;
+    ncp.rgrc[1] = p.oldWindow;
+    ncp.rgrc[2] = p.oldClient;
+    ncp.lppos = &p.wp;
+    Send(p.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&ncp));
+    if (!p.Alive()) return false;
+    p.newClient = ncp.rgrc[0];
+    return true;
+  }
+  int dx = p.newWindow.left - p.oldWindow.left;
+  int dy = p.newWindow.top - p.oldWindow.top;
+  p.newClient = {p.oldClient.left + dx, p.oldClient.top + dy, p.oldClient.right + dx,
+                 p.oldClient.bottom + dy};
+  return true;
+}
+
+// The window moves in its siblings' order and takes its owned pop-ups along.
+void ApplyZOrder(PositionChange& p) {
+  if (p.wp.flags & SWP_NOZORDER) return;
+  std::vector<Window*> before = p.w->parent->children;
+  LinkWindow(p.w, p.wp.hwndInsertAfter);
+  if (!(p.wp.flags & SWP_NOOWNERZORDER)) KeepOwnedAbove(p.w);
+  p.zChanged = before != p.w->parent->children;
+}
+
+void ApplyToWindow(PositionChange& p) {
+  p.w->windowRect = p.newWindow;
+  p.w->clientRect = p.newClient;
+  if (p.wp.flags & SWP_SHOWWINDOW) p.w->style |= WS_VISIBLE;
+  if (p.wp.flags & SWP_HIDEWINDOW) p.w->style &= ~WS_VISIBLE;
+}
+
+// The native window follows a top-level window; a child window moves the
+// native widgets placed in it and below it.
+void UpdateBackend(PositionChange& p) {
+  bool sized = p.Sized();
+  bool moved = p.Moved();
+  bool visibilityChanged = p.VisibilityChanged();
+  if (!p.topLevel) {
+    if (moved || sized || visibilityChanged || p.zChanged) {
+      SyncNativeChild(p.w);
+      if (Window* top = TopLevelOf(p.w)) SyncNativeChildren(top);
+    }
+    return;
+  }
+  if (sized) EnsureBacking(p.w);
+  if ((moved || sized) && !core().fromNative) backend().SetNativeGeometry(p.hwnd, p.newWindow);
+  if (visibilityChanged || (p.wp.flags & SWP_STATECHANGED))
+    backend().SetNativeShowState(p.hwnd, ShowStateOf(p.w), !(p.wp.flags & SWP_NOACTIVATE));
+  if (p.zChanged || visibilityChanged) RestackNatives();
+  SyncNativeChildren(p.w);
+}
+
+void InvalidateChange(PositionChange& p) {
+  if (p.wp.flags & SWP_NOREDRAW) return;
+  if ((p.wp.flags & SWP_SHOWWINDOW) || p.Sized() || (p.wp.flags & SWP_FRAMECHANGED))
+    InvalidateWhole(p.w, true, true, true);
+  if (!p.topLevel && (p.Moved() || p.Sized() || p.VisibilityChanged()))
+    ChildWindowsExposed(p.w, p.oldWindow);
+}
+
+// Activation first, then WM_WINDOWPOSCHANGED with the final place and what
+// changed of the client area; a hidden window then hands on the focus and
+// the activation it held.
+void SendPositionChanged(PositionChange& p) {
+  Core& c = core();
+  WINDOWPOS& wp = p.wp;
+  if (!(wp.flags & SWP_NOACTIVATE) && p.topLevel && (p.w->style & WS_VISIBLE) &&
+      !(p.w->style & WS_MINIMIZE))
+    ActivateWindow(p.hwnd, WA_ACTIVE, false);
+  if (!p.Alive()) return;
+
+  if (Width(p.newClient) == Width(p.oldClient) && Height(p.newClient) == Height(p.oldClient))
+    wp.flags |= SWP_NOCLIENTSIZE;
+  if (p.newClient.left == p.oldClient.left && p.newClient.top == p.oldClient.top)
+    wp.flags |= SWP_NOCLIENTMOVE;
+  wp.x = p.newWindow.left;
+  wp.y = p.newWindow.top;
+  wp.cx = Width(p.newWindow);
+  wp.cy = Height(p.newWindow);
+  Send(p.hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!p.Alive()) return;
+
+  if (!(wp.flags & SWP_HIDEWINDOW)) return;
+  if (c.focus && (c.focus == p.hwnd || IsChild(p.hwnd, c.focus))) {
+    if (p.w->IsChild())
+      SetFocus(p.w->parent->hwnd);
+    else if (c.active != p.hwnd)
+      SetFocus(nullptr);
+  }
+  if (c.active == p.hwnd) ActivateOtherWindow(p.w);
+}
+
+}  // namespace
+
 }  // namespace wincore
 
 using namespace wincore;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  Core& c = core();
   Window* w = FindWindowObject(hwnd);
-  if (!w || w == c.desktop) return FALSE;
-  bool topLevel = IsTopLevel(w);
-  if (!topLevel) flags |= SWP_NOACTIVATE;
-  if (insertAfter == hwnd) flags |= SWP_NOZORDER;
-
-  RECT oldWindow = w->windowRect;
-  RECT oldClient = w->clientRect;
-  WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE)};
-  if (wp.flags & SWP_NOMOVE) {
-    wp.x = oldWindow.left;
-    wp.y = oldWindow.top;
-  }
-  if (wp.flags & SWP_NOSIZE) {
-    wp.cx = Width(oldWindow);
-    wp.cy = Height(oldWindow);
-  }
-  if (!(wp.flags & SWP_NOSENDCHANGING)) {
-    Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = FindWindowObject(hwnd))) return FALSE;
-  }
-
-  RECT newWindow = oldWindow;
-  if (!(wp.flags & SWP_NOMOVE)) {
-    newWindow.left = wp.x;
-    newWindow.top = wp.y;
-    newWindow.right = wp.x + Width(oldWindow);
-    newWindow.bottom = wp.y + Height(oldWindow);
-  }
-  if (!(wp.flags & SWP_NOSIZE)) {
-    newWindow.right = newWindow.left + std::max(wp.cx, 0);
-    newWindow.bottom = newWindow.top + std::max(wp.cy, 0);
-  }
-  // Redundant requests are dropped once the window has had its say.
-  if (Width(newWindow) == Width(oldWindow) && Height(newWindow) == Height(oldWindow))
-    wp.flags |= SWP_NOSIZE;
-  if (newWindow.left == oldWindow.left && newWindow.top == oldWindow.top) wp.flags |= SWP_NOMOVE;
-  bool wasVisible = (w->style & WS_VISIBLE) != 0;
-  if (wasVisible) wp.flags &= ~SWP_SHOWWINDOW;
-  if (!wasVisible) wp.flags &= ~SWP_HIDEWINDOW;
-  if (hwnd == c.active) wp.flags |= SWP_NOACTIVATE;
-  if (w->exStyle & WS_EX_NOACTIVATE) wp.flags |= SWP_NOACTIVATE;
-
-  RECT newClient = oldClient;
-  if (!(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED)) {
-    NCCALCSIZE_PARAMS ncp;
-    ncp.rgrc[0] = newWindow;
-    ncp.rgrc[1] = oldWindow;
-    ncp.rgrc[2] = oldClient;
-    ncp.lppos = &wp;
-    Send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&ncp));
-    if (!(w = FindWindowObject(hwnd))) return FALSE;
-    newClient = ncp.rgrc[0];
-  } else {
-    newClient = {oldClient.left + newWindow.left - oldWindow.left,
-                 oldClient.top + newWindow.top - oldWindow.top,
-                 oldClient.right + newWindow.left - oldWindow.left,
-                 oldClient.bottom + newWindow.top - oldWindow.top};
-  }
-
-  bool zChanged = false;
-  if (!(wp.flags & SWP_NOZORDER)) {
-    std::vector<Window*> before = w->parent->children;
-    LinkWindow(w, wp.hwndInsertAfter);
-    if (!(wp.flags & SWP_NOOWNERZORDER)) KeepOwnedAbove(w);
-    zChanged = before != w->parent->children;
-  }
-
-  w->windowRect = newWindow;
-  w->clientRect = newClient;
-  if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-  if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-  bool visibilityChanged = (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
-  bool sized = !(wp.flags & SWP_NOSIZE);
-  bool moved = !(wp.flags & SWP_NOMOVE);
-
-  if (topLevel) {
-    if (sized) EnsureBacking(w);
-    if ((moved || sized) && !c.fromNative) backend().SetNativeGeometry(hwnd, newWindow);
-    if (visibilityChanged || (wp.flags & SWP_STATECHANGED))
-      backend().SetNativeShowState(hwnd, ShowStateOf(w), !(wp.flags & SWP_NOACTIVATE));
-    if (zChanged || visibilityChanged) RestackNatives();
-    SyncNativeChildren(w);
-  } else {
-    if (moved || sized || visibilityChanged || zChanged) {
-      SyncNativeChild(w);
-      if (Window* top = TopLevelOf(w)) SyncNativeChildren(top);
-    }
-  }
-
-  if (!(wp.flags & SWP_NOREDRAW)) {
-    if ((wp.flags & SWP_SHOWWINDOW) || sized || (wp.flags & SWP_FRAMECHANGED))
-      InvalidateWhole(w, true, true, true);
-    if (!topLevel && (moved || sized || visibilityChanged)) ChildWindowsExposed(w, oldWindow);
-  }
-
-  if (!(wp.flags & SWP_NOACTIVATE) && topLevel && (w->style & WS_VISIBLE) &&
-      !(w->style & WS_MINIMIZE))
-    ActivateWindow(hwnd, WA_ACTIVE, false);
-  if (!(w = FindWindowObject(hwnd))) return TRUE;
-
-  if (Width(newClient) == Width(oldClient) && Height(newClient) == Height(oldClient))
-    wp.flags |= SWP_NOCLIENTSIZE;
-  if (newClient.left == oldClient.left && newClient.top == oldClient.top)
-    wp.flags |= SWP_NOCLIENTMOVE;
-  wp.x = newWindow.left;
-  wp.y = newWindow.top;
-  wp.cx = Width(newWindow);
-  wp.cy = Height(newWindow);
-  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-  if (!(w = FindWindowObject(hwnd))) return TRUE;
-
-  if (wp.flags & SWP_HIDEWINDOW) {
-    if (c.focus && (c.focus == hwnd || IsChild(hwnd, c.focus))) {
-      if (w->IsChild())
-        SetFocus(w->parent->hwnd);
-      else if (c.active != hwnd)
-        SetFocus(nullptr);
-    }
-    if (c.active == hwnd) ActivateOtherWindow(w);
-  }
+  if (!w || w == core().desktop) return FALSE;
+  PositionChange change(w, insertAfter, x, y, cx, cy, flags);
+  if (!SendPositionChanging(change)) return FALSE;
+  FixUpFlags(change);
+  if (!CalcNonClientSize(change)) return FALSE;
+  ApplyZOrder(change);
+  ApplyToWindow(change);
+  UpdateBackend(change);
+  InvalidateChange(change);
+  SendPositionChanged(change);
   return TRUE;
 }
 
