@@ -5,10 +5,12 @@
 #include "services/app_config.h"
 #include "services/processes.h"
 #include "services/session_log.h"
+#include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/multiline_text.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
+#include "skin/skin_values.h"
 
 IMPLEMENT_DYNCREATE(CQVEButton, CQVEComponent)
 IMPLEMENT_DYNCREATE(CQVERgnButton, CQVEButton)
@@ -17,6 +19,50 @@ IMPLEMENT_DYNCREATE(CQVEUrlButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEHotFloatButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEAnimateButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEToolbarButton, CQVEButton)
+
+void CQVEButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEComponent::ReadFrameAttributes(doc, stateWord);
+  std::u16string v = doc.GetAttribute(u"name");
+  if (!v.empty()) m_name = v;
+  v = doc.GetAttribute(u"animatemode");
+  if (SkinKeywordEquals(v, u"animate-h")) m_animateMode = 1;
+  if (SkinKeywordEquals(v, u"animate-v")) m_animateMode = 2;
+  v = doc.GetAttribute(u"animateframes");
+  if (!v.empty()) m_frameCount = ParseSkinDecimal(v);
+  v = doc.GetAttribute(u"animatetimer");
+  if (!v.empty()) m_timerPeriod = ParseSkinDecimal(v);
+}
+
+void CQVECheckButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEButton::ReadFrameAttributes(doc, stateWord);
+  stateWord |= SKIN_STATE_CHECKED;
+}
+
+void CQVEUrlButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEButton::ReadFrameAttributes(doc, stateWord);
+  static const struct {
+    const char16_t* name;
+    WORD mode;
+  } kModes[] = {{u"newwindow", kNavigateNewWindow}, {u"dockwindow", kNavigateDockWindow},
+                {u"default", kNavigateDefault},     {u"exelnk", kNavigateExeLink},
+                {u"appid", kNavigateAppId},         {u"method", kNavigateMethod},
+                {u"pagewindow", kNavigatePageWindow}};
+  const std::u16string mode = doc.GetAttribute(u"navigatemode");
+  m_navigateMode = kNavigateNone;
+  for (const auto& entry : kModes) {
+    if (SkinKeywordEquals(mode, entry.name)) m_navigateMode = entry.mode;
+  }
+  SetUrl(doc.GetAttribute(u"url"));
+  SetPath(doc.GetAttribute(u"path"));
+}
+
+void CQVEHotFloatButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEButton::ReadFrameAttributes(doc, stateWord);
+  const std::u16string offset = doc.GetAttribute(u"hotoffset");
+  if (!offset.empty()) m_hotOffset = ParseSkinDecimal(offset);
+}
+
+bool CQVEToolbarButton::AttachesFromFrame(const CQVEComponent*) const { return false; }
 
 namespace {
 constexpr DWORD kSourceStates[4] = {SKIN_STATE_NORMAL, SKIN_STATE_HOVER, SKIN_STATE_PRESS,

@@ -17,6 +17,7 @@ class CQVEButton : public CQVEComponent {
   DWORD GetDrawState() override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
 
   std::u16string m_name;
   RECT m_imageRectCopy{};
@@ -57,6 +58,7 @@ class CQVECheckButton : public CQVEButton {
   void SetText(LPCWSTR text) override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
 
  private:
   // Widens or narrows the button so that its text area is as wide as its
@@ -81,6 +83,7 @@ class CQVEUrlButton : public CQVEButton {
  public:
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
   // Every "%APP%" in the value becomes the program's folder.
   void SetUrl(const std::u16string& url);
   void SetPath(const std::u16string& path);
@@ -100,6 +103,7 @@ class CQVEHotFloatButton : public CQVEButton {
  public:
   int DrawForeImage(CDC* dc, DWORD state, const RECT& paint) override;
   int DrawText(CDC* dc, DWORD state, const RECT& paint) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
 
   int m_hotOffset = 0;
 };
@@ -111,4 +115,8 @@ class CQVEAnimateButton : public CQVEButton {
 // A tab of a scroll toolbar; without its toolbar it behaves as a button.
 class CQVEToolbarButton : public CQVEButton {
   DECLARE_DYNCREATE(CQVEToolbarButton)
+ public:
+  // Only a scroll toolbar owns its tabs, so a description never attaches
+  // one as an ordinary child.
+  bool AttachesFromFrame(const CQVEComponent* parent) const override;
 };

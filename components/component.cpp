@@ -14,6 +14,10 @@
 
 IMPLEMENT_DYNCREATE(CQVEComponent, CObject)
 
+void CQVEComponent::ReadFrameAttributes(XmlDocument&, DWORD&) {}
+
+bool CQVEComponent::AttachesFromFrame(const CQVEComponent*) const { return true; }
+
 namespace {
 
 constexpr UINT kPositionUnchanged =

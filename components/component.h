@@ -19,6 +19,7 @@ class CQVESkinElement;
 struct SkinBackground;
 class CQVEWndBase;
 class CWnd;
+class XmlDocument;
 
 // Component private message: the pointer entered the component.
 constexpr UINT CM_MOUSEENTER = 0xB019;
@@ -170,6 +171,18 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // A nonzero `prePass` means not handled.
   virtual BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                          BOOL prePass);
+
+  // Reading from a frame description (frame/frame_description.h), which
+  // creates a component by its registered class name and reads the settings
+  // every component shares itself. The component then reads the attributes
+  // of its own class from the description the document is positioned on; an
+  // override reads its base class's first. `stateWord` is the affected type
+  // and style the component's style word takes when it is attached; a class
+  // may add to it.
+  virtual void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord);
+  // Whether the new component may join `parent` (null: the window itself)
+  // as an ordinary child; the reader deletes one that may not.
+  virtual bool AttachesFromFrame(const CQVEComponent* parent) const;
 
   // Tree and identity.
   CQVEWndBase* GetWindowSkinBase() const;

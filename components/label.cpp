@@ -4,10 +4,19 @@
 
 #include "components/placement.h"
 #include "platform/font.h"
+#include "services/xml_document.h"
 #include "skin/multiline_text.h"
 #include "skin/skin_element.h"
+#include "skin/skin_values.h"
 
 IMPLEMENT_DYNCREATE(CQVELabel, CQVEComponent)
+
+void CQVELabel::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEComponent::ReadFrameAttributes(doc, stateWord);
+  const std::u16string style = doc.GetAttribute(u"lable-style");
+  if (SkinKeywordEquals(style, u"realsize")) SetLabelStyle(kLabelRealSize);
+  if (SkinKeywordEquals(style, u"fixedsize")) SetLabelStyle(kLabelFixedSize);
+}
 
 CQVELabel::CQVELabel() {
   m_state &= ~kCompHitTest;

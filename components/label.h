@@ -28,6 +28,7 @@ class CQVELabel : public CQVEComponent {
   BOOL PreCreate(CREATESTRUCTW& cs) override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
   void SetLabelStyle(int style);
 
   RECT m_fullRect{};

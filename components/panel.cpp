@@ -4,11 +4,20 @@
 
 #include "components/placement.h"
 #include "frame/wnd_base.h"
+#include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/skin_drawing.h"
+#include "skin/skin_values.h"
 
 IMPLEMENT_DYNCREATE(CQVEPanel, CQVEComponent)
 IMPLEMENT_DYNCREATE(CQVEToolBar, CQVEPanel)
+
+void CQVEPanel::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEComponent::ReadFrameAttributes(doc, stateWord);
+  const std::u16string indent = doc.GetAttribute(u"alignindent");
+  if (!indent.empty()) ParseSkinRect(indent, &m_alignIndent);
+  if (SkinKeywordEquals(doc.GetAttribute(u"backdrawchild"), u"true")) m_backDrawChildren = 1;
+}
 
 namespace {
 

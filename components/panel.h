@@ -32,6 +32,7 @@ class CQVEPanel : public CQVEComponent {
   int DrawContent(CDC* dc, DWORD state, const RECT& paint) override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
   virtual int PaintChildren(CDC* dc, const RECT& paint);
 
   int m_backDrawChildren = 0;

@@ -1,9 +1,19 @@
 #include "components/static.h"
 
 #include "components/placement.h"
+#include "services/xml_document.h"
 #include "skin/skin_element.h"
+#include "skin/skin_values.h"
 
 IMPLEMENT_DYNCREATE(CQVEStatic, CQVEComponent)
+
+void CQVEStatic::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
+  CQVEComponent::ReadFrameAttributes(doc, stateWord);
+  std::u16string v = doc.GetAttribute(u"animateframes");
+  if (!v.empty()) m_frameCount = static_cast<UINT>(ParseSkinDecimal(v));
+  v = doc.GetAttribute(u"animatetimer");
+  if (!v.empty()) m_timerPeriod = ParseSkinDecimal(v);
+}
 
 CQVEStatic::~CQVEStatic() {
   if (m_timerRunning) KillTimer();

@@ -10,6 +10,7 @@ class CQVEStatic : public CQVEComponent {
   ~CQVEStatic() override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
 
   UINT m_frameIndex = 0;
   UINT m_frameCount = 0;

@@ -7,13 +7,13 @@
 #include "components/placement.h"
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
+#include "frame/frame_description.h"
 #include "frame/memory_dib_dc.h"
 #include "frame/nc_hit_test.h"
 #include "platform/dc.h"
 #include "platform/saved_clip_region.h"
 #include "platform/text.h"
 #include "services/resources.h"
-#include "skin/frame_description.h"
 #include "skin/skin_drawing.h"
 
 IMPLEMENT_DYNAMIC(CQVEWndBase, CObject)

@@ -1,11 +1,6 @@
-#include "skin/frame_description.h"
+#include "frame/frame_description.h"
 
-#include "components/button.h"
 #include "components/component.h"
-#include "components/component_classes.h"
-#include "components/label.h"
-#include "components/panel.h"
-#include "components/static.h"
 #include "frame/wnd_base.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -143,56 +138,6 @@ void ReadWindowAttributes(XmlDocument& doc, CQVEWndBase& base) {
   base.m_layerAnimation = base.m_configLayerAnimation = !doc.GetAttribute(u"layeranimation").empty();
 }
 
-// The class-specific attributes of a component description.
-void ReadClassAttributes(XmlDocument& doc, CQVEComponent& component, DWORD* stateWord) {
-  std::u16string v;
-  if (auto* panel = dynamic_cast<CQVEPanel*>(&component)) {
-    v = doc.GetAttribute(u"alignindent");
-    if (!v.empty()) ParseSkinRect(v, &panel->m_alignIndent);
-    if (IsTrue(doc.GetAttribute(u"backdrawchild"))) panel->m_backDrawChildren = 1;
-  } else if (auto* button = dynamic_cast<CQVEButton*>(&component)) {
-    v = doc.GetAttribute(u"name");
-    if (!v.empty()) button->m_name = v;
-    v = doc.GetAttribute(u"animatemode");
-    if (Is(v, u"animate-h")) button->m_animateMode = 1;
-    if (Is(v, u"animate-v")) button->m_animateMode = 2;
-    v = doc.GetAttribute(u"animateframes");
-    if (!v.empty()) button->m_frameCount = ParseSkinDecimal(v);
-    v = doc.GetAttribute(u"animatetimer");
-    if (!v.empty()) button->m_timerPeriod = ParseSkinDecimal(v);
-  }
-  if (auto* url = dynamic_cast<CQVEUrlButton*>(&component)) {
-    v = doc.GetAttribute(u"navigatemode");
-    static const struct {
-      const char16_t* name;
-      WORD mode;
-    } kModes[] = {{u"newwindow", kNavigateNewWindow}, {u"dockwindow", kNavigateDockWindow},
-                  {u"default", kNavigateDefault},     {u"exelnk", kNavigateExeLink},
-                  {u"appid", kNavigateAppId},         {u"method", kNavigateMethod},
-                  {u"pagewindow", kNavigatePageWindow}};
-    url->m_navigateMode = kNavigateNone;
-    for (const auto& mode : kModes) {
-      if (Is(v, mode.name)) url->m_navigateMode = mode.mode;
-    }
-    url->SetUrl(doc.GetAttribute(u"url"));
-    url->SetPath(doc.GetAttribute(u"path"));
-  } else if (auto* hot = dynamic_cast<CQVEHotFloatButton*>(&component)) {
-    v = doc.GetAttribute(u"hotoffset");
-    if (!v.empty()) hot->m_hotOffset = ParseSkinDecimal(v);
-  } else if (dynamic_cast<CQVECheckButton*>(&component)) {
-    *stateWord |= SKIN_STATE_CHECKED;
-  } else if (auto* animated = dynamic_cast<CQVEStatic*>(&component)) {
-    v = doc.GetAttribute(u"animateframes");
-    if (!v.empty()) animated->m_frameCount = static_cast<UINT>(ParseSkinDecimal(v));
-    v = doc.GetAttribute(u"animatetimer");
-    if (!v.empty()) animated->m_timerPeriod = ParseSkinDecimal(v);
-  } else if (auto* label = dynamic_cast<CQVELabel*>(&component)) {
-    v = doc.GetAttribute(u"lable-style");
-    if (Is(v, u"realsize")) label->SetLabelStyle(kLabelRealSize);
-    if (Is(v, u"fixedsize")) label->SetLabelStyle(kLabelFixedSize);
-  }
-}
-
 struct ComponentSettings {
   int id = -1;
   DWORD placement = 0;
@@ -294,19 +239,17 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   if (Is(v, u"hover-press")) s.exchange = kCompExchangeHover | kCompExchangePress;
   if (Is(v, u"all")) s.exchange = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
 
-  EnsureComponentClasses();
   CObject* object = CRuntimeClass::CreateObject(className);
-  auto* component = dynamic_cast<CQVEComponent*>(object);
-  if (!component) {
+  if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {
     // An unknown class: the description and everything inside it is skipped.
     delete object;
     if (element) element->Release();
     return nullptr;
   }
-  ReadClassAttributes(doc, *component, &s.stateWord);
+  auto* component = static_cast<CQVEComponent*>(object);
+  component->ReadFrameAttributes(doc, s.stateWord);
 
-  // A tab belongs to a scroll toolbar only; elsewhere nothing would own it.
-  const bool attachable = !dynamic_cast<CQVEToolbarButton*>(component);
+  const bool attachable = component->AttachesFromFrame(parent);
   bool attached = false;
   if (attachable && (parent || base)) {
     ApplySettings(*component, s, element);

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 
 #include "components/button.h"
-#include "components/component_classes.h"
 #include "components/label.h"
 #include "components/panel.h"
+#include "components/static.h"
+#include "frame/frame_description.h"
 #include "frame/wnd_base.h"
 #include "platform/system_colors.h"
 #include "platform/text.h"
 #include "services/resources.h"
-#include "skin/frame_description.h"
+#include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
+#include "skin/skin_values.h"
 
 namespace {
 
@@ -323,15 +324,111 @@ TEST(ComponentClassesTest, EveryCreatableClassIsRegisteredByName) {
                                "CQVEButton",      "CQVERgnButton",      "CQVECheckButton",
                                "CQVEUrlButton",   "CQVEHotFloatButton", "CQVEAnimateButton",
                                "CQVEToolbarButton", "CQVELabel",        "CQVEStatic"};
-  EXPECT_EQ(EnsureComponentClasses().size(), std::size(names));
   for (const char* name : names) {
     const CRuntimeClass* record = CRuntimeClass::FromName(std::string_view(name));
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->IsDerivedFrom(RUNTIME_CLASS(CQVEComponent))) << name;
     CObject* object = record->CreateObject();
     ASSERT_NE(object, nullptr) << name;
+    EXPECT_EQ(object->GetRuntimeClass(), record) << name;
     delete object;
   }
+}
+
+// Each class reads its own attributes after those of its base class.
+TEST_F(FrameTest, ClassAttributesReachTheirClasses) {
+  ASSERT_TRUE(Load(
+      "<Panel class=\"CQVEPanel\" id=\"1\" alignindent=\"1,2,3\" backdrawchild=\"true\"/>"
+      "<ToolBar class=\"CQVEToolBar\" id=\"2\" alignindent=\"4,5,6,7\"/>"
+      "<Button class=\"CQVEButton\" id=\"3\" name=\"b\" animatemode=\"animate-v\" "
+      "animateframes=\"6\" animatetimer=\"40\"/>"
+      "<Button class=\"CQVEUrlButton\" id=\"4\" name=\"u\" navigatemode=\"appid\" "
+      "url=\"%APP%a.html\" path=\"p\" animatemode=\"animate-h\"/>"
+      "<Button class=\"CQVEUrlButton\" id=\"5\" navigatemode=\"elsewhere\"/>"
+      "<Button class=\"CQVEHotFloatButton\" id=\"6\" hotoffset=\"3\" animateframes=\"2\"/>"
+      "<Button class=\"CQVECheckButton\" id=\"7\" affected-style=\"tri-state\" name=\"c\"/>"
+      "<Static class=\"CQVEStatic\" id=\"8\" animateframes=\"12\" animatetimer=\"80\"/>"
+      "<Label class=\"CQVELabel\" id=\"9\" lable-style=\"fixedsize\" animateframes=\"5\"/>"));
+  auto* panel = static_cast<CQVEPanel*>(Find(1));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->m_alignIndent, (RECT{1, 2, 3, 0}));
+  EXPECT_EQ(panel->m_backDrawChildren, 1);
+  auto* toolbar = static_cast<CQVEToolBar*>(Find(2));
+  ASSERT_TRUE(toolbar && toolbar->IsKindOf(RUNTIME_CLASS(CQVEToolBar)));
+  EXPECT_EQ(toolbar->m_alignIndent, (RECT{4, 5, 6, 7}));
+  EXPECT_EQ(toolbar->m_backDrawChildren, 0);
+
+  auto* button = static_cast<CQVEButton*>(Find(3));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->m_name, u"b");
+  EXPECT_EQ(button->m_animateMode, 2);
+  EXPECT_EQ(button->m_frameCount, 6);
+  EXPECT_EQ(button->m_timerPeriod, 40);
+  auto* url = static_cast<CQVEUrlButton*>(Find(4));
+  ASSERT_TRUE(url && url->IsKindOf(RUNTIME_CLASS(CQVEUrlButton)));
+  EXPECT_EQ(url->m_name, u"u") << "the button attributes come first";
+  EXPECT_EQ(url->m_animateMode, 1);
+  EXPECT_EQ(url->m_navigateMode, kNavigateAppId);
+  EXPECT_EQ(url->GetUrl().find(u"%APP%"), std::u16string::npos);
+  EXPECT_EQ(url->GetUrl().substr(url->GetUrl().size() - 6), u"a.html");
+  EXPECT_EQ(url->GetPath().back(), u'p');
+  EXPECT_EQ(static_cast<CQVEUrlButton*>(Find(5))->m_navigateMode, kNavigateNone);
+  auto* hot = static_cast<CQVEHotFloatButton*>(Find(6));
+  ASSERT_TRUE(hot && hot->IsKindOf(RUNTIME_CLASS(CQVEHotFloatButton)));
+  EXPECT_EQ(hot->m_hotOffset, 3);
+  EXPECT_EQ(hot->m_frameCount, 2);
+  auto* check = static_cast<CQVECheckButton*>(Find(7));
+  ASSERT_TRUE(check && check->IsKindOf(RUNTIME_CLASS(CQVECheckButton)));
+  EXPECT_EQ(check->m_style & 0xFF, DWORD{0x47}) << "a check button gains the checked type";
+  EXPECT_EQ(check->m_name, u"c");
+
+  auto* animated = static_cast<CQVEStatic*>(Find(8));
+  ASSERT_TRUE(animated && animated->IsKindOf(RUNTIME_CLASS(CQVEStatic)));
+  EXPECT_EQ(animated->m_frameCount, 12u);
+  EXPECT_EQ(animated->m_timerPeriod, 80);
+  auto* label = static_cast<CQVELabel*>(Find(9));
+  ASSERT_TRUE(label && label->IsKindOf(RUNTIME_CLASS(CQVELabel)));
+  EXPECT_EQ(label->m_labelStyle, kLabelFixedSize);
+}
+
+TEST_F(FrameTest, AToolbarButtonJoinsNoOrdinaryParent) {
+  ASSERT_TRUE(Load("<Button class=\"CQVEToolbarButton\" id=\"1\"/>"
+                   "<Panel class=\"CQVEPanel\" id=\"2\">"
+                   "<Button class=\"CQVEToolbarButton\" id=\"3\"><Button class=\"CQVEButton\" "
+                   "id=\"4\"/></Button></Panel>"));
+  EXPECT_EQ(Find(1), nullptr);
+  ASSERT_NE(Find(2), nullptr);
+  EXPECT_EQ(Find(2)->GetChildCount(), 0);
+  EXPECT_EQ(Find(3), nullptr);
+  EXPECT_EQ(Find(4), nullptr) << "nor does anything described inside it";
+}
+
+// A component class known only to this file: the reader creates it by its
+// name and it reads its own attribute after its base class's.
+class SampleDial : public CQVEButton {
+  DECLARE_DYNCREATE(SampleDial)
+ public:
+  void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override {
+    CQVEButton::ReadFrameAttributes(doc, stateWord);
+    const std::u16string notches = doc.GetAttribute(u"notches");
+    if (!notches.empty()) m_notches = ParseSkinDecimal(notches);
+  }
+  int m_notches = 0;
+};
+IMPLEMENT_DYNCREATE(SampleDial, CQVEButton)
+
+TEST_F(FrameTest, AComponentClassDefinedElsewhereIsCreatedByItsName) {
+  ASSERT_TRUE(Load("<Panel class=\"CQVEPanel\" id=\"1\">"
+                   "<Button class=\"SampleDial\" id=\"2\" name=\"dial\" notches=\"12\" "
+                   "affected-style=\"tri-state\"/></Panel>"));
+  CQVEComponent* found = Find(2);
+  ASSERT_NE(found, nullptr);
+  ASSERT_TRUE(found->IsKindOf(RUNTIME_CLASS(SampleDial)));
+  auto* dial = static_cast<SampleDial*>(found);
+  EXPECT_EQ(dial->m_notches, 12);
+  EXPECT_EQ(dial->m_name, u"dial");
+  EXPECT_EQ(dial->GetOwner(), Find(1));
+  EXPECT_EQ(dial->m_style & 0xFF, DWORD{0x7});
 }
 
 }  // namespace
