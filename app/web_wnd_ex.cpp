@@ -1,5 +1,6 @@
 #include "app/web_wnd_ex.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/browser_app.h"
@@ -230,29 +231,28 @@ CQVEWebWndEx* CreateLauncherWindow() {
   const std::u16string loginUrl = PlatformLinks().LoginUrl(app->SelectedGame);
   const std::u16string title = app->SelectedGame.name;
 
-  auto* launcher = new CQVEWebWndEx;
-  CQVEWndBase& base = launcher->GetWndBase();
+  auto building = std::make_unique<CQVEWebWndEx>();
+  CQVEWndBase& base = building->GetWndBase();
   std::u16string frame;
   if (!app->LoadAppResourceText(kLauncherFrameId, kFrameType, frame) ||
       !base.LoadFrame(frame, &app->m_appSkin)) {
-    delete launcher;
     return nullptr;
   }
   CQVEWndManage& registry = CQVEWndManage::Instance();
-  launcher->SetWndManager(&registry);
-  registry.Register(launcher);
-  launcher->SetUrl(u"about:blank");
-  launcher->WebWindowMode = kLauncherMode;
+  building->SetWndManager(&registry);
+  registry.Register(building.get());
+  building->SetUrl(u"about:blank");
+  building->WebWindowMode = kLauncherMode;
 
   const SIZE size = FrameSize(base, kLauncherWidth, 0);
   const POINT at = CentredOnScreen(size);
-  if (!launcher->CreateEx(0, kWebWndClass, title.c_str(), CQVEWebWndEx::kLauncherStyle, at.x, at.y,
+  if (!building->CreateEx(0, kWebWndClass, title.c_str(), CQVEWebWndEx::kLauncherStyle, at.x, at.y,
                           size.cx, size.cy, nullptr, nullptr)) {
-    delete launcher;
     return nullptr;
   }
+  // Created, a web window deletes its own object once destroyed.
+  CQVEWebWndEx* launcher = building.release();
   if (!CreateLoginView(launcher, loginUrl)) {
-    // A created web window deletes its own object once destroyed.
     launcher->DestroyWindow();
     return nullptr;
   }
@@ -264,11 +264,8 @@ bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   CQVEBrowserApp* app = QveGetApp();
   std::u16string frame;
   if (!app || !app->LoadAppResourceText(kLoginViewFrameId, kFrameType, frame)) return false;
-  auto* view = new CQVELogIEWnd;
-  if (!view->GetWndBase().LoadFrame(frame, &app->m_appSkin)) {
-    delete view;
-    return false;
-  }
+  auto view = std::make_unique<CQVELogIEWnd>();
+  if (!view->GetWndBase().LoadFrame(frame, &app->m_appSkin)) return false;
   view->SetWndManager(launcher);
   view->SetUrl(url);
   CQVEHtmlHostWnd& host = view->GetHost();
@@ -279,17 +276,13 @@ bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   // The view covers the right-hand part of the launcher's login area.
   CQVEComponent* area = launcher->GetWndBase().FindComponent(kLoginAreaId);
   RECT rect{};
-  if (!area || !area->GetScreenRect(&rect)) {
-    delete view;
-    return false;
-  }
+  if (!area || !area->GetScreenRect(&rect)) return false;
   if (!view->CreateEx(WS_EX_TOOLWINDOW, kLoginViewClass, u"", kLoginViewStyle,
                       rect.right - kLoginViewWidth, rect.top, kLoginViewWidth,
                       rect.bottom - rect.top, launcher->GetSafeHwnd(), nullptr)) {
-    delete view;
     return false;
   }
-  launcher->m_loginView = view;
+  launcher->m_loginView = view.release();
   return true;
 }
 
@@ -313,17 +306,14 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
 
   std::u16string frame;
   if (!app->LoadAppResourceText(kGameFrameId, kGameFrameType, frame)) return false;
-  auto* wnd = new CQVEWebWndEx;
-  CQVEWndBase& base = wnd->GetWndBase();
-  if (!base.LoadFrame(frame, &app->m_appSkin)) {
-    delete wnd;
-    return false;
-  }
-  wnd->SetWndManager(owner);
-  wnd->SetUrl(url);
-  wnd->WebWindowMode = mode;
-  wnd->GetHost().HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
-  ApplyDebugSettings(wnd->GetHost());
+  auto building = std::make_unique<CQVEWebWndEx>();
+  CQVEWndBase& base = building->GetWndBase();
+  if (!base.LoadFrame(frame, &app->m_appSkin)) return false;
+  building->SetWndManager(owner);
+  building->SetUrl(url);
+  building->WebWindowMode = mode;
+  building->GetHost().HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+  ApplyDebugSettings(building->GetHost());
 
   const SIZE size = FrameSize(base, contentWidth, contentHeight);
   const POINT at = CentredOnScreen(size);
@@ -331,12 +321,15 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
   base.m_minWidth = defaulted ? kDefaultMinWidth : size.cx;
   base.m_minHeight = defaulted ? kDefaultMinHeight : size.cy;
 
-  if (mode == kPopupMode) {
-    if (!wnd->CreateEx(0, kWebWndClass, title.c_str(), CQVEWebWndEx::kPopupStyle, at.x, at.y,
-                       size.cx, size.cy, owner->GetSafeHwnd(), nullptr)) {
-      delete wnd;
-      return false;
-    }
+  const bool popup = mode == kPopupMode;
+  if (!building->CreateEx(popup ? 0 : WS_EX_APPWINDOW, kWebWndClass, title.c_str(),
+                          popup ? CQVEWebWndEx::kPopupStyle : CQVEWebWndEx::kGameStyle, at.x, at.y,
+                          size.cx, size.cy, owner->GetSafeHwnd(), nullptr)) {
+    return false;
+  }
+  // Created, a web window deletes its own object once destroyed.
+  CQVEWebWndEx* wnd = building.release();
+  if (popup) {
     if (owner->IsWindowEnabled()) owner->EnableWithLoginView(FALSE);
     if (CQVEComponent* panel = base.FindComponent(kPlatformPanelId)) panel->SetVisible(FALSE);
     if (CQVEComponent* logo = base.FindComponent(kIdLogo)) logo->SetVisible(FALSE);
@@ -347,12 +340,6 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
       RECT r = label->Rect();
       r.left -= kPopupTitleShift;
       label->SetRect(r);
-    }
-  } else {
-    if (!wnd->CreateEx(WS_EX_APPWINDOW, kWebWndClass, title.c_str(), CQVEWebWndEx::kGameStyle,
-                       at.x, at.y, size.cx, size.cy, owner->GetSafeHwnd(), nullptr)) {
-      delete wnd;
-      return false;
     }
   }
   owner->m_gameWnd = wnd;

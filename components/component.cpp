@@ -1,5 +1,7 @@
 #include "components/component.h"
 
+#include <memory>
+
 #include "components/placement.h"
 #include "frame/wnd_base.h"
 #include "frame/wnd_registry.h"
@@ -560,13 +562,10 @@ BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
   if (!shared) {
     LOGFONTW description;
     if (font->GetObject(sizeof(description), &description) != sizeof(description)) return FALSE;
-    auto* own = new CFont;
-    if (!own->CreateFontIndirect(&description)) {
-      delete own;
-      return FALSE;
-    }
+    auto own = std::make_unique<CFont>();
+    if (!own->CreateFontIndirect(&description)) return FALSE;
     m_font.Reset();
-    m_font.Own(own, false);
+    m_font.Own(own.release(), false);
     m_state &= ~kCompParentFont;
     return TRUE;
   }

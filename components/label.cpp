@@ -1,6 +1,7 @@
 #include "components/label.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "components/placement.h"
 #include "platform/font.h"
@@ -159,13 +160,10 @@ CFont* CQVELabel::GetFont() {
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(description), &description);
   }
   description.lfUnderline = 1;
-  auto* underlined = new CFont;
-  if (!underlined->CreateFontIndirect(&description)) {
-    delete underlined;
-    return m_font.font;
-  }
+  auto underlined = std::make_unique<CFont>();
+  if (!underlined->CreateFontIndirect(&description)) return m_font.font;
   delete m_underlineFont;
-  m_underlineFont = underlined;
+  m_underlineFont = underlined.release();
   m_underlineSource = source;
   return m_underlineFont;
 }

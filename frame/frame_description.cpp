@@ -1,5 +1,7 @@
 #include "frame/frame_description.h"
 
+#include <memory>
+
 #include "components/component.h"
 #include "frame/wnd_base.h"
 #include "platform/font.h"
@@ -239,40 +241,32 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   if (Is(v, u"hover-press")) s.exchange = kCompExchangeHover | kCompExchangePress;
   if (Is(v, u"all")) s.exchange = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
 
-  CObject* object = CRuntimeClass::CreateObject(className);
+  std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
   if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {
     // An unknown class: the description and everything inside it is skipped.
-    delete object;
     if (element) element->Release();
     return nullptr;
   }
-  auto* component = static_cast<CQVEComponent*>(object);
+  std::unique_ptr<CQVEComponent> component(static_cast<CQVEComponent*>(object.release()));
   component->ReadFrameAttributes(doc, s.stateWord);
 
-  const bool attachable = component->AttachesFromFrame(parent);
-  bool attached = false;
-  if (attachable && (parent || base)) {
+  CQVEComponent* attached = nullptr;
+  if (component->AttachesFromFrame(parent) && (parent || base)) {
     ApplySettings(*component, s, element);
     if (parent) {
-      parent->AddChild(component, FALSE);
-      attached = true;
+      attached = component.release();
+      parent->AddChild(attached, FALSE);
     } else if (s.id == kIdCaptionPanel) {
-      attached = !base->m_topBar;
-      base->SetTopBar(component);
+      if (!base->m_topBar) base->SetTopBar(attached = component.release());
     } else if (s.id == kIdStatusBar) {
-      attached = !base->m_bottomBar;
-      base->SetBottomBar(component);
+      if (!base->m_bottomBar) base->SetBottomBar(attached = component.release());
     } else {
-      base->AddComponent(component);
-      attached = true;
+      attached = component.release();
+      base->AddComponent(attached);
     }
   }
   if (element) element->Release();
-  if (!attached) {
-    delete component;
-    return nullptr;
-  }
-  return component;
+  return attached;
 }
 
 }  // namespace
@@ -385,12 +379,8 @@ int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
     CFont* held = tip.title.font.font;
     if (held && held->GetLogFont(&description)) {
       description.lfWeight = FW_BOLD;
-      auto* bold = new CFont;
-      if (bold->CreateFontIndirect(&description)) {
-        tip.title.font.Own(bold, false);
-      } else {
-        delete bold;
-      }
+      auto bold = std::make_unique<CFont>();
+      if (bold->CreateFontIndirect(&description)) tip.title.font.Own(bold.release(), false);
     }
   }
   if (doc.FindElement(u"Title")) ReadTipText(doc, tip.title);
@@ -418,12 +408,8 @@ int ParseComponentFont(XmlDocument& doc, SkinFontHolder& holder, CQVESkin* skin,
     }
   } else if (source == 0) {
     const LOGFONTW description = ReadLogFont(doc);
-    auto* font = new CFont;
-    if (font->CreateFontIndirect(&description)) {
-      holder.Own(font, false);
-    } else {
-      delete font;
-    }
+    auto font = std::make_unique<CFont>();
+    if (font->CreateFontIndirect(&description)) holder.Own(font.release(), false);
   } else if (index >= 0 && static_cast<size_t>(index) < frameFonts.size()) {
     holder.Share(frameFonts[index].get());
   }
@@ -476,12 +462,8 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
       }
     } else if (Is(tag, u"ForeImage")) {
       if (!parent) continue;
-      auto* image = new CQVEFrameImage;
-      if (ParseForeImage(doc, *image, skin, listA, listB)) {
-        parent->SetForeImage(image);
-      } else {
-        delete image;
-      }
+      auto image = std::make_unique<CQVEFrameImage>();
+      if (ParseForeImage(doc, *image, skin, listA, listB)) parent->SetForeImage(image.release());
     } else if (Is(tag, u"Tip")) {
       if (!parent) continue;
       TipDescription tip;

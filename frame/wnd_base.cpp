@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "components/component.h"
 #include "components/placement.h"
@@ -720,11 +721,8 @@ void CQVEWndBase::CreateBorderShadow() {
   if (end == narrow.c_str()) return;
   std::u16string frame;
   if (!LoadResourceText(static_cast<int>(number), u"RCXML", frame)) return;
-  auto* shadow = new CQVEBorderShadow(m_owner, radius);
-  if (!shadow->GetWndBase().LoadFrame(frame, nullptr)) {
-    delete shadow;
-    return;
-  }
+  auto shadow = std::make_unique<CQVEBorderShadow>(m_owner, radius);
+  if (!shadow->GetWndBase().LoadFrame(frame, nullptr)) return;
   const CQVEWndBase& shadowBase = shadow->GetWndBase();
   const RECT border = shadowBase.m_skin ? shadowBase.m_skin->m_border : RECT{};
   RECT r;
@@ -737,8 +735,7 @@ void CQVEWndBase::CreateBorderShadow() {
   if (!shadow->CreateEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT,
                         u"CQVEBorderShadow", u"", style, r.left, r.top, RectWidth(r),
                         RectHeight(r), GetParent(hwnd), nullptr, nullptr)) {
-    delete shadow;
     return;
   }
-  m_borderShadow = shadow;
+  m_borderShadow = shadow.release();
 }

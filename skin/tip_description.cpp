@@ -1,5 +1,7 @@
 #include "skin/tip_description.h"
 
+#include <memory>
+
 #include "platform/font.h"
 #include "skin/skin.h"
 
@@ -43,11 +45,10 @@ void SkinFontHolder::CopyFrom(const SkinFontHolder& source) {
     return;
   }
   LOGFONTW description;
-  auto* copy = new CFont;
+  auto copy = std::make_unique<CFont>();
   if (source.font->GetLogFont(&description) && copy->CreateFontIndirect(&description)) {
-    Own(copy, false);
+    Own(copy.release(), false);
   } else {
-    delete copy;
     AttachStockFont();
   }
 }
