@@ -57,6 +57,7 @@ TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) 
   EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
   auto changed = Messages(hwnd, WM_WINDOWPOSCHANGED);
   ASSERT_EQ(changed.size(), 1u);
+  EXPECT_TRUE(changed[0].sent);
   EXPECT_EQ(changed[0].pos.x, 600);
   EXPECT_EQ(changed[0].pos.cy, 260);
   Pump();
@@ -120,6 +121,7 @@ TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
   ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONUP).empty(); }));
   auto down = Messages(right, WM_LBUTTONDOWN);
   ASSERT_EQ(down.size(), 1u);
+  EXPECT_FALSE(down[0].sent) << "input comes through the queue, where message loops see it";
   EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 50);
   EXPECT_EQ(GET_Y_LPARAM(down[0].lParam), 30);
   EXPECT_TRUE(Messages(left, WM_LBUTTONDOWN).empty());
@@ -275,7 +277,10 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
     return !ups.empty() && ups.back().wParam == VK_RETURN;
   }));
   std::vector<WPARAM> downs, chars;
-  for (auto& m : Messages(first, WM_KEYDOWN)) downs.push_back(m.wParam);
+  for (auto& m : Messages(first, WM_KEYDOWN)) {
+    downs.push_back(m.wParam);
+    EXPECT_FALSE(m.sent) << "keys are queued so that TranslateMessage sees them";
+  }
   for (auto& m : Messages(first, WM_CHAR)) chars.push_back(m.wParam);
   EXPECT_EQ(downs, (std::vector<WPARAM>{'A', VK_SHIFT, '1', VK_RETURN}));
   EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '!', '\r'}));
@@ -287,6 +292,7 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
   auto deactivated = Messages(first, WM_ACTIVATE);
   ASSERT_FALSE(deactivated.empty());
   EXPECT_EQ(LOWORD(deactivated.back().wParam), WA_INACTIVE);
+  EXPECT_TRUE(deactivated.back().sent);
   EXPECT_EQ(GetFocus(), second);
 }
 

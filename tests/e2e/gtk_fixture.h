@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/dc.h"
@@ -32,6 +33,7 @@ class GtkBackendTest : public ::testing::Test {
     auto backend = std::make_unique<GtkBackend>();
     backend_ = backend.get();
     InstallWindowBackend(std::move(backend));
+    sends_ = std::make_unique<SendWatch>();
     current_ = this;
     x_ = XSession::Open();
     ASSERT_TRUE(x_);
@@ -53,6 +55,7 @@ class GtkBackendTest : public ::testing::Test {
       if (IsWindow(hwnd)) DestroyWindow(hwnd);
     }
     Pump();
+    sends_.reset();
     current_ = nullptr;
   }
 
@@ -142,6 +145,7 @@ class GtkBackendTest : public ::testing::Test {
   std::vector<HWND> created_;
   std::map<HWND, COLORREF> colors_;
   MessageLog log_;
+  std::unique_ptr<SendWatch> sends_;
   // When positive, WM_WINDOWPOSCHANGING holds every window to this width.
   int maxWidth_ = 0;
 };

@@ -77,17 +77,22 @@ TEST_F(Input, ClickingAnInactiveWindowActivatesItBeforeTheClick) {
                 WM_GETTEXT});
   log().Clear();
   screen().Click({100, 100});
-  EXPECT_TRUE(SequenceIs(log().Entries(), {
-                                              {WM_MOUSEACTIVATE, 0, 0, back},
-                                              {WM_NCACTIVATE, kWParam, FALSE, front},
-                                              {WM_ACTIVATE, kWParam, WA_INACTIVE, front},
-                                              {WM_NCACTIVATE, kWParam, TRUE, back},
-                                              {WM_ACTIVATE, kWParam, WA_CLICKACTIVE, back},
-                                              {WM_KILLFOCUS, 0, 0, front},
-                                              {WM_SETFOCUS, 0, 0, back},
-                                              {WM_LBUTTONDOWN, kWParam, MK_LBUTTON, back},
-                                              {WM_LBUTTONUP, 0, 0, back},
-                                          }));
+  const auto asW = [](HWND h) { return reinterpret_cast<WPARAM>(h); };
+  const auto asL = [](HWND h) { return reinterpret_cast<LPARAM>(h); };
+  const LPARAM at = MAKELPARAM(100, 100);
+  EXPECT_TRUE(SequenceIs(
+      log().Entries(),
+      {
+          {WM_MOUSEACTIVATE, kWParam | kLParam, asW(back), back, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
+          {WM_NCACTIVATE, kWParam, FALSE, front},
+          {WM_ACTIVATE, kWParam | kLParam, WA_INACTIVE, front, asL(back)},
+          {WM_NCACTIVATE, kWParam, TRUE, back},
+          {WM_ACTIVATE, kWParam | kLParam, WA_CLICKACTIVE, back, asL(front)},
+          {WM_KILLFOCUS, kWParam, asW(back), front},
+          {WM_SETFOCUS, kWParam, asW(front), back},
+          {WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, back, at},
+          {WM_LBUTTONUP, kPosted | kLParam, 0, back, at},
+      }));
   EXPECT_EQ(screen().Stacking().front(), back);
   EXPECT_EQ(screen().ActiveNative(), back);
 }
@@ -285,9 +290,9 @@ TEST_F(Input, KeysGoToTheFocusWithTheirVirtualKeysAndLParamBits) {
   screen().ProcessPending();
   log().Clear();
   screen().TypeKey('A', u'a');
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_KEYDOWN, kWParam, 'A'},
-                                           {WM_CHAR, kWParam, u'a'},
-                                           {WM_KEYUP, kWParam, 'A'}}));
+  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_KEYDOWN, kPosted | kWParam, 'A'},
+                                           {WM_CHAR, kPosted | kWParam, u'a'},
+                                           {WM_KEYUP, kPosted | kWParam, 'A'}}));
   auto keys = log().For(hwnd);
   EXPECT_EQ(keys[0].lParam & KF_UP_BIT, 0);
   EXPECT_NE(keys[2].lParam & KF_UP_BIT, 0);

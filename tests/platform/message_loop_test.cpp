@@ -20,10 +20,10 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintsAndPaintsBeforeTimers) {
   PostMessageW(hwnd, WM_USER, 1, 0);
   PostMessageW(hwnd, WM_USER, 2, 0);
   screen().AdvanceClock(5);
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_USER, kWParam, 1},
-                                           {WM_USER, kWParam, 2},
-                                           {WM_PAINT},
-                                           {WM_TIMER, kWParam, 5}}));
+  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_USER, kPosted | kWParam, 1},
+                                           {WM_USER, kPosted | kWParam, 2},
+                                           {WM_PAINT, kPosted},
+                                           {WM_TIMER, kPosted | kWParam, 5}}));
 }
 
 TEST_F(MessageLoop, TimersFireOnTheVirtualClockUntilKilled) {

@@ -63,7 +63,7 @@ TEST_F(Painting, InvalidatedAreasArePaintedOnceWhenTheLoopGoesIdle) {
   EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
   EXPECT_EQ(update, (RECT{10, 10, 60, 80}));
   screen().ProcessPending();
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_PAINT}, {WM_ERASEBKGND}}));
+  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_PAINT, kPosted}, {WM_ERASEBKGND}}));
   EXPECT_EQ(painted, (RECT{10, 10, 60, 80}));
   EXPECT_TRUE(mustErase) << "one area asked for erasing and the class has no background brush, "
                             "so WM_ERASEBKGND left it to the paint";
@@ -79,7 +79,7 @@ TEST_F(Painting, ShowingAWindowPaintsItsFrameAndClient) {
   ShowWindow(hwnd, SW_SHOW);
   log().Clear();
   screen().ProcessPending();
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_PAINT}, {WM_NCPAINT}, {WM_ERASEBKGND}}));
+  EXPECT_TRUE(SequenceIs(log().For(hwnd), {{WM_PAINT, kPosted}, {WM_NCPAINT, kWParam, 1}, {WM_ERASEBKGND}}));
 }
 
 TEST_F(Painting, PaintedPixelsReachTheScreenOpaque) {

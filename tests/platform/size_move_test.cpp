@@ -56,21 +56,25 @@ TEST_F(SizeMove, DraggingTheCaptionMovesTheWindowByTheDrag) {
   screen().Drag({200, 110}, {260, 150}, 3);
   EXPECT_EQ(WindowRect(hwnd), (RECT{160, 140, 560, 440}));
   EXPECT_EQ(screen().Native(hwnd)->rect, (RECT{160, 140, 560, 440}));
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {
-                                              {WM_NCLBUTTONDOWN, kWParam, HTCAPTION},
-                                              {WM_SYSCOMMAND, kWParam, SC_MOVE + HTCAPTION},
-                                              {WM_ENTERSIZEMOVE},
-                                              {WM_WINDOWPOSCHANGING},
-                                              {WM_WINDOWPOSCHANGED},
-                                              {WM_MOVE},
-                                              {WM_WINDOWPOSCHANGING},
-                                              {WM_WINDOWPOSCHANGED},
-                                              {WM_MOVE},
-                                              {WM_WINDOWPOSCHANGING},
-                                              {WM_WINDOWPOSCHANGED},
-                                              {WM_MOVE},
-                                              {WM_EXITSIZEMOVE},
-                                          }));
+  // Each step of the drag is a move alone, at the window's new place.
+  constexpr LPARAM kDragMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+  const LPARAM from = MAKELPARAM(200, 110);
+  EXPECT_TRUE(SequenceIs(log().For(hwnd),
+                         {
+                             {WM_NCLBUTTONDOWN, kPosted | kWParam | kLParam, HTCAPTION, nullptr, from},
+                             {WM_SYSCOMMAND, kWParam | kLParam, SC_MOVE + HTCAPTION, nullptr, from},
+                             {WM_ENTERSIZEMOVE},
+                             {WM_WINDOWPOSCHANGING, kLParam, 0, nullptr, kDragMove},
+                             {WM_WINDOWPOSCHANGED, kLParam, 0, nullptr, kDragMove | SWP_NOCLIENTSIZE},
+                             {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(120, 113)},
+                             {WM_WINDOWPOSCHANGING, kLParam, 0, nullptr, kDragMove},
+                             {WM_WINDOWPOSCHANGED, kLParam, 0, nullptr, kDragMove | SWP_NOCLIENTSIZE},
+                             {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(140, 126)},
+                             {WM_WINDOWPOSCHANGING, kLParam, 0, nullptr, kDragMove},
+                             {WM_WINDOWPOSCHANGED, kLParam, 0, nullptr, kDragMove | SWP_NOCLIENTSIZE},
+                             {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(160, 140)},
+                             {WM_EXITSIZEMOVE},
+                         }));
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -16,8 +16,9 @@ TEST_F(WindowMessages, CreatingAVisiblePopupSendsTheCreationSequence) {
                                               {WM_NCCREATE},
                                               {WM_NCCALCSIZE, kWParam, FALSE},
                                               {WM_CREATE},
-                                              {WM_SIZE, kWParam, SIZE_RESTORED},
-                                              {WM_MOVE},
+                                              {WM_SIZE, kWParam | kLParam, SIZE_RESTORED, nullptr,
+                                               MAKELPARAM(294, 194)},
+                                              {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(103, 103)},
                                               {WM_SHOWWINDOW, kWParam, TRUE},
                                               {WM_WINDOWPOSCHANGING},
                                               {WM_ACTIVATEAPP, kWParam, TRUE},
@@ -40,7 +41,9 @@ TEST_F(WindowMessages, ChildCreationNotifiesTheParentAndTakesNoActivation) {
                                               {WM_CREATE, 0, 0, child},
                                               {WM_SIZE, 0, 0, child},
                                               {WM_MOVE, 0, 0, child},
-                                              {WM_PARENTNOTIFY, kWParam, MAKEWPARAM(WM_CREATE, 7), parent},
+                                              {WM_PARENTNOTIFY, kWParam | kLParam,
+                                               MAKEWPARAM(WM_CREATE, 7), parent,
+                                               reinterpret_cast<LPARAM>(child)},
                                               {WM_SHOWWINDOW, kWParam, TRUE, child},
                                               {WM_WINDOWPOSCHANGING, 0, 0, child},
                                               {WM_WINDOWPOSCHANGED, 0, 0, child},
@@ -126,6 +129,28 @@ TEST_F(WindowMessages, TheParentOfAPopupIsItsTopLevelOwner) {
   EXPECT_EQ(GetAncestor(child, GA_ROOT), top);
   EXPECT_TRUE(IsChild(top, child));
   EXPECT_FALSE(IsChild(top, popup));
+}
+
+TEST_F(WindowMessages, SequencesTellSentFromPostedAndCheckLParam) {
+  HWND hwnd = Create(WS_POPUP, {0, 0, 10, 10});
+  screen().ProcessPending();
+  log().Clear();
+  PostMessageW(hwnd, WM_USER, 1, 2);
+  SendMessageW(hwnd, WM_USER, 1, 2);
+  screen().ProcessPending();
+  const std::vector<LoggedMessage> got = log().For(hwnd);
+  EXPECT_TRUE(SequenceIs(got, {{WM_USER, kWParam | kLParam, 1, nullptr, 2},
+                               {WM_USER, kPosted | kWParam | kLParam, 1, nullptr, 2}}))
+      << "the send arrives at once, the post when the loop runs";
+  struct Case {
+    const char* fault;
+    std::vector<Expect> want;
+  } faults[] = {
+      {"a post taken for a send", {{WM_USER}, {WM_USER}}},
+      {"a send taken for a post", {{WM_USER, kPosted}, {WM_USER, kPosted}}},
+      {"the wrong lParam", {{WM_USER, kLParam, 0, nullptr, 3}, {WM_USER, kPosted}}},
+  };
+  for (const Case& c : faults) EXPECT_FALSE(SequenceIs(got, c.want)) << c.fault;
 }
 
 TEST_F(WindowMessages, CloseDestroysByDefault) {

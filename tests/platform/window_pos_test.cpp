@@ -32,11 +32,13 @@ TEST_F(WindowPos, FlagsDecideWhichMessagesFollow) {
     UINT reportedFlags;  // bits WM_WINDOWPOSCHANGED must carry
   } cases[] = {
       {"move", {50, 60, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
-       {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE}},
+       {{WM_WINDOWPOSCHANGING},
+        {WM_WINDOWPOSCHANGED},
+        {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(50, 60)}},
        SWP_NOSIZE | SWP_NOCLIENTSIZE},
       {"size", {0, 0, 300, 200}, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE,
        {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, kWParam, TRUE}, {WM_WINDOWPOSCHANGED},
-        {WM_SIZE, kWParam, SIZE_RESTORED}},
+        {WM_SIZE, kWParam | kLParam, SIZE_RESTORED, nullptr, MAKELPARAM(300, 200)}},
        SWP_NOMOVE | SWP_NOCLIENTMOVE},
       {"same place and size", {10, 10, 100, 100}, SWP_NOZORDER | SWP_NOACTIVATE,
        {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}},
@@ -45,7 +47,7 @@ TEST_F(WindowPos, FlagsDecideWhichMessagesFollow) {
        {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, kWParam, TRUE}, {WM_WINDOWPOSCHANGED}},
        SWP_FRAMECHANGED},
       {"no changing message", {20, 20, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING,
-       {{WM_WINDOWPOSCHANGED}, {WM_MOVE}},
+       {{WM_WINDOWPOSCHANGED}, {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(20, 20)}},
        SWP_NOSIZE},
   };
   for (const Case& c : cases) {

@@ -64,6 +64,31 @@ std::string MessageName(UINT message) {
   return buffer;
 }
 
+namespace {
+
+// What a message must be to stand for its lParam in a table.
+LPARAM ComparedLParam(const LoggedMessage& m) {
+  if (m.message == WM_WINDOWPOSCHANGING || m.message == WM_WINDOWPOSCHANGED)
+    return static_cast<LPARAM>(m.pos.flags);
+  return m.lParam;
+}
+
+std::string Describe(const LoggedMessage& m) {
+  std::ostringstream out;
+  out << (m.sent ? "" : "posted ") << MessageName(m.message) << "(" << m.wParam << ", "
+      << ComparedLParam(m) << ")";
+  return out.str();
+}
+
+bool Matches(const LoggedMessage& got, const Expect& e) {
+  return got.message == e.message && got.sent == !(e.flags & kPosted) &&
+         (!(e.flags & kWParam) || got.wParam == e.wParam) &&
+         (!(e.flags & kLParam) || ComparedLParam(got) == e.lParam) &&
+         (!e.hwnd || got.hwnd == e.hwnd);
+}
+
+}  // namespace
+
 ::testing::AssertionResult SequenceIs(const std::vector<LoggedMessage>& got,
                                       const std::vector<Expect>& want) {
   std::size_t g = 0;
@@ -71,18 +96,16 @@ std::string MessageName(UINT message) {
   auto describe = [&]() {
     std::ostringstream out;
     out << "\n  got:     ";
-    for (const auto& m : got) out << MessageName(m.message) << "(" << m.wParam << ") ";
+    for (const auto& m : got) out << Describe(m) << " ";
     out << "\n  wanted:  ";
     for (const auto& e : want)
-      out << MessageName(e.message) << ((e.flags & kOptional) ? "? " : " ");
+      out << ((e.flags & kPosted) ? "posted " : "") << MessageName(e.message)
+          << ((e.flags & kOptional) ? "? " : " ");
     return out.str();
   };
   while (w < want.size()) {
     const Expect& e = want[w];
-    bool match = g < got.size() && got[g].message == e.message &&
-                 (!(e.flags & kWParam) || got[g].wParam == e.wParam) &&
-                 (!e.hwnd || got[g].hwnd == e.hwnd);
-    if (match) {
+    if (g < got.size() && Matches(got[g], e)) {
       ++g;
       ++w;
       continue;
@@ -94,14 +117,13 @@ std::string MessageName(UINT message) {
     std::ostringstream out;
     out << "message " << w << " (" << MessageName(e.message) << ")";
     if (g < got.size())
-      out << " differs: got " << MessageName(got[g].message) << " wParam " << got[g].wParam;
+      out << " differs: got " << Describe(got[g]);
     else
       out << " is missing";
     return ::testing::AssertionFailure() << out.str() << describe();
   }
   if (g != got.size())
-    return ::testing::AssertionFailure()
-           << "extra message " << MessageName(got[g].message) << describe();
+    return ::testing::AssertionFailure() << "extra message " << Describe(got[g]) << describe();
   return ::testing::AssertionSuccess();
 }
 
@@ -109,6 +131,7 @@ void WindowTest::SetUp() {
   auto backend = std::make_unique<HeadlessBackend>();
   m_backend = backend.get();
   InstallWindowBackend(std::move(backend));
+  m_sends = std::make_unique<SendWatch>();
   for (const char16_t* name : {kLogClass, kLogDblClass}) {
     WNDCLASSW wc;
     if (GetClassInfoW(nullptr, name, &wc)) continue;
@@ -125,6 +148,7 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
   InstallWindowBackend(std::make_unique<HeadlessBackend>());
+  m_sends.reset();
   MessageLog::Instance().Clear();
   MessageLog::Instance().StopIgnoring();
 }

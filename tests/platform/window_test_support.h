@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,21 @@
 #include "platform/window.h"
 #include "tests/platform/message_log.h"
 
-// One expected message: with kWParam its wParam must match too; with
-// kOptional it may be missing.
+// One expected message, sent unless kPosted says it comes through the
+// queue. With kWParam / kLParam its wParam / lParam must match too (for
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED the WINDOWPOS flags stand
+// for lParam); with kOptional it may be missing.
 struct Expect {
   UINT message;
   int flags = 0;
   WPARAM wParam = 0;
   HWND hwnd = nullptr;  // when set, the message must be for that window
+  LPARAM lParam = 0;
 };
 constexpr int kWParam = 1;
 constexpr int kOptional = 2;
+constexpr int kPosted = 4;
+constexpr int kLParam = 8;
 
 // The procedure of kLogClass: logs, then runs the window's handler when it
 // has one, else DefWindowProcW.
@@ -50,4 +56,5 @@ class WindowTest : public ::testing::Test {
 
  private:
   HeadlessBackend* m_backend = nullptr;
+  std::unique_ptr<SendWatch> m_sends;
 };
