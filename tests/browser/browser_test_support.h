@@ -59,13 +59,15 @@ class TestApplication : public CWinApp, public IScriptDispatch {
 
 TestApplication& TheTestApplication();
 
-// The window that owns the host: its script object "qvewin" and the
-// host's callbacks, all recorded.
+// The window that owns the host: its script object "qvewin" (with echo,
+// which hands back the text it is given) and the host's callbacks, all
+// recorded.
 class TestOwnerWindow : public CWnd, public IScriptDispatch, public IQVEHtmlNotifyEvent {
  public:
   TestOwnerWindow() {
     m_dispatch.Add(u"refresh", this, &TestOwnerWindow::refresh);
     m_dispatch.Add(u"showMessageDialog", this, &TestOwnerWindow::showMessageDialog);
+    m_dispatch.Add(u"echo", this, &TestOwnerWindow::echo);
   }
   const ScriptDispatchMap& GetDispatchMap() override { return m_dispatch; }
 
@@ -74,6 +76,7 @@ class TestOwnerWindow : public CWnd, public IScriptDispatch, public IQVEHtmlNoti
                                  std::uint32_t type) {
     return ShowMessage(m_hWnd, text, caption, type);
   }
+  std::u16string echo(const std::u16string& text) { return text; }
 
   void OnCommandStateChange(LONG command, bool enabled) override {
     commandStates.push_back({command, enabled});
@@ -130,14 +133,22 @@ inline const std::u16string kLoginPage = u"http://127.0.0.1:18080/commonlogin/?c
 inline const std::u16string kGamePage = u"http://s1.localhost:18080/game";
 inline const std::u16string kForeignPage = u"http://elsewhere.example/";
 
-// The program's host, also noting every URL its navigation rules saw.
+// The program's host, also noting every URL its navigation rules saw and
+// its answers to the engine's menu requests.
 class RecordingHost : public CQVEHtmlHostWnd {
  public:
   void OnBeforeNavigate(IBrowserFrame* frame, const std::u16string& url, bool* cancel) override {
     ruledUrls.push_back(url);
     CQVEHtmlHostWnd::OnBeforeNavigate(frame, url, cancel);
   }
+  HRESULT ShowContextMenu(DWORD menuId, const POINT& point) override {
+    ++menuRequests;
+    lastMenuAnswer = CQVEHtmlHostWnd::ShowContextMenu(menuId, point);
+    return lastMenuAnswer;
+  }
   std::vector<std::u16string> ruledUrls;
+  int menuRequests = 0;
+  HRESULT lastMenuAnswer = S_FALSE;
 };
 
 class BrowserHostTest : public ::testing::Test {

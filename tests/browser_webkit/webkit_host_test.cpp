@@ -1,6 +1,8 @@
-// The program's browser host on WebKitGTK: a skinless owner window with the
-// host inside, on the test display, loading pages this test serves on
-// 127.0.0.1 (and, as a host that is not the platform's, 127.0.0.5).
+// The browser-host behaviours of tests/browser/browser_host_suite.h on
+// WebKitGTK: a skinless owner window with the host inside, on the test
+// display, loading pages this test serves on 127.0.0.1 (and, as a host that
+// is not the platform's, 127.0.0.5). Page actions are page script and the
+// user's input is the display's.
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -8,11 +10,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/app_config.h"
-#include "tests/browser/browser_test_support.h"
+#include "tests/browser/browser_host_suite.h"
 #include "tests/e2e/gtk_fixture.h"
 
 TestApplication& TheTestApplication() {
@@ -95,28 +98,51 @@ guint16 FreePort() {
   return port;
 }
 
-// The owner, with one more method for page script: echo, which hands back
-// the text it is given.
-class EchoOwner : public TestOwnerWindow {
- public:
-  EchoOwner() : m_map(TestOwnerWindow::GetDispatchMap()) { m_map.Add(u"echo", this, &EchoOwner::echo); }
-  const ScriptDispatchMap& GetDispatchMap() override { return m_map; }
-  std::u16string echo(const std::u16string& text) { return text; }
+// Every page records the keys that reach it (window.seen, named as
+// KeyChord::seen) and counts its loads in the session, so a key that
+// reloads the page shows.
+constexpr char kPageScript[] =
+    "<script>"
+    "sessionStorage[location.pathname] = (Number(sessionStorage[location.pathname]) || 0) + 1;"
+    "window.seen = [];"
+    "document.addEventListener('keydown', function (e) {"
+    "  if (e.key === 'Control' || e.key === 'Alt' || e.key === 'Shift') return;"
+    "  seen.push((e.ctrlKey ? 'C-' : '') + (e.altKey ? 'A-' : '') + e.key);"
+    "});"
+    "</script>";
 
- private:
-  ScriptDispatchMap m_map;
-};
-
-class CountingHost : public CQVEHtmlHostWnd {
- public:
-  HRESULT ShowContextMenu(DWORD menuId, const POINT& point) override {
-    ++menuRequests;
-    return CQVEHtmlHostWnd::ShowContextMenu(menuId, point);
+std::string Html(const HostPage& page) {
+  std::string html = page.quirks ? "<html><head>" : "<!DOCTYPE html><html><head>";
+  html += "<title>" + Utf16ToUtf8(page.title) + "</title>" + kPageScript;
+  for (const auto& name : page.ownScriptNames) html += "<script>var " + Utf16ToUtf8(name) + " = {mine: 1};</script>";
+  html += "</head><body>";
+  for (const auto& classId : page.objectClassIds) {
+    html += "<object classid='" + Utf16ToUtf8(classId) + "' style='visibility:hidden'></object>";
   }
-  int menuRequests = 0;
-};
+  for (const auto& frame : page.frames) html += "<iframe src='" + Utf16ToUtf8(frame) + "'></iframe>";
+  return html + "</body></html>";
+}
 
-class WebKitHostTest : public GtkBackendTest {
+// A JavaScript string literal of text.
+std::string Literal(const std::u16string& text) { return JsonQuote(text); }
+
+// The X key name of a virtual key the suite presses.
+std::string KeyName(UINT key) {
+  switch (key) {
+    case VK_CONTROL:
+      return "Control_L";
+    case VK_MENU:
+      return "Alt_L";
+    case VK_F5:
+      return "F5";
+    case VK_LEFT:
+      return "Left";
+    default:
+      return std::string(1, static_cast<char>(key - 'A' + 'a'));
+  }
+}
+
+class WebKitDriver : public GtkBackendTest {
  protected:
   void SetUp() override {
     GtkBackendTest::SetUp();
@@ -138,23 +164,130 @@ class WebKitHostTest : public GtkBackendTest {
     InstallErrorPage();
     ASSERT_TRUE(server_.ListenAnywhere());
     ASSERT_TRUE(server_.Listen("127.0.0.5", server_.Port()));
+    unreachablePort_ = FreePort();
     TheTestApplication().calls.clear();
 
     ScriptAccessPolicy access;
     access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(server_.Port())));
     access.AllowUrl(ErrorPageUrl());
-    host_.SetScriptAccess(access);
-    host_.SetNotifySink(&owner_);
-    ASSERT_TRUE(owner_.CreateEx(0, nullptr, u"webkit host", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
-                                nullptr));
-    ASSERT_TRUE(host_.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 900, 650}, &owner_, 0xFFFF));
+    host.SetScriptAccess(access);
+    host.SetNotifySink(&owner);
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"webkit host", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
+                               nullptr));
+    ASSERT_TRUE(host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 900, 650}, &owner, 0xFFFF));
   }
 
   void TearDown() override {
-    if (owner_.GetSafeHwnd()) owner_.DestroyWindow();
+    if (owner.GetSafeHwnd()) owner.DestroyWindow();
     GtkBackendTest::TearDown();
     SetBrowserEngineFactory(nullptr);
   }
+
+  std::u16string Url(const std::string& path) const { return server_.Url(path); }
+  std::u16string ForeignUrl(const std::string& path) const { return server_.Url(path, "127.0.0.5"); }
+  std::u16string UnreachableUrl(const std::string& path) const {
+    return Utf8ToUtf16("http://127.0.0.1:" + std::to_string(unreachablePort_) + path);
+  }
+  void AddPage(const std::string& path, const HostPage& page) { server_.pages[path] = Html(page); }
+  void BringUp(const std::string& path, const HostPage& page) {
+    if (!lateServer_) {
+      lateServer_ = std::make_unique<PageServer>();
+      ASSERT_TRUE(lateServer_->Listen("127.0.0.1", unreachablePort_));
+    }
+    lateServer_->pages[path] = Html(page);
+  }
+
+  // Loads the page and waits for it to be complete.
+  bool Load(const std::u16string& url) {
+    host.NavigateTo(url, 0);
+    return Wait([&] {
+      return host.CurrentUrl == url && host.GetDocument() && host.GetDocument()->GetReadyState() == u"complete";
+    });
+  }
+  bool WaitFor(const std::function<bool()>& ready) { return Wait(ready); }
+  // Long enough for anything the engine would still do to show.
+  void Quiesce() { Settle(300ms); }
+
+  PageReply PageCall(const std::u16string& name, const std::u16string& method, const std::string& arguments) {
+    std::string text = Eval(
+        "(function () { try { var o = window[" + Literal(name) + "], r = o[" + Literal(method) + "].apply(o, " +
+        arguments +
+        "); return JSON.stringify({ok: true, v: r === undefined ? null : r}); }"
+        " catch (e) { return JSON.stringify({ok: false, v: String(e.message)}); } })()");
+    PageReply reply;
+    JsonValue parsed;
+    EXPECT_TRUE(ParseJson(text, &parsed)) << text;
+    const JsonValue* ok = parsed.Member(u"ok");
+    const JsonValue* value = parsed.Member(u"v");
+    reply.ok = ok && ok->boolean;
+    if (value) reply.value = *value;
+    return reply;
+  }
+  bool PageSeesProgramObject(const std::u16string& name) {
+    return Eval("(function (o) { return !!o && typeof o === 'object' && Object.keys(o).length > 0 &&"
+                " Object.keys(o).every(function (k) { return typeof o[k] === 'function'; }); })(window[" +
+                Literal(name) + "])") == "true";
+  }
+  // The first by script, the rest by clicks on links with a blank target.
+  void PageOpenWindows(const std::vector<std::u16string>& urls) {
+    std::string script;
+    for (size_t i = 0; i < urls.size(); ++i) {
+      if (i == 0) {
+        script += "window.open(" + Literal(urls[i]) + ");";
+      } else {
+        script += "(function () { var a = document.createElement('a'); a.href = " + Literal(urls[i]) +
+                  "; a.target = '_blank'; document.body.appendChild(a); a.click(); })();";
+      }
+    }
+    Eval(script + "'ok'");
+  }
+  void PageCloseWindow() { Eval("window.close(); 'asked'"); }
+  void PageAlert(const std::u16string& text) { Eval("alert(" + Literal(text) + "); 'shown'"); }
+  bool PageConfirm(const std::u16string& text) { return Eval("String(confirm(" + Literal(text) + "))") == "true"; }
+
+  // A key that reloaded the page shows as "reload".
+  std::vector<std::string> KeysReachingPage(const std::vector<KeyChord>& chords) {
+    FocusPage();
+    std::vector<std::string> seen;
+    if (HasFatalFailure()) return seen;
+    for (const KeyChord& chord : chords) Chord(chord.modifier ? KeyName(chord.modifier) : "", KeyName(chord.key));
+    // A last key the page surely sees marks the end of what it got.
+    Chord("", "z");
+    if (!Wait([&] { return Eval("seen.indexOf('z') >= 0") == "true"; })) return {"nothing"};
+    Settle(300ms);
+    std::string list = Eval("seen.join(',')");
+    for (size_t start = 0; start < list.size();) {
+      size_t comma = std::min(list.find(',', start), list.size());
+      if (list.compare(start, comma - start, "z") != 0) seen.push_back(list.substr(start, comma - start));
+      start = comma + 1;
+    }
+    if (Eval("sessionStorage[location.pathname]") != "1") seen.push_back("reload");
+    return seen;
+  }
+
+  bool RightClickShowsEngineMenu() {
+    FocusPage();
+    int before = host.menuRequests;
+    ClickPage(3);
+    if (!Wait([&] { return host.menuRequests == before + 1; })) return false;
+    bool shown = false;
+    if (host.lastMenuAnswer == S_OK) {
+      Settle(300ms);
+      shown = PopupMenuShown();
+    } else {
+      shown = Wait([&] { return PopupMenuShown(); });
+    }
+    if (shown) Chord("", "Escape");
+    return shown;
+  }
+
+  bool ObjectVisible(size_t index) {
+    return Eval("(function (o) { return o ? o.style.visibility : ''; })(document.getElementsByTagName('object')[" +
+                std::to_string(index) + "])") == "visible";
+  }
+
+  TestOwnerWindow owner;
+  RecordingHost host;
 
   // The error page beside the test program, as the client has it.
   static void InstallErrorPage() {
@@ -175,28 +308,20 @@ class WebKitHostTest : public GtkBackendTest {
     }
   }
 
-  WebKitWebView* View() {
-    HWND inner = GetWindow(host_.GetControlWindow(), GW_CHILD);
-    return WEBKIT_WEB_VIEW(GetWindowNativeWidget(inner));
-  }
-
   std::string Title() {
     const char* title = webkit_web_view_get_title(View());
     return title ? title : "";
-  }
-
-  // Loads the page and waits for it to be complete.
-  bool Load(const std::u16string& url) {
-    host_.NavigateTo(url, 0);
-    return Wait([&] {
-      return host_.CurrentUrl == url && host_.GetDocument() && host_.GetDocument()->GetReadyState() == u"complete";
-    });
   }
 
   bool WaitForTitle(const std::string& title) {
     bool seen = Wait([&] { return Title() == title; });
     EXPECT_TRUE(seen) << "title is \"" << Title() << "\", waited for \"" << title << "\"";
     return seen;
+  }
+
+  WebKitWebView* View() {
+    HWND inner = GetWindow(host.GetControlWindow(), GW_CHILD);
+    return WEBKIT_WEB_VIEW(GetWindowNativeWidget(inner));
   }
 
   // Runs script in the page and answers its result as text.
@@ -229,15 +354,15 @@ class WebKitHostTest : public GtkBackendTest {
 
   // Puts the keyboard into the page: the window in front, a click inside.
   void FocusPage() {
-    SetForegroundWindow(owner_.GetSafeHwnd());
-    ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner_.GetSafeHwnd()); }));
+    SetForegroundWindow(owner.GetSafeHwnd());
+    ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner.GetSafeHwnd()); }));
     ClickPage(1);
     ASSERT_TRUE(Wait([&] { return gtk_widget_has_focus(GTK_WIDGET(View())); }));
   }
 
   void ClickPage(unsigned button) {
     RECT r;
-    GetWindowRect(host_.ServerWindow, &r);
+    GetWindowRect(host.ServerWindow, &r);
     x_->MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     x_->PressButton(button);
     x_->ReleaseButton(button);
@@ -265,61 +390,30 @@ class WebKitHostTest : public GtkBackendTest {
   }
 
   PageServer server_;
-  EchoOwner owner_;
-  CountingHost host_;
+
+ private:
+  guint16 unreachablePort_ = 0;
+  std::unique_ptr<PageServer> lateServer_;  // on the unreachable port, once brought up
 };
 
-TEST_F(WebKitHostTest, PageCallsTheApplicationAndGetsTheResultAtOnce) {
-  server_.pages["/login"] =
-      "<!DOCTYPE html><html><head><title>login</title><script>"
-      "var result = qveweb.openGameWnd(1000, 600, '星海远征', 'http://s1.localhost:18080/game');"
-      "document.title = typeof result + ':' + result;"
-      "</script></head><body></body></html>";
-  host_.SetCompletionNotice(1);
-  host_.NavigateTo(server_.Url("/login"), 0);
-  WaitForTitle("boolean:true");
-  ASSERT_EQ(TheTestApplication().calls.size(), 1u);
-  EXPECT_EQ(TheTestApplication().calls[0].width, 1000u);
-  EXPECT_EQ(TheTestApplication().calls[0].height, 600u);
-  EXPECT_EQ(TheTestApplication().calls[0].title, u"星海远征");
-  EXPECT_TRUE(Wait([&] { return owner_.completionNotices.size() == 1; })) << "the completion notice";
-}
+}  // namespace
 
-TEST_F(WebKitHostTest, ScriptResultsStayDataAndBadCallsThrowInThePage) {
-  server_.pages["/echo"] =
-      "<!DOCTYPE html><html><head><script>"
-      "var hostile = '</scr' + 'ipt><script>window.pwned=1</scr' + 'ipt>\"\\'\\\\\\u2028<!--';"
-      "var back = qvewin.echo(hostile);"
-      "var parts = [back === hostile, typeof window.pwned];"
-      "try { qveweb.openGameWnd(1, 2); parts.push('returned'); } catch (e) { parts.push('threw:' + e.message); }"
-      "try { qveweb.openGameWnd(-5, 2, 't', 'u'); } catch (e) { parts.push('threw:' + e.message); }"
-      "parts.push(qveweb.openGameWnd('500', 400.5, 't', 'u'));"
-      "document.title = parts.join('|');"
-      "</script></head><body></body></html>";
-  host_.NavigateTo(server_.Url("/echo"), 0);
-  WaitForTitle("true|undefined|threw:Wrong number of arguments|threw:Overflow|true");
-  ASSERT_EQ(TheTestApplication().calls.size(), 1u) << "only the call that could be made";
-  EXPECT_EQ(TheTestApplication().calls[0].width, 500u);
-  EXPECT_EQ(TheTestApplication().calls[0].height, 400u);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(WebKit, BrowserHostSuite, WebKitDriver);
 
-TEST_F(WebKitHostTest, APageKeepsAScriptNameItDefinesItself) {
-  server_.pages["/own"] =
-      "<!DOCTYPE html><html><head><script>"
-      "var qveweb = {mine: 1};"
-      "document.title = 'own:' + qveweb.mine + ':' + typeof qvewin.refresh;"
-      "</script></head><body></body></html>";
-  host_.NavigateTo(server_.Url("/own"), 0);
-  WaitForTitle("own:1:function");
-}
+namespace {
 
-TEST_F(WebKitHostTest, PagesOfOtherHostsNeitherSeeNorReachTheProgram) {
+using WebKitHostTest = WebKitDriver;
+
+// The bridge's channel without this engine's secret gets nothing, not even a
+// dialog; and the objects live in the top document only, out of reach of a
+// frame of another host inside an admitted page.
+TEST_F(WebKitHostTest, ForgedBridgeCallsAndForeignFramesGetNothing) {
   server_.pages["/foreign"] =
       "<!DOCTYPE html><html><head><script>"
       "document.title = typeof qveweb + ',' + typeof qvewin + ',' +"
       " String(prompt('\\u0001qve-bridge:0123', '[\"qveweb\",\"refreshLogInWnd\",[]]'));"
       "</script></head><body></body></html>";
-  host_.NavigateTo(server_.Url("/foreign", "127.0.0.5"), 0);
+  host.NavigateTo(ForeignUrl("/foreign"), 0);
   WaitForTitle("undefined,undefined,null");
 
   server_.pages["/inner"] =
@@ -333,141 +427,11 @@ TEST_F(WebKitHostTest, PagesOfOtherHostsNeitherSeeNorReachTheProgram) {
       "<!DOCTYPE html><html><head><script>"
       "window.addEventListener('message', function (e) { document.title = typeof qveweb + '|' + e.data; });"
       "</script></head><body><iframe src='" +
-      Utf16ToUtf8(server_.Url("/inner", "127.0.0.5")) + "'></iframe></body></html>";
-  host_.NavigateTo(server_.Url("/framed"), 0);
+      Utf16ToUtf8(ForeignUrl("/inner")) + "'></iframe></body></html>";
+  host.NavigateTo(Url("/framed"), 0);
   WaitForTitle("object|undefined,blocked,null");
   EXPECT_TRUE(TheTestApplication().calls.empty());
-  EXPECT_TRUE(owner_.messages.empty()) << "no dialog for a forged call";
-}
-
-TEST_F(WebKitHostTest, WindowOpenAndBlankTargetsReachTheNewWindowRules) {
-  server_.pages["/opener"] =
-      "<!DOCTYPE html><html><body><a id='blank' href='/from-link' target='_blank'>x</a></body></html>";
-  ASSERT_TRUE(Load(server_.Url("/opener")));
-  Eval("window.open('/from-script'); document.getElementById('blank').click(); 'ok'");
-  ASSERT_TRUE(Wait([&] { return owner_.newWindows.size() == 2; }));
-  std::vector<std::u16string> urls{owner_.newWindows[0].url, owner_.newWindows[1].url};
-  std::sort(urls.begin(), urls.end());
-  EXPECT_EQ(urls, (std::vector<std::u16string>{server_.Url("/from-link"), server_.Url("/from-script")}));
-  Settle(300ms);
-  EXPECT_EQ(owner_.newWindows.size(), 2u) << "each request reached the rules once";
-}
-
-TEST_F(WebKitHostTest, BrowserShortcutsDoNothingWhileOtherKeysReachThePage) {
-  server_.pages["/keys"] =
-      "<!DOCTYPE html><html><body><input id='field'><script>"
-      "sessionStorage.loads = (Number(sessionStorage.loads) || 0) + 1;"
-      "window.seen = [];"
-      "document.addEventListener('keydown', function (e) {"
-      "  if (e.key !== 'Control' && e.key !== 'Alt' && e.key !== 'Shift') seen.push((e.ctrlKey ? 'C-' : '') + e.key);"
-      "});"
-      "</script></body></html>";
-  ASSERT_TRUE(Load(server_.Url("/keys")));
-  FocusPage();
-  Chord("Control_L", "n");
-  Chord("", "F5");
-  Chord("Control_L", "r");
-  Chord("Alt_L", "Left");
-  Chord("Control_L", "c");
-  Chord("", "a");
-  ASSERT_TRUE(Wait([&] { return Eval("seen.indexOf('a') >= 0") == "true"; }));
-  Settle(300ms);
-  EXPECT_EQ(Eval("seen.join(',')"), "C-c,a");
-  EXPECT_EQ(Eval("sessionStorage.loads"), "1") << "no reload";
-  EXPECT_TRUE(owner_.newWindows.empty());
-}
-
-TEST_F(WebKitHostTest, RightClickShowsNoMenuUnlessTheOwnerAllowsIt) {
-  server_.pages["/menu"] = "<!DOCTYPE html><html><body style='height:2000px'>text</body></html>";
-  ASSERT_TRUE(Load(server_.Url("/menu")));
-  FocusPage();
-  ClickPage(3);
-  ASSERT_TRUE(Wait([&] { return host_.menuRequests == 1; }));
-  Settle(300ms);
-  EXPECT_FALSE(PopupMenuShown());
-
-  host_.SetShowContextMenu(true);
-  ClickPage(3);
-  EXPECT_TRUE(Wait([&] { return PopupMenuShown(); })) << "the browser's menu, when allowed";
-  Chord("", "Escape");
-}
-
-TEST_F(WebKitHostTest, AnUnreachableHostShowsTheErrorPageAndRefreshGoesBackToIt) {
-  const guint16 port = FreePort();
-  const std::u16string failing = Utf8ToUtf16("http://127.0.0.1:" + std::to_string(port) + "/back");
-  host_.NavigateTo(failing, 0);
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
-  EXPECT_EQ(host_.RetryUrl, failing);
-  WaitForTitle("无法连接到服务器");
-  EXPECT_EQ(Eval("typeof qvewin.refresh"), "function") << "the error page reaches its window";
-
-  PageServer back;
-  back.pages["/back"] = "<!DOCTYPE html><html><head><title>back</title></head><body></body></html>";
-  ASSERT_TRUE(back.Listen("127.0.0.1", port));
-  host_.RefreshPage();
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == failing; }));
-  WaitForTitle("back");
-  EXPECT_TRUE(host_.RetryUrl.empty());
-}
-
-TEST_F(WebKitHostTest, AFrameThatCannotBeReachedReplacesTheWholeView) {
-  const std::u16string frame = Utf8ToUtf16("http://127.0.0.1:" + std::to_string(FreePort()) + "/frame");
-  server_.pages["/outer"] = "<!DOCTYPE html><html><body><iframe src='" + Utf16ToUtf8(frame) + "'></iframe></body></html>";
-  host_.NavigateTo(server_.Url("/outer"), 0);
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
-  EXPECT_EQ(host_.RetryUrl, frame);
-}
-
-TEST_F(WebKitHostTest, HistoryMovesSkipTheErrorPage) {
-  server_.pages["/first"] = "<!DOCTYPE html><html><head><title>first</title></head></html>";
-  server_.pages["/second"] = "<!DOCTYPE html><html><head><title>second</title></head></html>";
-  ASSERT_TRUE(Load(server_.Url("/first")));
-  host_.NavigateTo(Utf8ToUtf16("http://127.0.0.1:" + std::to_string(FreePort()) + "/gone"), 0);
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == ErrorPageUrl(); }));
-  ASSERT_TRUE(Load(server_.Url("/second")));
-
-  host_.GoBackInHistory();
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == server_.Url("/first"); }));
-  WaitForTitle("first");
-  host_.GoForwardInHistory();
-  ASSERT_TRUE(Wait([&] { return host_.CurrentUrl == server_.Url("/second"); }));
-  WaitForTitle("second");
-}
-
-TEST_F(WebKitHostTest, WindowCloseFromAPageAsksTheOwner) {
-  server_.pages["/one"] = "<!DOCTYPE html><html><body>one</body></html>";
-  server_.pages["/two"] = "<!DOCTYPE html><html><body>two</body></html>";
-  ASSERT_TRUE(Load(server_.Url("/one")));
-  ASSERT_TRUE(Load(server_.Url("/two")));
-  Eval("window.close(); 'asked'");
-  EXPECT_TRUE(Wait([&] { return owner_.closingRequests == 1; }));
-  EXPECT_TRUE(owner_.closingCancelSeen);
-  Settle(200ms);
-  EXPECT_EQ(owner_.closeMessages, 0) << "the owner left it refused";
-}
-
-TEST_F(WebKitHostTest, MessageBoxesOfPageScriptAreTheOwners) {
-  server_.pages["/alert"] = "<!DOCTYPE html><html><body></body></html>";
-  ASSERT_TRUE(Load(server_.Url("/alert")));
-  owner_.messageAnswer = IDCANCEL;
-  EXPECT_EQ(Eval("alert('保存成功'); String(confirm('确定吗?'))"), "false");
-  ASSERT_EQ(owner_.messages.size(), 2u);
-  EXPECT_EQ(owner_.messages[0].text, u"保存成功");
-  EXPECT_EQ(owner_.messages[1].text, u"确定吗?");
-  EXPECT_EQ(owner_.messages[1].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
-}
-
-TEST_F(WebKitHostTest, FlashObjectsOfQuirksDocumentsBecomeVisible) {
-  const std::string object =
-      "<object classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000' style='visibility:hidden'></object>";
-  server_.pages["/quirks"] = "<html><body>" + object + "</body></html>";
-  server_.pages["/standards"] = "<!DOCTYPE html><html><body>" + object + "</body></html>";
-  ASSERT_TRUE(Load(server_.Url("/quirks")));
-  EXPECT_TRUE(Wait(
-      [&] { return Eval("document.getElementsByTagName('object')[0].style.visibility") == "visible"; }));
-  ASSERT_TRUE(Load(server_.Url("/standards")));
-  Settle(300ms);
-  EXPECT_EQ(Eval("document.getElementsByTagName('object')[0].style.visibility"), "hidden");
+  EXPECT_TRUE(owner.messages.empty()) << "no dialog for a forged call";
 }
 
 }  // namespace
