@@ -1,5 +1,6 @@
 #include "skin/skin_element.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/image.h"
@@ -218,11 +219,11 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
   DWORD type = ParseSkinAffectedType(doc.GetAttribute(u"affected-type"));
   DWORD bits = ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
   if (bits == 0) type = 0;
-  CQVESkinElement* element = NewElementOfLevel(bits, type != 0);
+  std::unique_ptr<CQVESkinElement> element(NewElementOfLevel(bits, type != 0));
   element->state = type | bits;
   std::u16string idText = doc.GetAttribute(u"id");
   if (!idText.empty()) element->id = ParseSkinNumber(idText);
-  if (element->state == 0) return element;
+  if (element->state == 0) return element.release();
 
   int visited = 0;
   doc.EnterElement();
@@ -251,11 +252,8 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
     doc.LeaveElement();
   }
   doc.LeaveElement();
-  if (visited == 0) {
-    delete element;
-    return nullptr;
-  }
-  return element;
+  if (visited == 0) return nullptr;
+  return element.release();
 }
 
 int ParseSkinBackground(XmlDocument& doc, SkinBackground* target, DWORD stateWord,
@@ -279,12 +277,8 @@ int ParseSkinBackground(XmlDocument& doc, SkinBackground* target, DWORD stateWor
   } else if (target->originSource == 0) {
     std::u16string src = doc.GetAttribute(u"src");
     if (!src.empty()) {
-      auto* image = new CImage;
-      if (image->Load(ResolveSkinFilePath(src).c_str())) {
-        target->image = image;
-      } else {
-        delete image;
-      }
+      auto image = std::make_unique<CImage>();
+      if (image->Load(ResolveSkinFilePath(src).c_str())) target->image = image.release();
     }
   } else {
     target->image = ImageAt(listB, target->originIndex);
