@@ -1,10 +1,8 @@
 #include "services/app_config.h"
 
-#include <unistd.h>
-
 #include <string>
 
-#include "platform/text.h"
+#include "platform/system_services.h"
 #include "services/ini_file.h"
 
 AppConfig& AppConfig::Instance() {
@@ -18,19 +16,7 @@ int AppConfig::GetInt(std::u16string_view section, std::u16string_view key) cons
   return ReadIniInt(settingsPath_, section, key, 0);
 }
 
-std::u16string GetModulePath() {
-  // The link's target can be any length; grow until readlink fits.
-  std::string buffer(256, '\0');
-  while (true) {
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return u"";
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      return Utf8ToUtf16(buffer);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
+std::u16string GetModulePath() { return GetExecutablePath(); }
 
 std::u16string GetModuleDir() {
   std::u16string path = GetModulePath();

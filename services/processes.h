@@ -3,11 +3,11 @@
 // with the usual quoting rules.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/child_process.h"
 
 // Splits a command line at unquoted whitespace. Double quotes group; a run
 // of 2n backslashes before a quote gives n backslashes and the quote acts,
@@ -35,14 +35,14 @@ bool IsSafeExternalUrl(std::u16string_view url);
 class ProcessHandle {
  public:
   ProcessHandle() = default;
-  explicit ProcessHandle(pid_t pid);
+  explicit ProcessHandle(ProcessId process);
   ProcessHandle(ProcessHandle&& other) noexcept;
   ProcessHandle& operator=(ProcessHandle&& other) noexcept;
   ProcessHandle(const ProcessHandle&) = delete;
   ProcessHandle& operator=(const ProcessHandle&) = delete;
   ~ProcessHandle();
 
-  bool IsValid() const { return pid_ > 0; }
+  bool IsValid() const { return process_ != kNoProcess; }
   // Waits up to milliseconds for the process to end; true once it has.
   bool Wait(int milliseconds);
   // The exit status once Wait has seen the end (-1 before, or when killed).
@@ -50,7 +50,7 @@ class ProcessHandle {
   void Close();
 
  private:
-  pid_t pid_ = -1;
+  ProcessId process_ = kNoProcess;
   bool ended_ = false;
   int exitCode_ = -1;
 };

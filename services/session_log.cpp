@@ -1,15 +1,11 @@
 #include "services/session_log.h"
 
-#include <fcntl.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "platform/system_services.h"
 #include "platform/text.h"
 
 namespace {
@@ -79,21 +75,17 @@ std::u16string FormatLogMessage(std::u16string_view format, std::initializer_lis
 void WriteLogLine(std::u16string_view line) {
   const char* target = std::getenv("QVE_LOG");
   if (!target || !*target) return;
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  char stamp[40];
-  std::size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  std::snprintf(stamp + n, sizeof stamp - n, ".%03d ", static_cast<int>(now.tv_usec / 1000));
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", now.wYear, now.wMonth,
+                now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
   std::string record = stamp + Utf16ToUtf8(line);
   if (record.empty() || record.back() != '\n') record += '\n';
 
-  const bool toStderr = std::strcmp(target, "stderr") == 0;
-  int fd = toStderr ? STDERR_FILENO : open(target, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
   // One write per line, so lines from several threads never interleave.
-  ssize_t written = write(fd, record.data(), record.size());
-  (void)written;
-  if (!toStderr) close(fd);
+  if (std::strcmp(target, "stderr") == 0)
+    WriteToStandardError(record);
+  else
+    AppendToFile(target, record);
 }

@@ -1,6 +1,7 @@
 #include "services/session_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -50,6 +51,9 @@ TEST(SessionLog, SilentUnlessAChannelIsNamed) {
   unsetenv("QVE_LOG");
   SessionLog::Destroy();
 
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the log is its owner's alone";
   const std::string text = ReadFile(path);
   // Each line: "YYYY-MM-DD HH:MM:SS.mmm " and the message unchanged.
   const std::string lines[] = {">>>>>>>>>>>> SESSION START: DBG_LEVEL:31 >>>>>>>>>>>>\n",

@@ -1,0 +1,35 @@
+// What the program asks of the operating system besides windows, graphics
+// and child processes: where its executable is, the local time, and
+// appending to files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+// The running executable's full path, whatever its length; empty when the
+// system does not tell.
+std::u16string GetExecutablePath();
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+// The current local date and time.
+void GetLocalTime(SYSTEMTIME* time);
+
+// Appends bytes to the file at path (in the system's encoding), creating it
+// readable and writable by its owner alone. One write, so that records
+// appended by several threads do not interleave. False when it cannot.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+
+// Writes bytes to the standard error stream in one write.
+void WriteToStandardError(std::string_view bytes);
