@@ -1,14 +1,22 @@
-// The client's executable: the application object, the window backend and
-// the browser engine, then the framework's run.
+// The client's executable: the command line's questions, the window
+// backend and the browser engine, then the framework's run.
+#include <cstdio>
+#include <string>
+
 #include "app/browser_app.h"
-#include "platform/browser_engine.h"
+#include "app/command_line.h"
+#include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
-#include "platform/gtk/webkit_engine.h"
 
 // The one application object; constructing it selects the build's game.
 CQVEBrowserApp theApp;
 
 int main(int argc, char** argv) {
-  if (ChooseWindowBackend(&argc, &argv) == BackendKind::Gtk) SetBrowserEngineFactory(CreateWebKitEngine);
+  if (std::optional<int> answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
+  std::string whyNot;
+  if (ChooseWindowBackend(&argc, &argv, &whyNot) == BackendKind::Unavailable) {
+    std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
+    return 1;
+  }
   return AfxWinMain();
 }

@@ -45,7 +45,7 @@ std::u16string FileUrlFromPath(const std::u16string& path) {
   return url;
 }
 
-std::u16string ErrorPageUrl() { return FileUrlFromPath(GetAppFolder() + kErrorPageRelativePath); }
+std::u16string ErrorPageUrl() { return FileUrlFromPath(FindProgramFile(kErrorPageRelativePath)); }
 
 CHtmlWnd::CHtmlWnd() = default;
 

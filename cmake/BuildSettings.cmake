@@ -10,6 +10,19 @@ set(QVE_SERVICE_HOST "127.0.0.3:18080" CACHE STRING "Customer-service host (host
 set(QVE_SOCIAL_LOGIN_HOSTS "127.0.0.4:18080;graph.social.localhost" CACHE STRING "Social-login provider hosts (list)")
 set(QVE_BROWSER_PROGRAM "" CACHE STRING "External browser program tried first for outside links (empty: none)")
 
+# The installed layout: the executable in bin/, its run-time files in
+# share/<program>/, found from the executable's folder at run time.
+include(GNUInstallDirs)
+set(QVE_PROGRAM_NAME qveclient)
+set(QVE_APP_ID org.qve.Client)
+file(RELATIVE_PATH QVE_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${QVE_PROGRAM_NAME})
+string(APPEND QVE_DATA_FROM_BIN "/")
+# The software centre's page of the program: its home and the folder the
+# screenshots of docs/images are published in.
+set(QVE_HOMEPAGE_URL "http://${QVE_PORTAL_HOST}/" CACHE STRING "Home page named in the AppStream metainfo")
+set(QVE_SCREENSHOTS_URL "${QVE_HOMEPAGE_URL}client/screenshots/" CACHE STRING
+    "Folder URL (ending in /) that serves docs/images for the AppStream metainfo")
+
 list(JOIN QVE_SOCIAL_LOGIN_HOSTS "\", u\"" QVE_SOCIAL_LOGIN_HOSTS_INIT)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${PROJECT_BINARY_DIR}/generated/build_settings.h @ONLY)

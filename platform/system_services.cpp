@@ -21,6 +21,8 @@ std::u16string GetExecutablePath() {
   }
 }
 
+bool PathExists(const std::u16string& path) { return access(Utf16ToUtf8(path).c_str(), F_OK) == 0; }
+
 void GetLocalTime(SYSTEMTIME* time) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -1,6 +1,6 @@
 // What the program asks of the operating system besides windows, graphics
-// and child processes: where its executable is, the local time, and
-// appending to files.
+// and child processes: where its executable is, whether a file exists, the
+// local time, and appending to files.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@
 // The running executable's full path, whatever its length; empty when the
 // system does not tell.
 std::u16string GetExecutablePath();
+
+// Whether something (a file, a folder) exists at path.
+bool PathExists(const std::u16string& path);
 
 struct SYSTEMTIME {
   WORD wYear;

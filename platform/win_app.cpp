@@ -85,7 +85,8 @@ int AfxWinMain() {
       app->m_pMainWnd->DestroyWindow();
       app->m_pMainWnd = nullptr;
     }
-    return app->ExitInstance();
+    int code = app->ExitInstance();
+    return code != 0 ? code : 1;
   }
   return app->Run();
 }

@@ -49,5 +49,6 @@ HINSTANCE AfxGetResourceHandle();
 BOOL AfxPreTranslateMessage(MSG* msg);
 // The program's run: InitInstance; Run when it succeeded, else
 // ExitInstance (after destroying a main window that was left). Returns the
-// exit code.
+// exit code, never 0 after a failed InitInstance, so that a start-up that
+// went wrong is seen as a failure by whoever started the process.
 int AfxWinMain();

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs every Debian package the client needs to build, test and run.
 set -euo pipefail
-packages=(
+build=(
   cmake g++ make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev
+)
+# What the running client uses besides its libraries: the skins' fonts and
+# the opener of outside links.
+runtime=(
+  fonts-wqy-microhei fonts-dejavu-core fontconfig xdg-utils
+)
+# Tests and benchmarks only: a packager building the client alone needs none.
+testing=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth xdotool x11-apps imagemagick
-  fonts-wqy-microhei fonts-dejavu-core fontconfig
+  desktop-file-utils appstream dpkg-dev
 )
+packages=("${build[@]}" "${runtime[@]}" "${testing[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${QVE_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target qveclient qve_demo_platform
 if [ ! -x "$build/app/qveclient" ]; then
   echo "The client's windows are not built yet; nothing to run."
   exit 0

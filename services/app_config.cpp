@@ -1,19 +1,50 @@
 #include "services/app_config.h"
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "build_settings.h"
 #include "platform/system_services.h"
+#include "platform/text.h"
 #include "services/ini_file.h"
 
 AppConfig& AppConfig::Instance() {
-  static AppConfig config;
+  static AppConfig config(GetModuleDir() + u"config.ini", UserSettingsPath());
   return config;
 }
 
-AppConfig::AppConfig() : settingsPath_(GetModuleDir() + u"config.ini") {}
+AppConfig::AppConfig(std::u16string besideExecutable, std::u16string userSettings)
+    : settingsPath_(std::move(besideExecutable)), userSettingsPath_(std::move(userSettings)) {}
 
 int AppConfig::GetInt(std::u16string_view section, std::u16string_view key) const {
-  return ReadIniInt(settingsPath_, section, key, 0);
+  if (PathExists(settingsPath_) || userSettingsPath_.empty()) return ReadIniInt(settingsPath_, section, key, 0);
+  return ReadIniInt(userSettingsPath_, section, key, 0);
+}
+
+std::u16string UserSettingsPath() {
+  std::string folder;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  // Relative values are invalid by the base-directory rules and ignored.
+  if (xdg && xdg[0] == '/') {
+    folder = xdg;
+  } else if (home && home[0] == '/') {
+    folder = std::string(home) + "/.config";
+  } else {
+    return u"";
+  }
+  return Utf8ToUtf16(folder + "/" + BuildSettings::kProgramName + "/config.ini");
+}
+
+std::u16string FindProgramFile(std::u16string_view relative) { return FindProgramFileFrom(GetAppFolder(), relative); }
+
+std::u16string FindProgramFileFrom(const std::u16string& appFolder, std::u16string_view relative) {
+  std::u16string beside = appFolder + std::u16string(relative);
+  if (PathExists(beside)) return beside;
+  std::u16string installed = appFolder + BuildSettings::kDataFolderFromExecutable + std::u16string(relative);
+  if (PathExists(installed)) return installed;
+  return beside;
 }
 
 std::u16string GetModulePath() { return GetExecutablePath(); }

@@ -1,6 +1,8 @@
-// Where the program's own files are and what "config.ini" beside the
-// executable says. The settings file is read each time a value is asked
-// for, so an edit takes effect for the next window that reads it.
+// Where the program's own files are and what "config.ini" says. The file
+// beside the executable wins; an installed program, whose folder the user
+// cannot write, reads the one in the user's configuration folder instead.
+// The settings file is read each time a value is asked for, so an edit (or
+// a new file) takes effect for the next window that reads it.
 #pragma once
 
 #include <string>
@@ -10,14 +12,19 @@ class AppConfig {
  public:
   static AppConfig& Instance();
 
+  // besideExecutable is read when it exists, userSettings otherwise.
+  AppConfig(std::u16string besideExecutable, std::u16string userSettings);
+
   // The application folder followed by "config.ini".
   const std::u16string& GetSettingsPath() const { return settingsPath_; }
+  // $XDG_CONFIG_HOME (or ~/.config) /qveclient/config.ini.
+  const std::u16string& GetUserSettingsPath() const { return userSettingsPath_; }
   // An integer of the settings file; 0 when the file or the key is missing.
   int GetInt(std::u16string_view section, std::u16string_view key) const;
 
  private:
-  AppConfig();
   std::u16string settingsPath_;
+  std::u16string userSettingsPath_;
 };
 
 // The executable's full path.
@@ -28,3 +35,15 @@ std::u16string GetModuleDir();
 const std::u16string& GetAppFolder();
 // Every "%APP%" (exact case) replaced by the application folder.
 std::u16string ReplaceAppFolder(std::u16string_view text);
+
+// "config.ini" in the user's configuration folder: $XDG_CONFIG_HOME when it
+// is an absolute path, else $HOME/.config; empty when neither is known.
+std::u16string UserSettingsPath();
+
+// A run-time file of the program (the error page, ...), given relative to
+// the program's data folder: beside the executable in a build tree, or in
+// the installed data folder (share/qveclient/ next to bin/). The first that
+// exists wins; when neither does, the path beside the executable.
+std::u16string FindProgramFile(std::u16string_view relative);
+// The same search from a given executable folder (ending in "/").
+std::u16string FindProgramFileFrom(const std::u16string& appFolder, std::u16string_view relative);

@@ -208,7 +208,7 @@ std::u16string ResolveSkinFilePath(const std::u16string& src) {
   if (path.find(u':') != std::u16string::npos || (!path.empty() && path[0] == u'/')) {
     return path;
   }
-  return GetAppFolder() + path;
+  return FindProgramFile(path);
 }
 
 void LoadSkinImages(XmlDocument& doc, SkinImageList& images) {

@@ -158,6 +158,33 @@ TEST_F(Framework, TheLoopEndsWhenTheMainWindowIsDestroyed) {
   EXPECT_EQ(owned.m_hWnd, nullptr) << "owned windows went with the main window";
 }
 
+// A start-up that fails reports it: the exit code is not 0 even when the
+// exit handler has nothing to say, and the main window it left is gone.
+TEST_F(Framework, AFailedStartUpExitsNonZeroAfterItsExitHandler) {
+  struct CFailingApp : CWinApp {
+    int exitCode = 0;
+    int exited = 0;
+    CCountingWnd* left = nullptr;
+    BOOL InitInstance() override {
+      if (left) m_pMainWnd = left;
+      return FALSE;
+    }
+    int ExitInstance() override {
+      ++exited;
+      return exitCode;
+    }
+  } app;
+  EXPECT_EQ(AfxWinMain(), 1);
+  EXPECT_EQ(app.exited, 1);
+  app.exitCode = 3;
+  CCountingWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  app.left = &main;
+  EXPECT_EQ(AfxWinMain(), 3) << "the handler's own code stands";
+  EXPECT_EQ(main.m_hWnd, nullptr);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
 TEST_F(Framework, PreTranslationWalksFromTheWindowUpToItsParents) {
   struct CEatingWnd : CWnd {
     int looked = 0;

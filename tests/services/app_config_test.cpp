@@ -46,6 +46,65 @@ TEST(AppConfig, ReadsSettingsBesideTheExecutableEachTime) {
   std::remove(path.c_str());
 }
 
+// An installed program's folder is not the user's to write: without a file
+// beside the executable the one in the user's configuration folder is read,
+// and one beside the executable, once there, wins again.
+TEST(AppConfig, FallsBackToTheUserSettingsFile) {
+  TempDir dir;
+  const std::u16string beside = Utf8ToUtf16(dir.File("config.ini"));
+  const std::u16string user = Utf8ToUtf16(dir.File("user.ini"));
+  AppConfig config(beside, user);
+  EXPECT_EQ(config.GetInt(u"Debug", u"showwebmenu"), 0);
+  dir.Write("user.ini", "[Debug]\nshowwebmenu=1\n");
+  EXPECT_EQ(config.GetInt(u"Debug", u"showwebmenu"), 1);
+  dir.Write("config.ini", "[Debug]\nenablewebdraging=1\n");
+  EXPECT_EQ(config.GetInt(u"Debug", u"showwebmenu"), 0);
+  EXPECT_EQ(config.GetInt(u"Debug", u"enablewebdraging"), 1);
+  EXPECT_EQ(AppConfig(beside, u"").GetInt(u"Debug", u"enablewebdraging"), 1);
+}
+
+TEST(AppConfig, UserSettingsFollowTheBaseDirectoryRules) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/p", u"/cfg/qveclient/config.ini"},
+      {nullptr, "/home/p", u"/home/p/.config/qveclient/config.ini"},
+      {"", "/home/p", u"/home/p/.config/qveclient/config.ini"},
+      {"relative/cfg", "/home/p", u"/home/p/.config/qveclient/config.ini"},
+      {nullptr, nullptr, u""},
+  };
+  for (const Case& c : cases) {
+    c.xdg ? setenv("XDG_CONFIG_HOME", c.xdg, 1) : unsetenv("XDG_CONFIG_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(UserSettingsPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+  oldXdg ? setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+  oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+// Run-time files beside a build-tree executable, or in the installed data
+// folder beside bin/; beside the executable wins when both exist.
+TEST(AppPaths, ProgramFilesBesideTheExecutableOrInTheInstalledDataFolder) {
+  TempDir dir;
+  const std::string bin = dir.File("bin") + "/";
+  mkdir(bin.c_str(), 0755);
+  mkdir(dir.File("share").c_str(), 0755);
+  mkdir(dir.File("share/qveclient").c_str(), 0755);
+  dir.Write("share/qveclient/page.html", "installed");
+  const std::u16string folder = Utf8ToUtf16(bin);
+  EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html")), bin + "../share/qveclient/page.html");
+  EXPECT_EQ(ReadFile(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html"))), "installed");
+  dir.Write("bin/page.html", "beside");
+  EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html")), bin + "page.html");
+  EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"missing.html")), bin + "missing.html");
+}
+
 TEST(IniFile, ValuesDefaultsAndMalformedLines) {
   TempDir dir;
   dir.Write("a.ini",

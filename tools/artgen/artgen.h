@@ -26,6 +26,10 @@ bool PaintProgressStrip(const std::string& dir);
 // Application icon, the small caption logo, message-box icons, the
 // clear-cache "done" icon and the border shadow.
 bool PaintAppIcon(const std::string& dir);
+// The application icon at the desktop's hicolor sizes, for the installed
+// menu entry: desktop_icon_<size>.png.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+bool PaintDesktopIcons(const std::string& dir);
 bool PaintSmallLogo(const std::string& dir);
 bool PaintMessageIcons(const std::string& dir);
 bool PaintDoneIcon(const std::string& dir);

@@ -128,6 +128,16 @@ bool PaintAppIcon(const std::string& dir) {
   return canvas.Save(dir, "app_icon.png");
 }
 
+bool PaintDesktopIcons(const std::string& dir) {
+  bool ok = true;
+  for (int size : kDesktopIconSizes) {
+    Canvas canvas(size, size);
+    PaintEmblem(canvas.cr(), size, true);
+    ok = canvas.Save(dir, "desktop_icon_" + std::to_string(size) + ".png") && ok;
+  }
+  return ok;
+}
+
 bool PaintSmallLogo(const std::string& dir) {
   Canvas canvas(16, 16);
   PaintEmblem(canvas.cr(), 16, false);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   using Painter = bool (*)(const std::string&);
   const Painter painters[] = {
-      artgen::PaintAppIcon,         artgen::PaintSmallLogo,     artgen::PaintLauncherArt,
+      artgen::PaintAppIcon,         artgen::PaintDesktopIcons,  artgen::PaintSmallLogo,     artgen::PaintLauncherArt,
       artgen::PaintLauncherButtons, artgen::PaintCaptionButtons, artgen::PaintDialogButtons,
       artgen::PaintGameButtons,     artgen::PaintWindowBorder,   artgen::PaintMenuParts,
       artgen::PaintProgressStrip,   artgen::PaintMessageIcons,   artgen::PaintDoneIcon,

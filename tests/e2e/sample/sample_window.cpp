@@ -160,6 +160,7 @@ HWND CreateChild(const char16_t* className, const RECT& rect, HWND parent) {
 
 int main(int argc, char** argv) {
   BackendKind backend = ChooseWindowBackend(&argc, &argv);
+  if (backend == BackendKind::Unavailable) return 1;
   Register(u"QveSampleMain", MainProc);
   Register(u"QveSampleTarget", TargetProc);
   Register(u"QveSampleNative", NativeHolderProc);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the installed tree:
+# the executable, its run-time files where it looks for them, the menu
+# entry, the metainfo and the icons, each valid for the desktop's tools.
+#   check_install.sh <build folder> <application id> <program name>
+set -euo pipefail
+build=$1 id=$2 program=$3
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$prefix/bin/$program" ] || fail "no executable bin/$program"
+[ -f "$prefix/share/$program/skin/html/none_net.html" ] || fail "no error page in share/$program"
+[ -f "$prefix/share/doc/$program/copyright" ] || fail "no copyright file"
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+[ -f "$desktop" ] || fail "no desktop entry"
+[ -f "$metainfo" ] || fail "no metainfo"
+
+# SingleMainWindow came with version 1.5 of the desktop-entry format;
+# validators before desktop-file-utils 0.27 do not know it yet and say so,
+# which is the one complaint let through.
+report=$(desktop-file-validate "$desktop" 2>&1 || true)
+if dpkg --compare-versions "$(dpkg-query -W -f="${Version}" desktop-file-utils 2>/dev/null || echo 0)" lt 0.27; then
+  report=$(grep -v 'key "SingleMainWindow" in group "Desktop Entry"' <<<"$report" || true)
+fi
+[ -z "$report" ] || fail "desktop entry does not validate: $report"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "metainfo does not validate"
+grep -qx "Categories=Game;" "$desktop" || fail "desktop entry is not in the Game category"
+grep -qx "SingleMainWindow=true" "$desktop" || fail "desktop entry lacks SingleMainWindow"
+grep -qx "StartupWMClass=$program" "$desktop" || fail "desktop entry's StartupWMClass is not $program"
+grep -qx "Exec=$program" "$desktop" || fail "desktop entry does not start $program"
+grep -qx "Icon=$id" "$desktop" || fail "desktop entry names another icon"
+
+# Each icon is a PNG of the size its folder names (width and height are the
+# big-endian words at bytes 16 and 20).
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  read -r w h < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4, $7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "${size}x${size} icon is ${w}x${h}"
+done
+
+# Nothing outside the FHS folders, and no test or benchmark program.
+unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin|share)/' || true)
+[ -z "$unexpected" ] || fail "unexpected files: $unexpected"
+[ "$(find "$prefix/bin" -type f | wc -l)" = 1 ] || fail "bin/ holds more than the client: $(ls "$prefix/bin")"
+
+"$prefix/bin/$program" --version | grep -q "^$program " || fail "the installed client does not answer --version"
+echo "installed tree OK"
