@@ -6,10 +6,14 @@
 #
 # A folder may include its own layer and those below it. The GTK backend
 # (platform/gtk) is included only by itself and by the composition root,
-# app/main.cpp. Tests, benchmarks and tools may include anything.
+# app/main.cpp. Only platform/ includes the system's own headers (<unistd.h>,
+# <sys/wait.h>, <gtk/gtk.h>): above it, an include in angle brackets is a C++
+# standard header (<cstdio>, <vector>). Tests, benchmarks and tools may
+# include anything.
 #
 # Usage: tools/check_layers.sh [root]   (root: the source tree, default the
-# repository this script is in). Exit status 1 names every upward include.
+# repository this script is in). Exit status 1 names every include that
+# breaks these rules.
 set -euo pipefail
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
@@ -52,6 +56,13 @@ for folder in "${!rank[@]}"; do
       fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
              sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/' || true)
+    [ "${from%%/*}" = platform ] && continue
+    while IFS=: read -r line included; do
+      case $included in
+        */* | *.*) violations+=("$file:$line: includes <$included>: only platform/ includes the system's headers") ;;
+      esac
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
+             sed 's/^\([0-9]*\):[^<]*<\([^>]*\)>.*/\1:\2/' || true)
   done < <(find "$folder" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0)
 done
 
@@ -60,8 +71,8 @@ for edge in "${!edges[@]}"; do
   printf '  %-32s %s\n' "$edge" "${edges[$edge]}"
 done | sort
 if [ ${#violations[@]} -gt 0 ]; then
-  echo "Upward includes:"
+  echo "Includes that break the layering:"
   printf '  %s\n' "${violations[@]}"
   exit 1
 fi
-echo "No include runs upward."
+echo "No include breaks the layering."
