@@ -1,12 +1,11 @@
 #include "browser/web_wnd.h"
 
-#include "browser/message_box.h"
 #include "components/component.h"
 #include "components/container.h"
+#include "components/message_box.h"
+#include "frame/app_icon.h"
 #include "platform/icon.h"
-#include "platform/image.h"
 #include "services/app_config.h"
-#include "services/resources.h"
 
 IMPLEMENT_DYNAMIC(CQVEWebWnd, CQVEWnd)
 
@@ -16,28 +15,6 @@ constexpr DWORD kAddedStyles = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | 
                                WS_MAXIMIZEBOX;
 constexpr DWORD kKeptStyles = 0xFF3FFF7F;
 constexpr DWORD kStrippedExStyles = 0x20301;
-constexpr int kAppIconId = 128;
-constexpr int kSmallIconSize = 24;
-
-// The application icon at size x size pixels, or none when the resource is
-// missing or not an image.
-HICON LoadAppIcon(int size) {
-  const ResourceEntry* entry = FindResourceData(u"ICON", kAppIconId);
-  if (!entry) return nullptr;
-  CImage source;
-  if (!source.LoadFromMemory(entry->data, entry->size)) return nullptr;
-  CImage scaled;
-  if (!scaled.Create(size, size, 32, CImage::createAlphaChannel)) return nullptr;
-  HDC dc = scaled.GetDC();
-  ImageDrawAttributes alpha;
-  alpha.pixels = ImageDrawAttributes::Pixels::kAlpha;
-  source.StretchPart(dc, RECT{0, 0, size, size}, RECT{0, 0, source.GetWidth(), source.GetHeight()},
-                     alpha);
-  scaled.ReleaseDC();
-  ICONINFO info;
-  info.hbmColor = scaled;
-  return CreateIconIndirect(&info);
-}
 
 bool AllZero(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
@@ -45,7 +22,7 @@ bool AllZero(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 &
 
 CQVEWebWnd::CQVEWebWnd() {
   m_autoDelete = true;
-  SetIcons(LoadAppIcon(kSmallIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
+  SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
   m_dispatch.Add(u"refresh", this, &CQVEWebWnd::refresh);
   m_dispatch.Add(u"showMessageDialog", this, &CQVEWebWnd::showMessageDialog);
 }
@@ -77,7 +54,7 @@ void CQVEWebWnd::GoForwardView() { m_host.GoForwardInHistory(); }
 
 int CQVEWebWnd::ShowMessageDialog(const std::u16string& text, const std::u16string& caption,
                                   UINT type) {
-  return QveMessageBox(this, m_wndBase.m_skin, text, caption, type);
+  return ShowMessageBox(this, text, caption, type, m_wndBase.m_skin);
 }
 
 void CQVEWebWnd::OnWndDestroyed(CWnd*) {}
@@ -91,7 +68,7 @@ void CQVEWebWnd::OnWindowClosing(CQVEHtmlHostWnd*, bool, bool*) {}
 
 int CQVEWebWnd::ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                             UINT type) {
-  return QveMessageBox(CWnd::FromHandle(owner), m_wndBase.m_skin, text, caption, type);
+  return ShowMessageBox(CWnd::FromHandle(owner), text, caption, type, m_wndBase.m_skin);
 }
 
 void CQVEWebWnd::SetUrl(const std::u16string& url) { m_host.InitialUrl = url; }

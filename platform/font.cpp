@@ -154,13 +154,32 @@ PangoLayout* NewLayout(const gdi::Font* font, const std::string& utf8) {
   return layout;
 }
 
-int Width(const gdi::Font* font, const std::string& utf8) {
-  if (utf8.empty()) return 0;
+int PieceWidth(const gdi::Font* font, const std::string& utf8) {
   PangoLayout* layout = NewLayout(font, utf8);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   g_object_unref(layout);
   return logical.width;
+}
+
+// Pango measures in 1/1024 pixel in an int, so a line over about two
+// million pixels wraps around to a small or negative width: a long text is
+// measured in pieces (cut between characters) and the sum saturates.
+constexpr size_t kMeasurePieceBytes = 4096;
+constexpr long long kWidestMeasured = 1 << 28;
+
+int Width(const gdi::Font* font, const std::string& utf8) {
+  if (utf8.empty()) return 0;
+  if (utf8.size() <= kMeasurePieceBytes) return PieceWidth(font, utf8);
+  long long total = 0;
+  for (size_t start = 0; start < utf8.size();) {
+    size_t end = std::min(utf8.size(), start + kMeasurePieceBytes);
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    total += PieceWidth(font, utf8.substr(start, end - start));
+    if (total >= kWidestMeasured) return static_cast<int>(kWidestMeasured);
+    start = end;
+  }
+  return static_cast<int>(total);
 }
 
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -186,8 +205,14 @@ std::u16string StripPrefixes(const std::u16string& text, bool process, std::vect
 // `atWord`, cut after the last space of that start when there is one.
 std::u16string EndEllipsis(const gdi::Font* font, const std::u16string& text, int limit,
                            bool atWord) {
+  // The prefix that fits is searched from short prefixes up, so a long
+  // text is not measured whole at every step.
   size_t lo = 0;
-  size_t hi = text.size();
+  size_t hi = std::min<size_t>(text.size(), 64);
+  while (hi < text.size() && Width(font, Utf16ToUtf8(text.substr(0, hi) + u"...")) <= limit) {
+    lo = hi;
+    hi = std::min(text.size(), hi * 2);
+  }
   while (lo < hi) {
     size_t mid = (lo + hi + 1) / 2;
     if (Width(font, Utf16ToUtf8(text.substr(0, mid) + u"...")) <= limit) {

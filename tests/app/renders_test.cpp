@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "browser/message_box.h"
 #include "components/component.h"
+#include "components/message_box.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
 #include "services/resources.h"
@@ -207,51 +207,69 @@ TEST_F(RenderTest, ClearCacheDialog) {
   Save("clear_cache_done.png");
 }
 
-TEST_F(RenderTest, MessageBoxYesNoCancel) {
-  // The box runs its own modal loop; the step runs inside it once the box is up.
-  int shownButtons = 0;
-  screen->RunWhenIdle([&] {
-    HWND box = screen->ActiveNative();
-    CQVEWndBase* base = GetWndBase(box);
-    if (base == nullptr) {
-      ADD_FAILURE() << "no message box";
-      PostMessageW(box, WM_CLOSE, 0, 0);
-      return;
-    }
-    RECT client;
-    GetClientRect(box, &client);
-    auto pixel = [&](int x, int y) { return screen->PixelAt(box, x, y); };
-    EXPECT_EQ(pixel(client.right / 2, 4), Opaque(kCaption));
-    EXPECT_EQ(pixel(client.right / 2, 40), Opaque(RGB(56, 56, 56)));
-    // Yes, No and Cancel are shown with their captions; the other answers stay hidden.
-    for (int id : {1, 2, 3, 4, 5, 6, 7, 10, 11}) {
-      CQVEComponent* button = base->FindComponent(id);
-      EXPECT_NE(button, nullptr) << id;
-      if (button == nullptr || !button->IsVisible()) continue;
-      ++shownButtons;
-      RECT r;
-      button->GetWindowRect(&r);
-      int bright = 0;
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) bright += Brightness(pixel(x, y)) > 3 * 160;
-      EXPECT_GT(bright, 10) << "caption of button " << id;
-    }
-    const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(screen->SavePng(box, dir + "/message_box_yesnocancel.png"));
-    RECT no;
-    base->FindComponent(IDNO)->GetWindowRect(&no);
-    POINT p{(no.left + no.right) / 2, (no.top + no.bottom) / 2};
-    ClientToScreen(box, &p);
-    // Queued as real input, so the box's own loop takes the click.
-    BackendEvents::MouseMove(p);
-    BackendEvents::MouseButton(MouseButton::Left, true, p);
-    BackendEvents::MouseButton(MouseButton::Left, false, p);
-  });
-  const int answer = QveMessageBox(nullptr, &appSkin, u"确定要切换账号吗？\r\n未保存的设置将会丢失。",
-                                   u"星海远征", MB_YESNOCANCEL | MB_ICONQUESTION);
-  EXPECT_EQ(shownButtons, 3);
-  EXPECT_EQ(answer, IDNO);
+TEST_F(RenderTest, MessageBoxes) {
+  const struct {
+    UINT type;
+    const char16_t* text;
+    int buttons;
+    const char* file;
+  } cases[] = {
+      {MB_OK | MB_ICONINFORMATION, u"充值已到账。", 1, "message_box_ok.png"},
+      {MB_OKCANCEL | MB_ICONQUESTION, u"确定要刷新游戏页面吗？", 2, "message_box_okcancel.png"},
+      {MB_YESNOCANCEL | MB_ICONEXCLAMATION, u"确定要切换账号吗？\r\n未保存的设置将会丢失。", 3,
+       "message_box_yesnocancel.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    CQVEMessageBox box;
+    ASSERT_TRUE(box.LoadMessageFrame(&appSkin));
+    box.m_caption = u"星海远征";
+    box.m_text.assign(c.text);
+    box.m_type = c.type;
+    int shownButtons = 0;
+    // The box runs its own modal loop; the step runs inside it once the box is up.
+    screen->RunWhenIdle([&] {
+      HWND hwnd = box.GetSafeHwnd();
+      CQVEWndBase& base = box.GetWndBase();
+      RECT client;
+      GetClientRect(hwnd, &client);
+      auto pixel = [&](int x, int y) { return screen->PixelAt(hwnd, x, y); };
+      EXPECT_EQ(pixel(client.right / 2, 4), Opaque(kCaption));
+      EXPECT_EQ(pixel(client.right - 4, 40), Opaque(RGB(56, 56, 56)));
+      for (int id : {1, 2, 3, 4, 5, 6, 7, 10, 11}) {
+        CQVEComponent* button = base.FindComponent(id);
+        if (button == nullptr || !button->IsVisible()) continue;
+        ++shownButtons;
+        RECT r;
+        button->GetWindowRect(&r);
+        int bright = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) bright += Brightness(pixel(x, y)) > 3 * 160;
+        EXPECT_GT(bright, 10) << "caption of button " << id;
+      }
+      // The icon cell is drawn where the skin puts it, left of the text.
+      RECT label;
+      base.FindComponent(0xE002)->GetWindowRect(&label);
+      int coloured = 0;
+      for (int y = label.top; y < label.top + 41; ++y)
+        for (int x = label.left; x < label.left + 40; ++x) coloured += pixel(x, y) != Opaque(RGB(56, 56, 56));
+      EXPECT_GT(coloured, 200) << "the icon";
+      const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
+      std::filesystem::create_directories(dir);
+      EXPECT_TRUE(screen->SavePng(hwnd, dir + "/" + c.file));
+      RECT last;
+      base.FindComponent(c.type & 0xF ? IDCANCEL : IDOK)->GetWindowRect(&last);
+      POINT p{(last.left + last.right) / 2, (last.top + last.bottom) / 2};
+      ClientToScreen(hwnd, &p);
+      // Queued as real input, so the box's own loop takes the click.
+      BackendEvents::MouseMove(p);
+      BackendEvents::MouseButton(MouseButton::Left, true, p);
+      BackendEvents::MouseButton(MouseButton::Left, false, p);
+    });
+    const int answer = box.DoModal(nullptr, box.m_caption.c_str(), -1, -1, MLF_SHOWONIDLE);
+    EXPECT_EQ(shownButtons, c.buttons);
+    EXPECT_EQ(answer, c.type & 0xF ? IDCANCEL : IDOK);
+  }
 }
 
 }  // namespace
