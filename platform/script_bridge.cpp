@@ -13,32 +13,32 @@ constexpr int kMaxJsonDepth = 64;
 
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text) : text_(text) {}
+  explicit JsonReader(std::string_view text) : m_text(text) {}
 
   bool ReadDocument(JsonValue* out) {
     SkipSpace();
     if (!ReadValue(out, 0)) return false;
     SkipSpace();
-    return pos_ == text_.size();
+    return m_pos == m_text.size();
   }
 
  private:
   void SkipSpace() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
-      ++pos_;
+    while (m_pos < m_text.size() &&
+           (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r')) {
+      ++m_pos;
     }
   }
 
   bool Consume(std::string_view word) {
-    if (text_.substr(pos_, word.size()) != word) return false;
-    pos_ += word.size();
+    if (m_text.substr(m_pos, word.size()) != word) return false;
+    m_pos += word.size();
     return true;
   }
 
   bool ReadValue(JsonValue* out, int depth) {
-    if (depth > kMaxJsonDepth || pos_ >= text_.size()) return false;
-    char c = text_[pos_];
+    if (depth > kMaxJsonDepth || m_pos >= m_text.size()) return false;
+    char c = m_text[m_pos];
     if (c == '{') return ReadObject(out, depth);
     if (c == '[') return ReadArray(out, depth);
     if (c == '"') {
@@ -64,16 +64,16 @@ class JsonReader {
 
   bool ReadObject(JsonValue* out, int depth) {
     out->kind = JsonValue::Kind::Object;
-    ++pos_;
+    ++m_pos;
     SkipSpace();
-    if (pos_ < text_.size() && text_[pos_] == '}') {
-      ++pos_;
+    if (m_pos < m_text.size() && m_text[m_pos] == '}') {
+      ++m_pos;
       return true;
     }
     for (;;) {
       SkipSpace();
       std::u16string name;
-      if (pos_ >= text_.size() || text_[pos_] != '"' || !ReadString(&name)) return false;
+      if (m_pos >= m_text.size() || m_text[m_pos] != '"' || !ReadString(&name)) return false;
       SkipSpace();
       if (!Consume(":")) return false;
       SkipSpace();
@@ -88,10 +88,10 @@ class JsonReader {
 
   bool ReadArray(JsonValue* out, int depth) {
     out->kind = JsonValue::Kind::Array;
-    ++pos_;
+    ++m_pos;
     SkipSpace();
-    if (pos_ < text_.size() && text_[pos_] == ']') {
-      ++pos_;
+    if (m_pos < m_text.size() && m_text[m_pos] == ']') {
+      ++m_pos;
       return true;
     }
     for (;;) {
@@ -115,14 +115,14 @@ class JsonReader {
   // Strings keep \u escapes as the UTF-16 units they name, lone
   // surrogates included, so text crosses without change.
   bool ReadString(std::u16string* out) {
-    ++pos_;
+    ++m_pos;
     std::string run;
     auto flush = [&] {
       out->append(Utf8ToUtf16(run));
       run.clear();
     };
-    while (pos_ < text_.size()) {
-      char c = text_[pos_++];
+    while (m_pos < m_text.size()) {
+      char c = m_text[m_pos++];
       if (c == '"') {
         flush();
         return true;
@@ -132,8 +132,8 @@ class JsonReader {
         run.push_back(c);
         continue;
       }
-      if (pos_ >= text_.size()) return false;
-      char e = text_[pos_++];
+      if (m_pos >= m_text.size()) return false;
+      char e = m_text[m_pos++];
       char16_t unit = 0;
       switch (e) {
         case '"': unit = u'"'; break;
@@ -145,14 +145,14 @@ class JsonReader {
         case 'r': unit = u'\r'; break;
         case 't': unit = u'\t'; break;
         case 'u': {
-          if (pos_ + 4 > text_.size()) return false;
+          if (m_pos + 4 > m_text.size()) return false;
           int value = 0;
           for (int i = 0; i < 4; ++i) {
-            int digit = HexDigit(text_[pos_ + i]);
+            int digit = HexDigit(m_text[m_pos + i]);
             if (digit < 0) return false;
             value = value * 16 + digit;
           }
-          pos_ += 4;
+          m_pos += 4;
           unit = static_cast<char16_t>(value);
           break;
         }
@@ -166,31 +166,31 @@ class JsonReader {
   }
 
   bool ReadNumber(JsonValue* out) {
-    size_t start = pos_;
-    if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
-    size_t digits = pos_;
-    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-    if (pos_ == digits) return false;
-    if (pos_ < text_.size() && text_[pos_] == '.') {
-      size_t fraction = ++pos_;
-      while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-      if (pos_ == fraction) return false;
+    size_t start = m_pos;
+    if (m_pos < m_text.size() && m_text[m_pos] == '-') ++m_pos;
+    size_t digits = m_pos;
+    while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
+    if (m_pos == digits) return false;
+    if (m_pos < m_text.size() && m_text[m_pos] == '.') {
+      size_t fraction = ++m_pos;
+      while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
+      if (m_pos == fraction) return false;
     }
-    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-      ++pos_;
-      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-      size_t exponent = pos_;
-      while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-      if (pos_ == exponent) return false;
+    if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+      ++m_pos;
+      if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) ++m_pos;
+      size_t exponent = m_pos;
+      while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
+      if (m_pos == exponent) return false;
     }
-    std::string number(text_.substr(start, pos_ - start));
+    std::string number(m_text.substr(start, m_pos - start));
     out->kind = JsonValue::Kind::Number;
     out->number = std::strtod(number.c_str(), nullptr);
     return true;
   }
 
-  std::string_view text_;
-  size_t pos_ = 0;
+  std::string_view m_text;
+  size_t m_pos = 0;
 };
 
 // The text JavaScript gives a number: integers without a fraction, other
@@ -443,21 +443,21 @@ void ScriptAccessPolicy::AllowHost(std::u16string_view hostAndPort) {
   // page's origin leaves out.
   if (rule.port == u"80") rule.port.clear();
   if (rule.host.empty()) return;
-  (domain ? domains_ : hosts_).push_back(std::move(rule));
+  (domain ? m_domains : m_hosts).push_back(std::move(rule));
 }
 
-void ScriptAccessPolicy::AllowUrl(std::u16string_view url) { urls_.emplace_back(url); }
+void ScriptAccessPolicy::AllowUrl(std::u16string_view url) { m_urls.emplace_back(url); }
 
 bool ScriptAccessPolicy::Allows(std::u16string_view url) const {
-  for (const std::u16string& allowed : urls_) {
+  for (const std::u16string& allowed : m_urls) {
     if (allowed == url) return true;
   }
   std::u16string scheme, host, port;
   if (!SplitWebOrigin(url, &scheme, &host, &port)) return false;
-  for (const HostRule& rule : hosts_) {
+  for (const HostRule& rule : m_hosts) {
     if (rule.host == host && rule.port == port) return true;
   }
-  for (const HostRule& rule : domains_) {
+  for (const HostRule& rule : m_domains) {
     if (rule.port != port) continue;
     if (host == rule.host) return true;
     if (host.size() > rule.host.size() &&
@@ -479,10 +479,10 @@ std::string ScriptAccessPolicy::ToJson() const {
     return json + "]";
   };
   std::string urls = "[";
-  for (size_t i = 0; i < urls_.size(); ++i) {
+  for (size_t i = 0; i < m_urls.size(); ++i) {
     if (i) urls += ",";
-    urls += JsonQuote(urls_[i]);
+    urls += JsonQuote(m_urls[i]);
   }
   urls += "]";
-  return "{\"hosts\":" + rules(hosts_) + ",\"domains\":" + rules(domains_) + ",\"urls\":" + urls + "}";
+  return "{\"hosts\":" + rules(m_hosts) + ",\"domains\":" + rules(m_domains) + ",\"urls\":" + urls + "}";
 }

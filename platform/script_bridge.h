@@ -90,7 +90,7 @@ class ScriptAccessPolicy {
     std::u16string host;
     std::u16string port;
   };
-  std::vector<HostRule> hosts_;
-  std::vector<HostRule> domains_;
-  std::vector<std::u16string> urls_;
+  std::vector<HostRule> m_hosts;
+  std::vector<HostRule> m_domains;
+  std::vector<std::u16string> m_urls;
 };

@@ -80,12 +80,12 @@ class ScriptDispatchMap {
     entry.invoke = [object, method](const std::vector<ScriptValue>& args) {
       return Call(object, method, args, std::index_sequence_for<A...>{});
     };
-    methods_.push_back(std::move(entry));
+    m_methods.push_back(std::move(entry));
   }
 
   // The method of that name (exact case), or null.
   const ScriptMethod* Find(std::u16string_view name) const;
-  const std::vector<ScriptMethod>& Methods() const { return methods_; }
+  const std::vector<ScriptMethod>& Methods() const { return m_methods; }
 
  private:
   template <typename T, typename R, typename... A, std::size_t... I>
@@ -100,7 +100,7 @@ class ScriptDispatchMap {
     }
   }
 
-  std::vector<ScriptMethod> methods_;
+  std::vector<ScriptMethod> m_methods;
 };
 
 // An object page script can hold under a global name.

@@ -15,11 +15,11 @@ AppConfig& AppConfig::Instance() {
 }
 
 AppConfig::AppConfig(std::u16string besideExecutable, std::u16string userSettings)
-    : settingsPath_(std::move(besideExecutable)), userSettingsPath_(std::move(userSettings)) {}
+    : m_settingsPath(std::move(besideExecutable)), m_userSettingsPath(std::move(userSettings)) {}
 
 int AppConfig::GetInt(std::u16string_view section, std::u16string_view key) const {
-  if (PathExists(settingsPath_) || userSettingsPath_.empty()) return ReadIniInt(settingsPath_, section, key, 0);
-  return ReadIniInt(userSettingsPath_, section, key, 0);
+  if (PathExists(m_settingsPath) || m_userSettingsPath.empty()) return ReadIniInt(m_settingsPath, section, key, 0);
+  return ReadIniInt(m_userSettingsPath, section, key, 0);
 }
 
 std::u16string UserSettingsPath() {

@@ -16,15 +16,15 @@ class AppConfig {
   AppConfig(std::u16string besideExecutable, std::u16string userSettings);
 
   // The application folder followed by "config.ini".
-  const std::u16string& GetSettingsPath() const { return settingsPath_; }
+  const std::u16string& GetSettingsPath() const { return m_settingsPath; }
   // $XDG_CONFIG_HOME (or ~/.config) /qveclient/config.ini.
-  const std::u16string& GetUserSettingsPath() const { return userSettingsPath_; }
+  const std::u16string& GetUserSettingsPath() const { return m_userSettingsPath; }
   // An integer of the settings file; 0 when the file or the key is missing.
   int GetInt(std::u16string_view section, std::u16string_view key) const;
 
  private:
-  std::u16string settingsPath_;
-  std::u16string userSettingsPath_;
+  std::u16string m_settingsPath;
+  std::u16string m_userSettingsPath;
 };
 
 // The executable's full path.

@@ -14,11 +14,11 @@ class SessionLog {
   static SessionLog* Instance();
   static void Destroy();
 
-  std::int32_t GetDebugLevel() const { return debugLevel_; }
+  std::int32_t GetDebugLevel() const { return m_debugLevel; }
 
  private:
   SessionLog() = default;
-  std::int32_t debugLevel_ = 31;
+  std::int32_t m_debugLevel = 31;
 };
 
 // The program's log message formats.
@@ -38,20 +38,20 @@ inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside t
 // One argument of a log line: an integer or a wide string.
 class LogArg {
  public:
-  LogArg(std::int32_t value) : number_(value) {}
-  LogArg(std::uint32_t value) : number_(value) {}
-  LogArg(const char16_t* text) : text_(text ? text : u""), isText_(true) {}
-  LogArg(const std::u16string& text) : text_(text), isText_(true) {}
-  LogArg(std::u16string_view text) : text_(text), isText_(true) {}
+  LogArg(std::int32_t value) : m_number(value) {}
+  LogArg(std::uint32_t value) : m_number(value) {}
+  LogArg(const char16_t* text) : m_text(text ? text : u""), m_isText(true) {}
+  LogArg(const std::u16string& text) : m_text(text), m_isText(true) {}
+  LogArg(std::u16string_view text) : m_text(text), m_isText(true) {}
 
-  bool IsText() const { return isText_; }
-  std::int64_t Number() const { return number_; }
-  std::u16string_view Text() const { return text_; }
+  bool IsText() const { return m_isText; }
+  std::int64_t Number() const { return m_number; }
+  std::u16string_view Text() const { return m_text; }
 
  private:
-  std::int64_t number_ = 0;
-  std::u16string_view text_;
-  bool isText_ = false;
+  std::int64_t m_number = 0;
+  std::u16string_view m_text;
+  bool m_isText = false;
 };
 
 // The wide printf convention the log uses: %s a wide string, %d a 32-bit

@@ -209,32 +209,32 @@ struct XmlDocument::Attribute {
   std::uint32_t next = 0;   // first character after the attribute
 };
 
-XmlDocument::XmlDocument(unsigned flags) : flags_(flags) { GrowTable(8); }
+XmlDocument::XmlDocument(unsigned flags) : m_flags(flags) { GrowTable(8); }
 
-ElementRecord& XmlDocument::Record(std::uint32_t index) { return segments_[index >> 16][index & 0xFFFF]; }
+ElementRecord& XmlDocument::Record(std::uint32_t index) { return m_segments[index >> 16][index & 0xFFFF]; }
 
 const ElementRecord& XmlDocument::Record(std::uint32_t index) const {
-  return segments_[index >> 16][index & 0xFFFF];
+  return m_segments[index >> 16][index & 0xFFFF];
 }
 
 void XmlDocument::GrowTable(std::uint32_t capacity) {
-  capacity_ = capacity;
+  m_capacity = capacity;
   std::size_t count = (static_cast<std::size_t>(capacity) + kSegmentSize - 1) / kSegmentSize;
-  segments_.resize(count);
+  m_segments.resize(count);
   for (std::size_t s = 0; s < count; ++s) {
     std::size_t want = std::min<std::size_t>(kSegmentSize, capacity - s * kSegmentSize);
-    if (segments_[s].size() < want) {
+    if (m_segments[s].size() < want) {
       // Only the last segment is ever below full size; reserving exactly
       // keeps the half-again growth rule instead of the vector's own.
-      segments_[s].reserve(want);
-      segments_[s].resize(want);
+      m_segments[s].reserve(want);
+      m_segments[s].resize(want);
     }
   }
 }
 
 std::uint32_t XmlDocument::NewRecord() {
-  if (nextFree_ >= capacity_) GrowTable(capacity_ + capacity_ / 2);
-  std::uint32_t index = nextFree_++;
+  if (m_nextFree >= m_capacity) GrowTable(m_capacity + m_capacity / 2);
+  std::uint32_t index = m_nextFree++;
   Record(index) = ElementRecord{};
   return index;
 }
@@ -244,12 +244,12 @@ bool XmlDocument::SetText(const char16_t* text) {
 }
 
 bool XmlDocument::SetText(std::u16string_view text) {
-  text_.assign(text.begin(), text.end());
-  result_.clear();
+  m_text.assign(text.begin(), text.end());
+  m_result.clear();
   Index();
-  parent_ = current_ = child_ = 0;
-  nodeKind_ = 0;
-  nodeOffset_ = nodeLength_ = 0;
+  m_parent = m_current = m_child = 0;
+  m_nodeKind = 0;
+  m_nodeOffset = m_nodeLength = 0;
   return IsWellFormed();
 }
 
@@ -264,7 +264,7 @@ bool XmlDocument::IsWellFormed() const {
 
 XmlDocument::Span XmlDocument::NameToken(std::uint32_t pos, std::uint32_t limit) const {
   std::uint32_t end = pos;
-  while (end < limit && !IsTokenStop(text_[end])) ++end;
+  while (end < limit && !IsTokenStop(m_text[end])) ++end;
   if (end == pos && pos < limit) ++end;
   return Span{pos, end - pos};
 }
@@ -276,42 +276,42 @@ XmlDocument::Node XmlDocument::Malformed(std::uint32_t pos, std::uint32_t errorA
   node.errorKey = key;
   node.errorType = type;
   if (type) {
-    node.end = static_cast<std::uint32_t>(text_.size());
+    node.end = static_cast<std::uint32_t>(m_text.size());
   } else {
-    std::size_t gt = text_.find(u'>', std::max(errorAt, pos + 1));
-    node.end = gt == std::u16string::npos ? static_cast<std::uint32_t>(text_.size())
+    std::size_t gt = m_text.find(u'>', std::max(errorAt, pos + 1));
+    node.end = gt == std::u16string::npos ? static_cast<std::uint32_t>(m_text.size())
                                           : static_cast<std::uint32_t>(gt + 1);
   }
   return node;
 }
 
 XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
-  const auto n = static_cast<std::uint32_t>(text_.size());
+  const auto n = static_cast<std::uint32_t>(m_text.size());
   Node node;
   auto runTo = [&](std::uint32_t from, std::u16string_view terminator, int kind,
                    const char16_t* type) -> Node {
-    std::size_t at = text_.find(terminator, from);
+    std::size_t at = m_text.find(terminator, from);
     if (at == std::u16string::npos) return Malformed(pos, pos, u"unterminated_tag_syntax", type);
     node.kind = kind;
     node.end = static_cast<std::uint32_t>(at + terminator.size());
     return node;
   };
 
-  if (text_[pos] != u'<') {
+  if (m_text[pos] != u'<') {
     bool blank = true;
     std::uint32_t i = pos;
-    for (; i < n && text_[i] != u'<'; ++i) blank = blank && IsWs(text_[i]);
+    for (; i < n && m_text[i] != u'<'; ++i) blank = blank && IsWs(m_text[i]);
     node.kind = blank ? kXmlNodeWhitespace : kXmlNodeText;
     node.end = i;
     return node;
   }
   if (pos + 1 >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"tag");
-  char16_t c1 = text_[pos + 1];
+  char16_t c1 = m_text[pos + 1];
   if (c1 == u'/') {
     Node end = runTo(pos + 2, u">", kXmlNodeLoneEndTag, u"end_tag");
     if (end.kind == kXmlNodeLoneEndTag) {
       std::uint32_t at = pos + 2;
-      while (at < end.end - 1 && IsWs(text_[at])) ++at;
+      while (at < end.end - 1 && IsWs(m_text[at])) ++at;
       end.name = NameToken(at, end.end - 1);
     }
     return end;
@@ -319,15 +319,15 @@ XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
   if (c1 == u'?') return runTo(pos + 2, u"?>", kXmlNodeProcessingInstruction, u"processing_instruction");
   if (c1 == u'!') {
     if (pos + 2 >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"tag");
-    char16_t c2 = text_[pos + 2];
+    char16_t c2 = m_text[pos + 2];
     if (c2 == u'-') {
       if (pos + 3 >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"comment");
-      if (text_[pos + 3] != u'-') return Malformed(pos, pos + 3, u"comment_tag_syntax", nullptr);
+      if (m_text[pos + 3] != u'-') return Malformed(pos, pos + 3, u"comment_tag_syntax", nullptr);
       return runTo(pos + 4, u"-->", kXmlNodeComment, u"comment");
     }
     if (c2 == u'[') {
       if (pos + 3 >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"cdata_section");
-      if (text_[pos + 3] != u'C') return Malformed(pos, pos + 3, u"cdata_section_syntax", nullptr);
+      if (m_text[pos + 3] != u'C') return Malformed(pos, pos + 3, u"cdata_section_syntax", nullptr);
       return runTo(pos + 4, u"]]>", kXmlNodeCData, u"cdata_section");
     }
     if (c2 == u'D') return ScanDocumentType(pos);
@@ -338,7 +338,7 @@ XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
 }
 
 XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32_t limit) const {
-  const char16_t* t = text_.data();
+  const char16_t* t = m_text.data();
   Attribute a;
   // A quoted token from its opening quote to the same quote before limit.
   auto quoted = [t, limit](std::uint32_t open, Span* content, std::uint32_t* next) {
@@ -392,7 +392,7 @@ XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32
 }
 
 XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos) const {
-  const auto n = static_cast<std::uint32_t>(text_.size());
+  const auto n = static_cast<std::uint32_t>(m_text.size());
   Node node;
   std::uint32_t i = AttributesStart(pos, n);
   node.name = NameToken(pos + 1, i);
@@ -402,7 +402,7 @@ XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos) const {
   std::uint32_t slashAt = 0;
   while (true) {
     if (i >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"start_tag");
-    char16_t c = text_[i];
+    char16_t c = m_text[i];
     if (IsWs(c)) {
       slashAllowed = true;
       ++i;
@@ -427,25 +427,25 @@ XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos) const {
 }
 
 XmlDocument::Node XmlDocument::ScanDocumentType(std::uint32_t pos) const {
-  const auto n = static_cast<std::uint32_t>(text_.size());
+  const auto n = static_cast<std::uint32_t>(m_text.size());
   auto unterminated = [&] { return Malformed(pos, pos, u"unterminated_tag_syntax", u"document_type"); };
   auto syntax = [&](std::uint32_t at) { return Malformed(pos, at, u"doctype_tag_syntax", nullptr); };
   // Skips a quoted run at i; false when it is not closed.
   auto skipQuoted = [&](std::uint32_t* i) {
-    std::size_t close = text_.find(text_[*i], *i + 1);
+    std::size_t close = m_text.find(m_text[*i], *i + 1);
     if (close == std::u16string::npos) return false;
     *i = static_cast<std::uint32_t>(close) + 1;
     return true;
   };
   auto skipTo = [&](std::uint32_t* i, std::u16string_view terminator) {
-    std::size_t at = text_.find(terminator, *i);
+    std::size_t at = m_text.find(terminator, *i);
     if (at == std::u16string::npos) return false;
     *i = static_cast<std::uint32_t>(at + terminator.size());
     return true;
   };
   std::uint32_t i = pos + 2;
   while (i < n) {
-    char16_t c = text_[i];
+    char16_t c = m_text[i];
     if (c == u'>') {
       Node node;
       node.kind = kXmlNodeDocumentType;
@@ -460,21 +460,21 @@ XmlDocument::Node XmlDocument::ScanDocumentType(std::uint32_t pos) const {
       ++i;
       // The internal subset: markup declarations, comments and processing
       // instructions each close before the declaration can.
-      while (i < n && text_[i] != u']') {
-        char16_t s = text_[i];
+      while (i < n && m_text[i] != u']') {
+        char16_t s = m_text[i];
         if (IsQuote(s)) {
           if (!skipQuoted(&i)) return unterminated();
         } else if (s != u'<') {
           ++i;
-        } else if (text_.compare(i, 4, u"<!--") == 0) {
+        } else if (m_text.compare(i, 4, u"<!--") == 0) {
           if (!skipTo(&i, u"-->")) return unterminated();
-        } else if (text_.compare(i, 2, u"<?") == 0) {
+        } else if (m_text.compare(i, 2, u"<?") == 0) {
           if (!skipTo(&i, u"?>")) return unterminated();
-        } else if (i + 2 < n && text_[i + 1] == u'!' &&
-                   (text_[i + 2] == u'E' || text_[i + 2] == u'A' || text_[i + 2] == u'N')) {
+        } else if (i + 2 < n && m_text[i + 1] == u'!' &&
+                   (m_text[i + 2] == u'E' || m_text[i + 2] == u'A' || m_text[i + 2] == u'N')) {
           i += 3;
-          while (i < n && text_[i] != u'>') {
-            if (IsQuote(text_[i])) {
+          while (i < n && m_text[i] != u'>') {
+            if (IsQuote(m_text[i])) {
               if (!skipQuoted(&i)) return unterminated();
             } else {
               ++i;
@@ -488,9 +488,9 @@ XmlDocument::Node XmlDocument::ScanDocumentType(std::uint32_t pos) const {
       }
       if (i >= n) return unterminated();
       ++i;
-      while (i < n && IsWs(text_[i])) ++i;
+      while (i < n && IsWs(m_text[i])) ++i;
       if (i >= n) return unterminated();
-      if (text_[i] != u'>') return syntax(i);
+      if (m_text[i] != u'>') return syntax(i);
     } else {
       ++i;
     }
@@ -500,7 +500,7 @@ XmlDocument::Node XmlDocument::ScanDocumentType(std::uint32_t pos) const {
 
 std::uint32_t XmlDocument::AttributesStart(std::uint32_t tagStart, std::uint32_t limit) const {
   std::uint32_t i = tagStart + 1;
-  while (i < limit && !IsWs(text_[i]) && text_[i] != u'/' && text_[i] != u'>') ++i;
+  while (i < limit && !IsWs(m_text[i]) && m_text[i] != u'/' && m_text[i] != u'>') ++i;
   return i;
 }
 
@@ -508,12 +508,12 @@ std::uint32_t XmlDocument::AttributesStart(std::uint32_t tagStart, std::uint32_t
 
 bool XmlDocument::TokenMatches(Span token, const char16_t* name, std::size_t nameLength) const {
   if (token.length > nameLength) return false;
-  if (!NamesEqual(text_.data() + token.start, name, token.length, (flags_ & kXmlIgnoreCase) != 0)) return false;
+  if (!NamesEqual(m_text.data() + token.start, name, token.length, (m_flags & kXmlIgnoreCase) != 0)) return false;
   return token.length == nameLength || IsNameTerminator(name[token.length]);
 }
 
 bool XmlDocument::SpansMatch(Span token, Span name) const {
-  return TokenMatches(token, text_.data() + name.start, name.length);
+  return TokenMatches(token, m_text.data() + name.start, name.length);
 }
 
 // ---- Indexing ----
@@ -569,15 +569,15 @@ void XmlDocument::Unend(std::uint32_t index, std::uint32_t offset2) {
   }
   const ElementRecord& u = Record(index);
   Span name = NameToken(u.start + 1, u.start + u.StartTagLength());
-  AddRecord(u"unended_start_tag", u"tagname", std::u16string_view(text_).substr(name.start, name.length),
+  AddRecord(u"unended_start_tag", u"tagname", std::u16string_view(m_text).substr(name.start, name.length),
             u.start, offset2);
 }
 
 void XmlDocument::Index() {
-  segments_.clear();
-  capacity_ = 0;
-  nextFree_ = 1;
-  const auto n = static_cast<std::uint32_t>(text_.size());
+  m_segments.clear();
+  m_capacity = 0;
+  m_nextFree = 1;
+  const auto n = static_cast<std::uint32_t>(m_text.size());
   GrowTable(n / 64 + 8);
   Record(0) = ElementRecord{};
   if (n == 0) return;
@@ -618,7 +618,7 @@ void XmlDocument::Index() {
       while (match > 0 && !SpansMatch(node.name, stack[match - 1].name)) --match;
       if (match == 0) {
         AddRecord(u"lone_end_tag", u"tagname",
-                  std::u16string_view(text_).substr(node.name.start, node.name.length), pos, -1);
+                  std::u16string_view(m_text).substr(node.name.start, node.name.length), pos, -1);
       } else {
         while (stack.size() > match) {
           Unend(stack.back().index, pos + 1);
@@ -650,22 +650,22 @@ void XmlDocument::Index() {
 // temporary document holding the result so far.
 void XmlDocument::AddRecord(const char16_t* key, const char16_t* textName, std::u16string_view textValue,
                             std::int64_t offset, std::int64_t offset2) {
-  if (result_.size() > kResultLimit) return;
+  if (m_result.size() > kResultLimit) return;
   XmlDocument composer(0);
-  composer.SetText(result_);
+  composer.SetText(m_result);
   composer.AddElement(key, u"", kXmlAddNoLineBreaks);
   if (textName) composer.SetAttribute(textName, textValue);
   if (offset >= 0) composer.SetAttribute(u"offset", Decimal(offset));
   if (offset2 >= 0) composer.SetAttribute(u"offset2", Decimal(offset2));
-  result_ = std::move(composer.text_);
+  m_result = std::move(composer.m_text);
 }
 
 // ---- Cursor ----
 
 void XmlDocument::ResetPosition() {
-  current_ = child_ = 0;
-  nodeKind_ = 0;
-  nodeOffset_ = nodeLength_ = 0;
+  m_current = m_child = 0;
+  m_nodeKind = 0;
+  m_nodeOffset = m_nodeLength = 0;
 }
 
 bool XmlDocument::FindElement(const char16_t* name) {
@@ -676,14 +676,14 @@ bool XmlDocument::FindElement(const char16_t* name) {
       if (name[i] == u' ' || name[i] == u'=' || name[i] == u']') return false;
     }
   }
-  std::uint32_t candidate = current_ ? Record(current_).nextSibling : Record(parent_).firstChild;
+  std::uint32_t candidate = m_current ? Record(m_current).nextSibling : Record(m_parent).firstChild;
   for (; candidate != 0; candidate = Record(candidate).nextSibling) {
     const ElementRecord& r = Record(candidate);
     if (nameLength == 0 || TokenMatches(NameToken(r.start + 1, r.start + r.StartTagLength()), name, nameLength)) {
-      current_ = candidate;
-      child_ = 0;
-      nodeKind_ = kXmlNodeElement;
-      nodeOffset_ = nodeLength_ = 0;
+      m_current = candidate;
+      m_child = 0;
+      m_nodeKind = kXmlNodeElement;
+      m_nodeOffset = m_nodeLength = 0;
       return true;
     }
   }
@@ -693,19 +693,19 @@ bool XmlDocument::FindElement(const char16_t* name) {
 bool XmlDocument::FindNextElementNode() {
   // Elements of a level are chained in text order, so the next element
   // node is the next link of the chain.
-  std::uint32_t next = current_ ? Record(current_).nextSibling : Record(parent_).firstChild;
+  std::uint32_t next = m_current ? Record(m_current).nextSibling : Record(m_parent).firstChild;
   if (next == 0) return false;
-  current_ = next;
-  child_ = 0;
-  nodeKind_ = kXmlNodeElement;
-  nodeOffset_ = nodeLength_ = 0;
+  m_current = next;
+  m_child = 0;
+  m_nodeKind = kXmlNodeElement;
+  m_nodeOffset = m_nodeLength = 0;
   return true;
 }
 
 void XmlDocument::LevelBounds(std::uint32_t parent, std::uint32_t* begin, std::uint32_t* end) const {
   if (parent == 0) {
     *begin = 0;
-    *end = static_cast<std::uint32_t>(text_.size());
+    *end = static_cast<std::uint32_t>(m_text.size());
     return;
   }
   const ElementRecord& p = Record(parent);
@@ -715,67 +715,67 @@ void XmlDocument::LevelBounds(std::uint32_t parent, std::uint32_t* begin, std::u
 
 bool XmlDocument::FindNextNode() {
   std::uint32_t begin = 0, end = 0;
-  LevelBounds(parent_, &begin, &end);
+  LevelBounds(m_parent, &begin, &end);
   std::uint32_t pos = begin;
-  if (nodeKind_ == kXmlNodeElement) {
-    pos = Record(current_).start + Record(current_).totalLength;
-  } else if (nodeKind_ != 0) {
-    pos = nodeOffset_ + nodeLength_;
+  if (m_nodeKind == kXmlNodeElement) {
+    pos = Record(m_current).start + Record(m_current).totalLength;
+  } else if (m_nodeKind != 0) {
+    pos = m_nodeOffset + m_nodeLength;
   }
   if (pos >= end) return false;
   Node node = ScanNode(pos);
   if (node.kind == kXmlNodeElement) {
-    std::uint32_t next = current_ ? Record(current_).nextSibling : Record(parent_).firstChild;
+    std::uint32_t next = m_current ? Record(m_current).nextSibling : Record(m_parent).firstChild;
     if (next == 0 || Record(next).start != pos) return false;
-    current_ = next;
-    child_ = 0;
-    nodeKind_ = kXmlNodeElement;
-    nodeOffset_ = nodeLength_ = 0;
+    m_current = next;
+    m_child = 0;
+    m_nodeKind = kXmlNodeElement;
+    m_nodeOffset = m_nodeLength = 0;
     return true;
   }
   // Every end tag that closes an element is passed over with its element,
   // so an end tag met here closes nothing.
-  nodeKind_ = node.kind;
-  nodeOffset_ = pos;
-  nodeLength_ = std::min(node.end, end) - pos;
+  m_nodeKind = node.kind;
+  m_nodeOffset = pos;
+  m_nodeLength = std::min(node.end, end) - pos;
   return true;
 }
 
 bool XmlDocument::EnterElement() {
-  if (nodeKind_ != kXmlNodeElement) return false;
-  parent_ = current_;
-  current_ = child_;
-  child_ = 0;
-  nodeKind_ = current_ ? kXmlNodeElement : 0;
-  nodeOffset_ = nodeLength_ = 0;
+  if (m_nodeKind != kXmlNodeElement) return false;
+  m_parent = m_current;
+  m_current = m_child;
+  m_child = 0;
+  m_nodeKind = m_current ? kXmlNodeElement : 0;
+  m_nodeOffset = m_nodeLength = 0;
   return true;
 }
 
 bool XmlDocument::LeaveElement() {
-  if (parent_ == 0) return false;
-  child_ = current_;
-  current_ = parent_;
-  parent_ = Record(current_).parent;
-  nodeKind_ = kXmlNodeElement;
-  nodeOffset_ = nodeLength_ = 0;
+  if (m_parent == 0) return false;
+  m_child = m_current;
+  m_current = m_parent;
+  m_parent = Record(m_current).parent;
+  m_nodeKind = kXmlNodeElement;
+  m_nodeOffset = m_nodeLength = 0;
   return true;
 }
 
 std::u16string XmlDocument::GetTagName() const {
-  if (nodeKind_ != kXmlNodeElement) return u"";
-  const ElementRecord& r = Record(current_);
+  if (m_nodeKind != kXmlNodeElement) return u"";
+  const ElementRecord& r = Record(m_current);
   Span name = NameToken(r.start + 1, r.start + r.StartTagLength());
-  return text_.substr(name.start, name.length);
+  return m_text.substr(name.start, name.length);
 }
 
 std::u16string XmlDocument::GetNodeName() const {
-  const std::uint32_t limit = nodeOffset_ + nodeLength_;
+  const std::uint32_t limit = m_nodeOffset + m_nodeLength;
   auto tokenAt = [&](std::uint32_t pos) {
-    while (pos < limit && IsWs(text_[pos])) ++pos;
+    while (pos < limit && IsWs(m_text[pos])) ++pos;
     Span s = NameToken(pos, limit);
-    return text_.substr(s.start, s.length);
+    return m_text.substr(s.start, s.length);
   };
-  switch (nodeKind_) {
+  switch (m_nodeKind) {
     case kXmlNodeElement:
       return GetTagName();
     case kXmlNodeText:
@@ -787,9 +787,9 @@ std::u16string XmlDocument::GetNodeName() const {
       return u"#comment";
     case kXmlNodeProcessingInstruction:
     case kXmlNodeLoneEndTag:
-      return tokenAt(nodeOffset_ + 2);
+      return tokenAt(m_nodeOffset + 2);
     case kXmlNodeDocumentType: {
-      std::uint32_t pos = nodeOffset_ + 2;
+      std::uint32_t pos = m_nodeOffset + 2;
       Span first = NameToken(pos, limit);
       return tokenAt(first.start + first.length);
     }
@@ -804,9 +804,9 @@ bool XmlDocument::FindAttributeIn(std::uint32_t from, std::uint32_t limit, const
   std::uint32_t i = from;
   *lastEnd = from;
   while (true) {
-    while (i < limit && IsWs(text_[i])) ++i;
+    while (i < limit && IsWs(m_text[i])) ++i;
     if (i >= limit) return false;
-    char16_t c = text_[i];
+    char16_t c = m_text[i];
     if (c == u'/' || c == u'>' || c == u'?') return false;
     Attribute a = ReadAttribute(i, limit);
     if (a.unterminated) return false;
@@ -822,13 +822,13 @@ bool XmlDocument::FindAttributeIn(std::uint32_t from, std::uint32_t limit, const
 std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
   if (!name) return u"";
   std::uint32_t from = 0, limit = 0;
-  if (nodeKind_ == kXmlNodeElement) {
-    const ElementRecord& r = Record(current_);
+  if (m_nodeKind == kXmlNodeElement) {
+    const ElementRecord& r = Record(m_current);
     limit = r.start + r.StartTagLength();
     from = AttributesStart(r.start, limit);
-  } else if (nodeKind_ == kXmlNodeProcessingInstruction) {
-    limit = nodeOffset_ + nodeLength_;
-    Span target = NameToken(nodeOffset_ + 2, limit);
+  } else if (m_nodeKind == kXmlNodeProcessingInstruction) {
+    limit = m_nodeOffset + m_nodeLength;
+    Span target = NameToken(m_nodeOffset + 2, limit);
     from = target.start + target.length;
   } else {
     return u"";
@@ -836,17 +836,17 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
   Attribute a;
   std::uint32_t lastEnd = 0;
   if (!FindAttributeIn(from, limit, name, &a, &lastEnd)) return u"";
-  return XmlUnescape(std::u16string_view(text_).substr(a.value.start, a.value.length));
+  return XmlUnescape(std::u16string_view(m_text).substr(a.value.start, a.value.length));
 }
 
 // ---- Writing ----
 
 void XmlDocument::ReplaceText(std::uint32_t pos, std::uint32_t removed, std::u16string_view inserted) {
   const auto delta = static_cast<std::int64_t>(inserted.size()) - removed;
-  text_.replace(pos, removed, inserted);
+  m_text.replace(pos, removed, inserted);
   const std::uint32_t after = pos + removed;
-  Record(0).totalLength = static_cast<std::uint32_t>(text_.size());
-  for (std::uint32_t i = 1; i < nextFree_; ++i) {
+  Record(0).totalLength = static_cast<std::uint32_t>(m_text.size());
+  for (std::uint32_t i = 1; i < m_nextFree; ++i) {
     ElementRecord& r = Record(i);
     if (r.start >= after) {
       r.start = static_cast<std::uint32_t>(r.start + delta);
@@ -888,15 +888,15 @@ bool XmlDocument::AddElement(const char16_t* name, std::u16string_view value, un
   const auto elementLength = static_cast<std::uint32_t>(element.size());
   if (!(options & kXmlAddNoLineBreaks)) element += u"\r\n";
 
-  const std::uint32_t parent = parent_;
-  std::uint32_t after = current_;
+  const std::uint32_t parent = m_parent;
+  std::uint32_t after = m_current;
   std::uint32_t pos = 0;
   if (after == 0 && Record(parent).firstChild != 0) after = Record(Record(parent).firstChild).prevSibling;
   if (after != 0) {
     pos = Record(after).start + Record(after).totalLength;
     ReplaceText(pos, 0, element);
   } else if (parent == 0) {
-    pos = static_cast<std::uint32_t>(text_.size());
+    pos = static_cast<std::uint32_t>(m_text.size());
     ReplaceText(pos, 0, element);
   } else if (Record(parent).EndTagLength() != 0) {
     const ElementRecord& p = Record(parent);
@@ -906,12 +906,12 @@ bool XmlDocument::AddElement(const char16_t* name, std::u16string_view value, un
     // The parent had no end tag (it was empty): drop its '/' and give it one.
     ElementRecord& p = Record(parent);
     std::uint32_t tagEnd = p.start + p.StartTagLength();
-    if (text_[tagEnd - 2] == u'/') {
+    if (m_text[tagEnd - 2] == u'/') {
       ReplaceText(tagEnd - 2, 1, u"");
       --tagEnd;
     }
     Span pname = NameToken(p.start + 1, tagEnd);
-    std::u16string endTag = u"</" + text_.substr(pname.start, pname.length) + u">";
+    std::u16string endTag = u"</" + m_text.substr(pname.start, pname.length) + u">";
     pos = tagEnd;
     ReplaceText(pos, 0, element + endTag);
     ElementRecord& q = Record(parent);
@@ -942,16 +942,16 @@ bool XmlDocument::AddElement(const char16_t* name, std::u16string_view value, un
       Record(Record(parent).firstChild).prevSibling = index;
     }
   }
-  current_ = index;
-  child_ = 0;
-  nodeKind_ = kXmlNodeElement;
-  nodeOffset_ = nodeLength_ = 0;
+  m_current = index;
+  m_child = 0;
+  m_nodeKind = kXmlNodeElement;
+  m_nodeOffset = m_nodeLength = 0;
   return true;
 }
 
 bool XmlDocument::SetAttribute(const char16_t* name, std::u16string_view value) {
-  if (nodeKind_ != kXmlNodeElement || !name || !*name) return false;
-  const ElementRecord& r = Record(current_);
+  if (m_nodeKind != kXmlNodeElement || !name || !*name) return false;
+  const ElementRecord& r = Record(m_current);
   const std::uint32_t limit = r.start + r.StartTagLength();
   const std::uint32_t from = AttributesStart(r.start, limit);
   const std::u16string quoted = u"\"" + XmlEscape(value, kXmlEscapeAttribute) + u"\"";

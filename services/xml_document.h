@@ -65,8 +65,8 @@ class XmlDocument {
   bool SetText(const char16_t* text);
   bool SetText(std::u16string_view text);
   bool IsWellFormed() const;
-  const std::u16string& GetResult() const { return result_; }
-  const std::u16string& GetText() const { return text_; }
+  const std::u16string& GetResult() const { return m_result; }
+  const std::u16string& GetText() const { return m_text; }
 
   // Cursor.
   void ResetPosition();
@@ -78,7 +78,7 @@ class XmlDocument {
   bool FindNextNode();
   bool EnterElement();
   bool LeaveElement();
-  int GetNodeKind() const { return nodeKind_; }
+  int GetNodeKind() const { return m_nodeKind; }
 
   std::u16string GetTagName() const;
   std::u16string GetNodeName() const;
@@ -123,19 +123,19 @@ class XmlDocument {
   void LevelBounds(std::uint32_t parent, std::uint32_t* begin, std::uint32_t* end) const;
   void ReplaceText(std::uint32_t pos, std::uint32_t removed, std::u16string_view inserted);
 
-  unsigned flags_;
-  std::u16string text_;
-  std::u16string result_;
-  std::uint32_t parent_ = 0;
-  std::uint32_t current_ = 0;
-  std::uint32_t child_ = 0;
-  std::uint32_t nextFree_ = 1;
-  int nodeKind_ = 0;
-  std::uint32_t nodeOffset_ = 0;
-  std::uint32_t nodeLength_ = 0;
+  unsigned m_flags;
+  std::u16string m_text;
+  std::u16string m_result;
+  std::uint32_t m_parent = 0;
+  std::uint32_t m_current = 0;
+  std::uint32_t m_child = 0;
+  std::uint32_t m_nextFree = 1;
+  int m_nodeKind = 0;
+  std::uint32_t m_nodeOffset = 0;
+  std::uint32_t m_nodeLength = 0;
   // Segments of 65,536 records: growth reallocates only the last one.
-  std::vector<std::vector<ElementRecord>> segments_;
-  std::uint32_t capacity_ = 0;
+  std::vector<std::vector<ElementRecord>> m_segments;
+  std::uint32_t m_capacity = 0;
 };
 
 // Reference encoder and decoder.
