@@ -96,6 +96,44 @@ TEST(Processes, OpenWithShellHandsTheTargetToTheDefaultHandler) {
   EXPECT_EQ(ReadFile(dir.File("opened.txt")), "http://127.0.0.1/a b?c=1&d=$(x)|");
 }
 
+// A fresh machine has no xdg-open: the application the desktop registered
+// for the scheme opens the URL, and with none registered nothing claims
+// success. The desktop's folders are the test's own; the desktop's database
+// is read once per process, and each test runs in a process of its own.
+class DesktopWithoutXdgOpen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"bin", "data", "data/applications", "config", "home"}) {
+      mkdir(dir_.File(folder).c_str(), 0755);
+    }
+    oldPath_ = std::getenv("PATH");
+    setenv("PATH", dir_.File("bin").c_str(), 1);
+    setenv("XDG_DATA_DIRS", dir_.File("data").c_str(), 1);
+    setenv("XDG_DATA_HOME", dir_.File("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", dir_.File("config").c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+
+  TempDir dir_;
+  std::string oldPath_;
+};
+
+TEST_F(DesktopWithoutXdgOpen, TheRegisteredApplicationOpensTheUrl) {
+  dir_.Write("opener", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.opened\"\n", true);
+  dir_.Write("data/applications/qve-opener.desktop",
+             "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + dir_.File("opener") +
+                 " %u\nMimeType=x-scheme-handler/http;\n");
+  dir_.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=qve-opener.desktop\n");
+  EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1"));
+  ASSERT_TRUE(WaitForFile(dir_.File("opener.opened")));
+  EXPECT_EQ(ReadFile(dir_.File("opener.opened")), "http://127.0.0.1/a b?c=1|");
+}
+
+TEST_F(DesktopWithoutXdgOpen, NothingRegisteredIsAFailure) {
+  EXPECT_FALSE(OpenWithShell(u"http://127.0.0.1/nobody"));
+}
+
 TEST(Processes, OnlyWebUrlsAreSafeToHandOut) {
   for (const char16_t* url : {u"http://a/", u"https://a/b?c", u"HTTP://A", u"HttpS://x"}) {
     EXPECT_TRUE(IsSafeExternalUrl(url)) << Utf16ToUtf8(url);
