@@ -1,8 +1,8 @@
 #include "platform/browser_engine.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/browser_store.h"
 #include "platform/headless/test_browser_engine.h"
 
 const GUID IID_IHTMLOMWindowServices = {0x3050F5FC, 0x98B5, 0x11CF,
@@ -55,20 +55,9 @@ bool RegisterOnce(LPCWSTR className, WNDPROC proc) {
 
 }  // namespace
 
-namespace {
+std::string BrowserDataDirectory() { return CBrowserStore::Instance().DataDirectory(); }
 
-std::string XdgHome(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value && value[0] == '/') return value;
-  const char* home = std::getenv("HOME");
-  return std::string(home && home[0] ? home : "/tmp") + "/" + fallback;
-}
-
-}  // namespace
-
-std::string BrowserDataDirectory() { return XdgHome("XDG_DATA_HOME", ".local/share") + "/qve-client/browser"; }
-
-std::string BrowserCacheDirectory() { return XdgHome("XDG_CACHE_HOME", ".cache") + "/qve-client/browser"; }
+std::string BrowserCacheDirectory() { return CBrowserStore::Instance().CacheDirectory(); }
 
 void SetBrowserEngineFactory(BrowserEngineFactory factory) { Factory() = std::move(factory); }
 

@@ -274,9 +274,10 @@ void SetBrowserEngineFactory(BrowserEngineFactory factory);
 std::unique_ptr<IBrowserEngine> CreateBrowserEngine();
 
 // Where the browser keeps what outlives a run: cookies and local storage
-// under the user's data home, its cache under the cache home
-// ($XDG_DATA_HOME or ~/.local/share, $XDG_CACHE_HOME or ~/.cache, then
-// "qve-client/browser"). Clearing the cache clears the second.
+// under the user's data home, its cache under the cache home, in the store
+// this running client holds (platform/browser_store.h). Clearing the cache
+// clears the second. Both are empty when the browser keeps its data in
+// memory only.
 std::string BrowserDataDirectory();
 std::string BrowserCacheDirectory();
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/private_files.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -53,7 +55,11 @@ ProcessId StartChildProcess(const std::vector<std::u16string>& argv, std::u16str
   // glibc reports a failed exec (a missing program, a directory that does
   // not exist) as the spawn's own error, so a pid means the program runs.
   pid_t pid = -1;
+  // The program keeps its own files private; what it starts for the user
+  // gets the user's own mask. The child copies the mask as it is spawned.
+  const mode_t privateMask = umask(UserFileCreationMask());
   int rc = posix_spawnp(&pid, args[0].c_str(), &actions, &attr, pointers.data(), environ);
+  umask(privateMask);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? static_cast<ProcessId>(pid) : kNoProcess;

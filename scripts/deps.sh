@@ -12,7 +12,7 @@ runtime=(
 )
 # Tests and benchmarks only: a packager building the client alone needs none.
 testing=(
-  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
   xvfb xauth xdotool x11-apps imagemagick
   desktop-file-utils appstream dpkg-dev
 )

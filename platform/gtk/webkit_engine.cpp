@@ -7,6 +7,7 @@
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/webkit_compat.h"
+#include "platform/private_files.h"
 #include "platform/scripted_browser_engine.h"
 #include "platform/text.h"
 #include "platform/window_internal.h"
@@ -27,14 +28,20 @@ constexpr char kNoScrollBarsSheet[] =
     "::-webkit-scrollbar { width: 0 !important; height: 0 !important; }";
 
 // One web context for every view, so cookies and cache are shared by all
-// windows and kept between runs.
+// windows and kept between runs in this client's own store.
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     ApplyWebKitRendererWorkaround();
+    // The web processes inherit the mask: what they write is the user's only.
+    MakeNewFilesPrivate();
     std::string data = BrowserDataDirectory();
     std::string cache = BrowserCacheDirectory();
-    g_mkdir_with_parents(data.c_str(), 0700);
-    g_mkdir_with_parents(cache.c_str(), 0700);
+    if (data.empty()) {
+      WebKitWebsiteDataManager* memory = webkit_website_data_manager_new_ephemeral();
+      WebKitWebContext* shared = webkit_web_context_new_with_website_data_manager(memory);
+      g_object_unref(memory);
+      return shared;
+    }
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     WebKitWebContext* shared = webkit_web_context_new_with_website_data_manager(manager);

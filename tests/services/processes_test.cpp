@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/private_files.h"
 #include "platform/text.h"
 #include "test_files.h"
 
@@ -57,6 +58,17 @@ TEST(Processes, StartFailuresAreReported) {
   EXPECT_FALSE(RunProcess(std::u16string(u"/bin/true a\0b", 13), u""));
   EXPECT_TRUE(RunProcess(u"true", u"")) << "found on PATH";
   EXPECT_FALSE(StartHiddenProcess(u"qve-no-such-program-here", u"", u"").IsValid());
+}
+
+TEST(Processes, StartedProgramsGetTheUsersMaskWhileTheProgramKeepsItsFilesPrivate) {
+  TempDir dir;
+  const mode_t users = umask(022);
+  MakeNewFilesPrivate();
+  ProcessHandle h = StartHiddenProcess(u"sh", u"-c \"umask > mask.txt\"", Utf8ToUtf16(dir.path()));
+  ASSERT_TRUE(h.IsValid());
+  ASSERT_TRUE(h.Wait(5000));
+  EXPECT_EQ(ReadFile(dir.File("mask.txt")), "0022\n");
+  EXPECT_EQ(umask(users), static_cast<mode_t>(077)) << "the program's own mask stays private";
 }
 
 TEST(Processes, HiddenProcessIsWaitedOnInSlicesAndClosed) {

@@ -1,0 +1,65 @@
+// Test pages served by the tests themselves on loopback addresses.
+#pragma once
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+
+#include <map>
+#include <string>
+
+#include "platform/text.h"
+
+// Pages by path, served on every address the server listens on.
+class PageServer {
+ public:
+  PageServer() {
+    server_ = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server_, nullptr, Handle, this, nullptr);
+  }
+  ~PageServer() { g_object_unref(server_); }
+
+  bool Listen(const char* address, guint16 port) {
+    GInetAddress* inet = g_inet_address_new_from_string(address);
+    GSocketAddress* socket = g_inet_socket_address_new(inet, port);
+    GError* error = nullptr;
+    bool ok = soup_server_listen(server_, socket, static_cast<SoupServerListenOptions>(0), &error);
+    if (error) g_error_free(error);
+    g_object_unref(socket);
+    g_object_unref(inet);
+    return ok;
+  }
+  // Listens on 127.0.0.1 at a port of the system's choice.
+  bool ListenAnywhere() {
+    GError* error = nullptr;
+    if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+      g_error_free(error);
+      return false;
+    }
+    GSList* uris = soup_server_get_uris(server_);
+    port_ = static_cast<guint16>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    return true;
+  }
+  guint16 Port() const { return port_; }
+  std::u16string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
+    return Utf8ToUtf16("http://" + host + ":" + std::to_string(port_) + path);
+  }
+
+  std::map<std::string, std::string> pages;
+
+ private:
+  static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
+    auto& pages = static_cast<PageServer*>(self)->pages;
+    auto it = pages.find(path);
+    if (it == pages.end()) {
+      soup_server_message_set_status(message, 404, nullptr);
+      return;
+    }
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
+                                     it->second.data(), it->second.size());
+  }
+
+  SoupServer* server_ = nullptr;
+  guint16 port_ = 0;
+};

@@ -1,0 +1,152 @@
+// What the browser leaves on disk, with two clients running at once on the
+// same data and cache homes: each writes its own store, nothing is lost,
+// and nothing in the stores is open to other users.
+#include <gio/gio.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/browser_webkit/page_server.h"
+#include "tests/e2e/harness/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each load sets 60 cookies and 50 local-storage items of its own names,
+// five loads in a row.
+constexpr char kWriterPage[] = R"(<!DOCTYPE html><html><head><script>
+var n = Number(sessionStorage.loads || 0) + 1; sessionStorage.loads = n;
+var who = location.search.slice(1);
+for (var i = 0; i < 60; i++) document.cookie = who + '_' + n + '_' + i + '=v; max-age=86400; path=/';
+for (var j = 0; j < 50; j++) localStorage.setItem(who + '_' + n + '_' + j, 'v');
+if (n < 5) setTimeout(function () { location.reload(); }, 10); else document.title = 'done';
+</script></head><body></body></html>)";
+
+long long CountRows(const fs::path& database, const char* table) {
+  sqlite3* db = nullptr;
+  long long rows = -1;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string query = std::string("SELECT count(*) FROM ") + table;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      rows = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+class StoredDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVE_REQUIRE_TEST_DISPLAY();
+    char pattern[] = "/tmp/qve-stored-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+  }
+
+  // Starts one client's browser on the page, with the shared homes.
+  pid_t StartClient(const std::string& url) {
+    std::vector<std::string> environment{"DISPLAY=" + *TestDisplayName(),
+                                         "XDG_DATA_HOME=" + (root_ / "data").string(),
+                                         "XDG_CACHE_HOME=" + (root_ / "cache").string()};
+    for (char** variable = environ; *variable; ++variable) {
+      const std::string entry = *variable;
+      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = QVE_STORE_WRITER, page = url;
+    char* argv[] = {program.data(), page.data(), nullptr};
+    pid_t pid = -1;
+    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
+  PageServer server;
+  server.pages["/store"] = kWriterPage;
+  ASSERT_TRUE(server.ListenAnywhere());
+  // A client's browser processes write on after the client has ended:
+  // they become this test's children, and the stores are read once every
+  // one of them has ended too.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  std::map<pid_t, int> clients{{StartClient(Utf16ToUtf8(server.Url("/store?a"))), -1},
+                               {StartClient(Utf16ToUtf8(server.Url("/store?b"))), -1}};
+  ASSERT_EQ(clients.count(-1), 0u);
+  // The server answers from this thread's main loop meanwhile.
+  guint tick = g_timeout_add(20, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  for (;;) {
+    int status = 0;
+    pid_t ended = waitpid(-1, &status, WNOHANG);
+    if (ended < 0) break;  // no process of the clients is left
+    if (ended > 0) {
+      if (clients.count(ended)) clients[ended] = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      continue;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now > end + std::chrono::seconds(10)) break;  // what is left was told to end and did not
+    if (now > end) {
+      for (auto& client : clients) kill(client.first, SIGKILL);
+    }
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(tick);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  for (const auto& client : clients) EXPECT_EQ(client.second, 0) << "a client did not finish its page";
+
+  long long cookies = 0, items = 0;
+  std::vector<std::string> stores;
+  for (const fs::directory_entry& store : fs::directory_iterator(root_ / "data" / "qve-client")) {
+    stores.push_back(store.path().filename());
+    cookies += CountRows(store.path() / "cookies.sqlite", "moz_cookies");
+    for (const fs::directory_entry& file : fs::directory_iterator(store.path() / "localstorage")) {
+      items += CountRows(file.path(), "ItemTable");
+    }
+  }
+  std::sort(stores.begin(), stores.end());
+  EXPECT_EQ(stores, (std::vector<std::string>{"browser", "browser-2"}));
+  EXPECT_EQ(cookies, 600);
+  EXPECT_EQ(items, 500);
+
+  for (const char* home : {"data", "cache"}) {
+    const fs::path top = root_ / home / "qve-client";
+    ASSERT_TRUE(fs::is_directory(top));
+    for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+      struct stat info;
+      ASSERT_EQ(lstat(it->path().c_str(), &info), 0);
+      const mode_t mode = info.st_mode & 07777;
+      if (S_ISDIR(info.st_mode)) {
+        EXPECT_EQ(mode, static_cast<mode_t>(0700)) << it->path();
+      } else if (S_ISREG(info.st_mode)) {
+        EXPECT_EQ(mode & 077, static_cast<mode_t>(0)) << it->path();
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "platform/browser_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/private_files.h"
+
+namespace {
+
+class PrivateTree {
+ public:
+  PrivateTree() {
+    char pattern[] = "/tmp/qve-store-test-XXXXXX";
+    if (mkdtemp(pattern)) root_ = pattern;
+  }
+  ~PrivateTree() {
+    std::error_code ignored;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+  }
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Sets or unsets an environment variable for the life of the object.
+class EnvironmentChange {
+ public:
+  EnvironmentChange(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvironmentChange() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrivateFiles, NewFoldersAndTheirMissingParentsAreTheUsersAlone) {
+  PrivateTree tree;
+  const std::string deep = tree.Root() + "/a/b/c";
+  ASSERT_TRUE(MakePrivateDirectory(deep));
+  for (const std::string& folder : {tree.Root() + "/a", tree.Root() + "/a/b", deep}) {
+    EXPECT_EQ(ModeOf(folder), static_cast<mode_t>(0700)) << folder;
+  }
+  EXPECT_TRUE(MakePrivateDirectory(deep)) << "an existing private folder is accepted as it is";
+}
+
+TEST(PrivateFiles, AnOpenFolderIsClosedWithEverythingInIt) {
+  PrivateTree tree;
+  const std::string store = tree.Root() + "/store";
+  std::filesystem::create_directories(store + "/inner");
+  std::ofstream(store + "/cookies.sqlite") << "x";
+  std::ofstream(store + "/inner/item") << "x";
+  chmod(store.c_str(), 0755);
+  chmod((store + "/inner").c_str(), 0755);
+  chmod((store + "/cookies.sqlite").c_str(), 0644);
+  chmod((store + "/inner/item").c_str(), 0666);
+  ASSERT_TRUE(MakePrivateDirectory(store));
+  EXPECT_EQ(ModeOf(store), static_cast<mode_t>(0700));
+  EXPECT_EQ(ModeOf(store + "/inner"), static_cast<mode_t>(0700));
+  EXPECT_EQ(ModeOf(store + "/cookies.sqlite"), static_cast<mode_t>(0600));
+  EXPECT_EQ(ModeOf(store + "/inner/item"), static_cast<mode_t>(0600));
+}
+
+TEST(PrivateFiles, LinksFilesAndOtherUsersFoldersAreRefusedUntouched) {
+  PrivateTree tree;
+  const std::string target = tree.Root() + "/elsewhere";
+  mkdir(target.c_str(), 0755);
+  const std::string link = tree.Root() + "/link";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(MakePrivateDirectory(link));
+  EXPECT_EQ(ModeOf(target), static_cast<mode_t>(0755));
+
+  const std::string file = tree.Root() + "/file";
+  std::ofstream(file) << "x";
+  EXPECT_FALSE(MakePrivateDirectory(file));
+  EXPECT_FALSE(MakePrivateDirectory(file + "/below"));
+  EXPECT_FALSE(MakePrivateDirectory("relative/path"));
+
+  if (geteuid() != 0) return;  // only the superuser can make a folder of someone else's here
+  const std::string foreign = tree.Root() + "/foreign";
+  mkdir(foreign.c_str(), 0777);
+  chmod(foreign.c_str(), 0777);
+  ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(MakePrivateDirectory(foreign));
+  EXPECT_EQ(ModeOf(foreign), static_cast<mode_t>(0777)) << "a folder prepared by another user is not taken";
+}
+
+TEST(BrowserStore, EachRunningClientHoldsAStoreOfItsOwn) {
+  PrivateTree tree;
+  const std::string data = tree.Root() + "/data", cache = tree.Root() + "/cache";
+  std::optional<CBrowserStore> first = CBrowserStore::Take(data, cache);
+  CBrowserStore second = CBrowserStore::Take(data, cache);
+  ASSERT_TRUE(first->IsPersistent());
+  ASSERT_TRUE(second.IsPersistent());
+  EXPECT_EQ(first->DataDirectory(), data + "/qve-client/browser");
+  EXPECT_EQ(first->CacheDirectory(), cache + "/qve-client/browser");
+  EXPECT_EQ(second.DataDirectory(), data + "/qve-client/browser-2");
+  EXPECT_EQ(second.CacheDirectory(), cache + "/qve-client/browser-2");
+  for (const std::string& folder : {data + "/qve-client", second.DataDirectory(), second.CacheDirectory()}) {
+    EXPECT_EQ(ModeOf(folder), static_cast<mode_t>(0700)) << folder;
+  }
+  EXPECT_EQ(ModeOf(second.DataDirectory() + "/.lock"), static_cast<mode_t>(0600));
+
+  first.reset();
+  CBrowserStore third = CBrowserStore::Take(data, cache);
+  EXPECT_EQ(third.DataDirectory(), data + "/qve-client/browser") << "a store is free again when its client ends";
+}
+
+TEST(BrowserStore, WithoutAPrivateFolderTheDataStaysInMemory) {
+  PrivateTree tree;
+  const std::string data = tree.Root() + "/data", cache = tree.Root() + "/cache";
+  mkdir(data.c_str(), 0700);
+  std::ofstream(data + "/qve-client") << "not a folder";
+  EXPECT_FALSE(CBrowserStore::Take(data, cache).IsPersistent());
+  EXPECT_FALSE(CBrowserStore::Take("", cache).IsPersistent()) << "no home at all";
+}
+
+TEST(BrowserStore, WithoutHomeTheHomeOfThePasswordDatabaseIsTaken) {
+  EnvironmentChange noHome("HOME", nullptr);
+  EnvironmentChange noData("XDG_DATA_HOME", nullptr);
+  EnvironmentChange relativeCache("XDG_CACHE_HOME", "relative/cache");
+  const std::string home = UserHomeDirectory();
+  ASSERT_FALSE(home.empty());
+  EXPECT_NE(home.rfind("/tmp", 0), 0u);
+  EXPECT_EQ(UserDataHome(), home + "/.local/share");
+  EXPECT_EQ(UserCacheHome(), home + "/.cache") << "a relative cache home is no home";
+  {
+    EnvironmentChange set("HOME", "/home/someone");
+    EXPECT_EQ(UserHomeDirectory(), "/home/someone");
+  }
+  EnvironmentChange empty("HOME", "");
+  EXPECT_EQ(UserHomeDirectory(), home);
+}
+
+}  // namespace
