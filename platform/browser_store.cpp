@@ -65,10 +65,10 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
       close(lock);
       continue;
     }
-    store.name_ = name;
-    store.data_ = data;
-    store.cache_ = cache;
-    store.lock_ = lock;
+    store.m_name = name;
+    store.m_data = data;
+    store.m_cache = cache;
+    store.m_lock = lock;
     return store;
   }
   return store;
@@ -78,18 +78,18 @@ CBrowserStore::CBrowserStore(CBrowserStore&& other) noexcept { *this = std::move
 
 CBrowserStore& CBrowserStore::operator=(CBrowserStore&& other) noexcept {
   if (this == &other) return *this;
-  if (lock_ >= 0) close(lock_);
-  name_ = std::move(other.name_);
-  data_ = std::move(other.data_);
-  cache_ = std::move(other.cache_);
-  lock_ = other.lock_;
-  other.name_.clear();
-  other.data_.clear();
-  other.cache_.clear();
-  other.lock_ = -1;
+  if (m_lock >= 0) close(m_lock);
+  m_name = std::move(other.m_name);
+  m_data = std::move(other.m_data);
+  m_cache = std::move(other.m_cache);
+  m_lock = other.m_lock;
+  other.m_name.clear();
+  other.m_data.clear();
+  other.m_cache.clear();
+  other.m_lock = -1;
   return *this;
 }
 
 CBrowserStore::~CBrowserStore() {
-  if (lock_ >= 0) close(lock_);
+  if (m_lock >= 0) close(m_lock);
 }

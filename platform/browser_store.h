@@ -25,18 +25,18 @@ class CBrowserStore {
   CBrowserStore& operator=(const CBrowserStore&) = delete;
   ~CBrowserStore();
 
-  bool IsPersistent() const { return !data_.empty(); }
-  const std::string& Name() const { return name_; }
-  const std::string& DataDirectory() const { return data_; }
-  const std::string& CacheDirectory() const { return cache_; }
+  bool IsPersistent() const { return !m_data.empty(); }
+  const std::string& Name() const { return m_name; }
+  const std::string& DataDirectory() const { return m_data; }
+  const std::string& CacheDirectory() const { return m_cache; }
 
  private:
   CBrowserStore() = default;
 
-  std::string name_;
-  std::string data_;
-  std::string cache_;
-  int lock_ = -1;  // held open, with its lock, while the store is in use
+  std::string m_name;
+  std::string m_data;
+  std::string m_cache;
+  int m_lock = -1;  // held open, with its lock, while the store is in use
 };
 
 // The user's home: $HOME when it is set to a path, else the home the

@@ -80,20 +80,20 @@ bool IsSafeExternalUrl(std::u16string_view url) {
   return StartsWithIgnoreCase(url, u"http://") || StartsWithIgnoreCase(url, u"https://");
 }
 
-ProcessHandle::ProcessHandle(ProcessId process) : process_(process) {}
+ProcessHandle::ProcessHandle(ProcessId process) : m_process(process) {}
 
 ProcessHandle::ProcessHandle(ProcessHandle&& other) noexcept
-    : process_(other.process_), ended_(other.ended_), exitCode_(other.exitCode_) {
-  other.process_ = kNoProcess;
+    : m_process(other.m_process), m_ended(other.m_ended), m_exitCode(other.m_exitCode) {
+  other.m_process = kNoProcess;
 }
 
 ProcessHandle& ProcessHandle::operator=(ProcessHandle&& other) noexcept {
   if (this != &other) {
     Close();
-    process_ = other.process_;
-    ended_ = other.ended_;
-    exitCode_ = other.exitCode_;
-    other.process_ = kNoProcess;
+    m_process = other.m_process;
+    m_ended = other.m_ended;
+    m_exitCode = other.m_exitCode;
+    other.m_process = kNoProcess;
   }
   return *this;
 }
@@ -102,15 +102,15 @@ ProcessHandle::~ProcessHandle() { Close(); }
 
 bool ProcessHandle::Wait(int milliseconds) {
   if (!IsValid()) return false;
-  if (!ended_) ended_ = WaitForChildProcess(process_, milliseconds, &exitCode_);
-  return ended_;
+  if (!m_ended) m_ended = WaitForChildProcess(m_process, milliseconds, &m_exitCode);
+  return m_ended;
 }
 
 void ProcessHandle::Close() {
-  if (IsValid() && !ended_) ReleaseChildProcess(process_);
-  process_ = kNoProcess;
-  ended_ = false;
-  exitCode_ = -1;
+  if (IsValid() && !m_ended) ReleaseChildProcess(m_process);
+  m_process = kNoProcess;
+  m_ended = false;
+  m_exitCode = -1;
 }
 
 ProcessHandle StartHiddenProcess(std::u16string_view program, std::u16string_view parameters,

@@ -43,17 +43,17 @@ class ProcessHandle {
   ProcessHandle& operator=(const ProcessHandle&) = delete;
   ~ProcessHandle();
 
-  bool IsValid() const { return process_ != kNoProcess; }
+  bool IsValid() const { return m_process != kNoProcess; }
   // Waits up to milliseconds for the process to end; true once it has.
   bool Wait(int milliseconds);
   // The exit status once Wait has seen the end (-1 before, or when killed).
-  int ExitCode() const { return exitCode_; }
+  int ExitCode() const { return m_exitCode; }
   void Close();
 
  private:
-  ProcessId process_ = kNoProcess;
-  bool ended_ = false;
-  int exitCode_ = -1;
+  ProcessId m_process = kNoProcess;
+  bool m_ended = false;
+  int m_exitCode = -1;
 };
 
 // Starts program with the parameters (a command-line string) in directory,
