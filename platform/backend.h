@@ -40,6 +40,9 @@ struct NativeWindowInfo {
   bool topmost = false;        // WS_EX_TOPMOST
   bool noActivate = false;     // WS_EX_NOACTIVATE
   bool inputTransparent = false;  // WS_EX_TRANSPARENT: input passes through
+  // A popup menu: shown at once where it is put, never managed or
+  // decorated; while it holds the capture it has all pointer and key input.
+  bool popupMenu = false;
   std::u16string title;
 };
 

@@ -244,7 +244,7 @@ bool RouteKey(const InputEvent& e, MSG* msg) {
   UpdateModifierKeys(c.keyState, e.vk, e.down);
   bool alt = KeyDown(c.keyState, VK_MENU);
   bool ctrl = KeyDown(c.keyState, VK_CONTROL);
-  HWND to = c.focus;
+  HWND to = c.menuKeys ? c.menuKeys : c.focus;
   bool sys = (alt && !ctrl) || e.vk == VK_F10 || (e.vk == VK_MENU && !ctrl);
   if (!to) {
     // Without a focus window the active window gets the keys as system keys.

@@ -318,17 +318,3 @@ std::int32_t DwmIsCompositionEnabled(BOOL* enabled);
 // hidden with it, and given the keyboard focus when the window gets it.
 BOOL SetWindowNativeWidget(HWND hwnd, void* widget);
 void* GetWindowNativeWidget(HWND hwnd);
-
-// Minimal menus: a store of popup menus with string, separator and
-// sub-menu items.
-HMENU CreatePopupMenu();
-HMENU CreateMenu();
-BOOL DestroyMenu(HMENU menu);
-BOOL IsMenu(HMENU menu);
-BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, LPCWSTR text);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
-HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);

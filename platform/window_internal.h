@@ -111,9 +111,11 @@ struct Hook {
 };
 
 struct MenuItem {
-  UINT flags = 0;
-  UINT_PTR id = 0;
+  UINT type = 0;   // MFT_ bits
+  UINT state = 0;  // MFS_ bits
+  UINT id = 0;
   HMENU subMenu = nullptr;
+  ULONG_PTR data = 0;
   std::u16string text;
 };
 
@@ -141,6 +143,10 @@ struct Core {
   std::vector<Timer> timers;
   UINT_PTR nextThreadTimerId = 1;
   std::vector<Hook> hooks;
+
+  // The menu window of a popup menu being tracked: it takes every key, as
+  // a menu does while it is open.
+  HWND menuKeys = nullptr;
 
   HWND focus = nullptr;
   HWND active = nullptr;
@@ -246,7 +252,11 @@ int PresentedAlphaAt(Window* topLevel, POINT windowPoint);
 void DestroyAllWindows();
 void ResetQueues();
 
-// Menus (menu.cpp).
+// Menus (menu.cpp, menu_tracking.cpp).
 void DestroyAllMenus();
+Menu* FindMenu(HMENU menu);
+// The item of `menu` at a position or, by command, with that id anywhere
+// below it; null when none.
+MenuItem* FindMenuItem(HMENU menu, UINT item, bool byPosition);
 
 }  // namespace wincore

@@ -6,6 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/menu.h"
 #include "platform/window_internal.h"
 
 namespace wincore {
@@ -361,6 +362,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     info.topmost = (exStyle & WS_EX_TOPMOST) != 0;
     info.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
     info.inputTransparent = (exStyle & WS_EX_TRANSPARENT) != 0;
+    info.popupMenu = w->cls && w->cls->name == kMenuWindowClass;
     info.title = w->text;
     backend().CreateNativeWindow(hwnd, info);
     w->nativeCreated = true;

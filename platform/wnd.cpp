@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/menu.h"
 #include "platform/win_app.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -224,6 +225,25 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       LRESULT r = 0;
       if (!OnNotify(wParam, lParam, &r)) return FALSE;
       *result = r;
+      return TRUE;
+    }
+    case WM_MEASUREITEM: {
+      // Menu items go to the menu object that holds their menu.
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      CMenu* menu = mis && mis->CtlType == ODT_MENU ? CMenu::FindPopupMenuFromID(mis->itemID) : nullptr;
+      if (!menu) return FALSE;
+      menu->MeasureItem(mis);
+      *result = TRUE;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      CMenu* menu = dis && dis->CtlType == ODT_MENU
+                        ? CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(dis->hwndItem))
+                        : nullptr;
+      if (!menu) return FALSE;
+      menu->DrawItem(dis);
+      *result = TRUE;
       return TRUE;
     }
     case WM_NCDESTROY:

@@ -383,7 +383,10 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   top->backend = this;
   top->hwnd = hwnd;
   top->info = info;
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // A popup menu is override-redirect: it shows at once where it is put,
+  // so it can take its grab straight away, even under a window manager.
+  GtkWidget* window = gtk_window_new(info.popupMenu ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  if (info.popupMenu) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
   top->window = window;
   GtkWindow* gtkWindow = GTK_WINDOW(window);
   gtk_window_set_decorated(gtkWindow, FALSE);
@@ -612,9 +615,14 @@ void GtkBackend::SetNativeCapture(HWND hwnd) {
   if (!top || !gtk_widget_get_mapped(top->window)) return;
   // Owner events: the pointer keeps reaching our other windows normally;
   // every event carries screen coordinates, so the core routes it to the
-  // capture whichever window GDK delivered it to.
-  GdkGrabStatus status = gdk_seat_grab(seat, gtk_widget_get_window(top->window), GDK_SEAT_CAPABILITY_ALL_POINTING,
-                                       TRUE, nullptr, nullptr, nullptr, nullptr);
+  // capture whichever window GDK delivered it to. An open popup menu takes
+  // the keys too and keeps everything from other windows, also from a
+  // browser view under the pointer, as a desktop menu does.
+  const bool menu = top->info.popupMenu;
+  GdkGrabStatus status =
+      gdk_seat_grab(seat, gtk_widget_get_window(top->window),
+                    menu ? GDK_SEAT_CAPABILITY_ALL : GDK_SEAT_CAPABILITY_ALL_POINTING, menu ? FALSE : TRUE,
+                    nullptr, nullptr, nullptr, nullptr);
   if (status == GDK_GRAB_SUCCESS) capture_ = hwnd;
 }
 
