@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/browser_app.h"
+#include "app/clear_cache_dlg.h"
 #include "app/log_ie_wnd.h"
 #include "app/platform_links.h"
 #include "components/component.h"
@@ -64,6 +65,7 @@ CQVEWebWndEx::CQVEWebWndEx() = default;
 CQVEWebWndEx::~CQVEWebWndEx() {
   delete std::exchange(m_loginView, nullptr);
   delete std::exchange(m_gameWnd, nullptr);
+  delete std::exchange(m_clearCacheDlg, nullptr);
   if (CQVEBrowserApp* app = QveGetApp(); app && app->m_launcher == this) app->m_launcher = nullptr;
 }
 
@@ -104,6 +106,7 @@ void CQVEWebWndEx::RefreshView() {
 void CQVEWebWndEx::OnWndDestroyed(CWnd* window) {
   if (m_loginView == window) m_loginView = nullptr;
   if (m_gameWnd == window) m_gameWnd = nullptr;
+  if (m_clearCacheDlg == window) m_clearCacheDlg = nullptr;
 }
 
 void CQVEWebWndEx::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {
@@ -142,6 +145,10 @@ void CQVEWebWndEx::OnPlatformCommand(UINT id) {
 BOOL CQVEWebWndEx::OnCmdMsg(UINT id, int code, void* extra) {
   if (code == 0 && id >= kFirstPlatformCommand && id <= kLastPlatformCommand) {
     OnPlatformCommand(id);
+    return TRUE;
+  }
+  if (code == 0 && id == kClearCacheCommand) {
+    OpenClearCacheDialog(this);
     return TRUE;
   }
   return CQVEWebWnd::OnCmdMsg(id, code, extra);

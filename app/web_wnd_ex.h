@@ -8,6 +8,7 @@
 
 #include "browser/web_wnd.h"
 
+class CQVEClearCacheDlg;
 class CQVELogIEWnd;
 
 // Private messages of the launcher family.
@@ -16,6 +17,8 @@ class CQVELogIEWnd;
 constexpr UINT WM_QVE_RESTORELAUNCHER = 1035;
 // Reload the page of the window.
 constexpr UINT WM_QVE_RESTARTGAME = 1036;
+// The assist menu's command that opens the clear-cache dialog.
+constexpr UINT kClearCacheCommand = 32792;
 
 // The launcher's timer that shows it when the login page is slow.
 constexpr UINT_PTR kLauncherShowTimer = 10;
@@ -54,6 +57,7 @@ class CQVEWebWndEx : public CQVEWebWnd {
   std::int32_t WebWindowMode = kLauncherMode;
   CQVELogIEWnd* m_loginView = nullptr;
   CQVEWebWndEx* m_gameWnd = nullptr;
+  CQVEClearCacheDlg* m_clearCacheDlg = nullptr;
 
  protected:
   void OnWindowPosChanging(WINDOWPOS* pos);

@@ -259,6 +259,12 @@ class IBrowserEngine : public IBrowserFrame {
 
   // Which pages may see and call the script objects put into documents.
   virtual void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) = 0;
+
+  // Empties the browser's temporary files, its disk and memory caches;
+  // cookies, local storage and saved logins stay. `done` runs on the UI
+  // thread once the caches are empty. False, and `done` never runs, when
+  // the engine cannot clear them.
+  virtual bool ClearCaches(std::function<void()> done) = 0;
 };
 
 // The caption engines give the message boxes of page script.

@@ -1,11 +1,22 @@
 #include "platform/system_services.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/text.h"
+
+std::u16string GetProfileFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return Utf8ToUtf16(home);
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+    return Utf8ToUtf16(entry->pw_dir);
+  }
+  return u"";
+}
 
 std::u16string GetExecutablePath() {
   // The link's target can be any length; grow until readlink fits.

@@ -12,6 +12,10 @@
 // system does not tell.
 std::u16string GetExecutablePath();
 
+// The user's home folder ($HOME, else the one the user database names);
+// empty when neither is known.
+std::u16string GetProfileFolder();
+
 // Whether something (a file, a folder) exists at path.
 bool PathExists(const std::u16string& path);
 

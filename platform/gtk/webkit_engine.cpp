@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/webkit_compat.h"
@@ -122,6 +123,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   HRESULT GoForward() override;
   HWND GetShellBrowserWindow() override { return windows_.Control(); }
   HRESULT TranslateAccelerator(const MSG* msg) override;
+  bool ClearCaches(std::function<void()> done) override;
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
@@ -624,3 +626,21 @@ gboolean CWebKitEngine::RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gi
 }  // namespace
 
 std::unique_ptr<IBrowserEngine> CreateWebKitEngine() { return std::make_unique<CWebKitEngine>(); }
+
+// Every view shares one web context, so its data manager holds the caches
+// of all of them.
+bool CWebKitEngine::ClearCaches(std::function<void()> done) {
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(SharedContext());
+  if (!manager) return false;
+  auto* pending = new std::function<void()>(std::move(done));
+  webkit_website_data_manager_clear(
+      manager, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE),
+      0, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void()>> finished(static_cast<std::function<void()>*>(data));
+        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+        (*finished)();
+      },
+      pending);
+  return true;
+}

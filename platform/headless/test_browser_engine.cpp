@@ -393,3 +393,14 @@ const std::vector<std::shared_ptr<IBrowserElement>>& CTestBrowserEngine::Element
   static const std::vector<std::shared_ptr<IBrowserElement>> none;
   return document_ ? document_->elements_ : none;
 }
+
+bool CTestBrowserEngine::ClearCaches(std::function<void()> done) {
+  cacheClears_.push_back(std::move(done));
+  return true;
+}
+
+void CTestBrowserEngine::FinishCacheClears() {
+  std::vector<std::function<void()>> finished;
+  finished.swap(cacheClears_);
+  for (auto& done : finished) done();
+}

@@ -84,6 +84,13 @@ class CTestBrowserEngine : public IBrowserEngine {
   HRESULT TranslateAccelerator(const MSG* msg) override;
   void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { policy_ = policy; }
   std::shared_ptr<IBrowserDocument> GetDocument() override;
+  // Keeps the request until FinishCacheClears.
+  bool ClearCaches(std::function<void()> done) override;
+
+  // Cache clearing: the requests made and not yet finished; finishing runs
+  // their completions.
+  int PendingCacheClears() const { return static_cast<int>(cacheClears_.size()); }
+  void FinishCacheClears();
 
   // Pages.
   void SetPage(const std::u16string& url, TestPage page);
@@ -187,6 +194,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   DOCHOSTUIINFO hostInfo_;
   std::vector<std::u16string> openedWindows_;
   int ownBoxes_ = 0;
+  std::vector<std::function<void()>> cacheClears_;
 };
 
 // A frame's browser in a test page.
