@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "platform/text.h"
+#include "services/platform_hosts.h"
 #include "services/processes.h"
 #include "services/session_log.h"
 
@@ -17,10 +18,10 @@ std::u16string Decimal(std::int32_t value) {
 }  // namespace
 
 PlatformLinks::PlatformLinks()
-    : PlatformLinks(PlatformEndpoints{u"http://" + std::u16string(BuildSettings::kPortalHost) + u"/",
-                                      BuildSettings::kGameSiteDomain,
-                                      u"http://" + std::u16string(BuildSettings::kUserCenterHost) + u"/",
-                                      u"http://" + std::u16string(BuildSettings::kServiceHost) + u"/"}) {}
+    : PlatformLinks(PlatformEndpoints{u"http://" + PlatformHosts::Current().portal + u"/",
+                                      PlatformHosts::Current().gameSiteDomain,
+                                      u"http://" + PlatformHosts::Current().userCenter + u"/",
+                                      u"http://" + PlatformHosts::Current().service + u"/"}) {}
 
 PlatformLinks::PlatformLinks(PlatformEndpoints endpoints) : endpoints_(std::move(endpoints)) {}
 

@@ -22,7 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text.h"
+#include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
 
 namespace {
@@ -30,7 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr char kLoginUrl[] = "http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021";
 // The login button in the login view, and the view in the launcher.
 constexpr POINT kLoginButton{206, 206};
 constexpr POINT kLoginViewInLauncher{760 - 416, 140};
@@ -81,12 +83,15 @@ class Bench {
     return bench.get();
   }
 
+  const std::string& LoginUrl() const { return loginUrl_; }
+
   // Starts the program and waits for the login button of the page in the
   // window titled `title`, `button` pixels inside that window.
   std::optional<Run> Measure(const std::string& program, const std::vector<std::string>& args,
                              const std::string& title, POINT button) {
     const Clock::time_point start = Clock::now();
-    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args);
+    // Both find the platform by the port it took; the bare window ignores it.
+    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, {platformEnv_});
     if (!child) return std::nullopt;
     const bool shown = x_->WaitFor(
         [&] {
@@ -124,20 +129,28 @@ class Bench {
     // The renderer the client's engine runs WebKit with, for both, so the
     // difference measured is the client's own.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
-    demo_ = ChildProcess::Start(QVE_DEMO_PLATFORM, {"--port", "18080"});
-    listening_ = demo_ && demo_->WaitForLine("demo platform listening", 10s).has_value();
+    DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
+    demo_ = std::move(demo.process);
+    listening_ = !demo.port.empty();
+    if (listening_) {
+      platformEnv_ = demo.ClientEnvironment();
+      loginUrl_ = "http://" + Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal) +
+                  "/xhyz/commonlogin/?channelid=3100021";
+    }
   }
   bool Ready() const { return x_ && listening_; }
 
   std::unique_ptr<XSession> x_;
   std::unique_ptr<ChildProcess> demo_;
   bool listening_ = false;
+  std::string platformEnv_;
+  std::string loginUrl_;
 };
 
 void BM_ClientAgainstBareWebKit(benchmark::State& state) {
   Bench* bench = Bench::Get();
   if (!bench) {
-    state.SkipWithError("needs QVE_TEST_DISPLAY and port 18080 free for the demo platform");
+    state.SkipWithError("needs QVE_TEST_DISPLAY and the demo platform");
     return;
   }
   double clientMs = 0, bareMs = 0;
@@ -147,7 +160,7 @@ void BM_ClientAgainstBareWebKit(benchmark::State& state) {
     std::optional<Run> client =
         bench->Measure(QVE_CLIENT, {}, "星海远征",
                        POINT{kLoginViewInLauncher.x + kLoginButton.x, kLoginViewInLauncher.y + kLoginButton.y});
-    std::optional<Run> bare = bench->Measure(QVE_BARE_WEBKIT, {kLoginUrl}, "bare-webkit", kLoginButton);
+    std::optional<Run> bare = bench->Measure(QVE_BARE_WEBKIT, {bench->LoginUrl()}, "bare-webkit", kLoginButton);
     if (!client || !bare) {
       state.SkipWithError("a window or its page did not appear");
       return;

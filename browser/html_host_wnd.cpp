@@ -1,8 +1,8 @@
 #include "browser/html_host_wnd.h"
 
-#include "build_settings.h"
 #include "platform/process_memory.h"
 #include "platform/win_app.h"
+#include "services/platform_hosts.h"
 #include "services/processes.h"
 #include "services/session_log.h"
 
@@ -43,10 +43,11 @@ void OpenOutside(const std::u16string& url) {
 
 ScriptAccessPolicy PlatformScriptAccess() {
   ScriptAccessPolicy policy;
-  policy.AllowHost(BuildSettings::kPortalHost);
-  policy.AllowHost(BuildSettings::kGameSiteDomain);
-  policy.AllowHost(BuildSettings::kUserCenterHost);
-  policy.AllowHost(BuildSettings::kServiceHost);
+  const PlatformHosts& hosts = PlatformHosts::Current();
+  policy.AllowHost(hosts.portal);
+  policy.AllowHost(hosts.gameSiteDomain);
+  policy.AllowHost(hosts.userCenter);
+  policy.AllowHost(hosts.service);
   policy.AllowUrl(ErrorPageUrl());
   return policy;
 }
@@ -196,7 +197,7 @@ void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* 
   } else if (StartsWith(host, u"https://")) {
     host.remove_prefix(8);
   }
-  for (const char16_t* provider : BuildSettings::kSocialLoginHosts) {
+  for (const std::u16string& provider : PlatformHosts::Current().socialLogin) {
     std::u16string_view providerHost(provider);
     if (!providerHost.empty() && StartsWith(host, providerHost)) {
       *cancel = true;

@@ -6,6 +6,8 @@
 //
 //   qve_demo_platform [--port N] [--www DIR]
 //
+// Port 0 picks a free port; the "listening" line on standard output names
+// the port in use.
 // Accounts: any non-empty account name with the password "123456".
 #include <glib-unix.h>
 #include <libsoup/soup.h>
@@ -117,26 +119,55 @@ void Handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* q
   Reply(msg, 404, "text/html; charset=utf-8", "<h1>404</h1>");
 }
 
+// Listens on every role's address at `port`; with port 0, at one port the
+// system picks for 127.0.0.1. Returns the port, or 0 with `error` set.
+guint16 ListenOnEveryAddress(SoupServer* server, guint16 port, std::string* error) {
+  for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    GInetAddress* inet = g_inet_address_new_from_string(address);
+    GSocketAddress* socket = g_inet_socket_address_new(inet, port);
+    GError* failure = nullptr;
+    const bool listening = soup_server_listen(server, socket, static_cast<SoupServerListenOptions>(0), &failure);
+    g_object_unref(socket);
+    g_object_unref(inet);
+    if (!listening) {
+      *error = std::string("cannot listen on ") + address + ":" + std::to_string(port) + ": " + failure->message;
+      g_error_free(failure);
+      return 0;
+    }
+    if (port == 0) {
+      GSList* uris = soup_server_get_uris(server);
+      port = static_cast<guint16>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+      g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    }
+  }
+  return port;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int port = 18080;
+  long wanted = 18080;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--port") && i + 1 < argc) port = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--port") && i + 1 < argc) wanted = std::strtol(argv[++i], nullptr, 10);
     else if (!std::strcmp(argv[i], "--www") && i + 1 < argc) g_www = argv[++i];
   }
-  SoupServer* server = soup_server_new("server-header", "demo-platform", nullptr);
-  soup_server_add_handler(server, nullptr, Handle, nullptr, nullptr);
-  for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
-    GInetAddress* inet = g_inet_address_new_from_string(address);
-    GSocketAddress* socket = g_inet_socket_address_new(inet, static_cast<guint16>(port));
-    GError* error = nullptr;
-    if (!soup_server_listen(server, socket, static_cast<SoupServerListenOptions>(0), &error)) {
-      std::fprintf(stderr, "demo platform: cannot listen on %s:%d: %s\n", address, port, error->message);
-      return 1;
-    }
-    g_object_unref(socket);
-    g_object_unref(inet);
+  if (wanted < 0 || wanted > 65535) {
+    std::fprintf(stderr, "demo platform: no such port %ld\n", wanted);
+    return 1;
+  }
+  SoupServer* server = nullptr;
+  guint16 port = 0;
+  std::string error;
+  // A picked port may be taken on one of the other addresses: pick again.
+  for (int attempt = 0; attempt < (wanted == 0 ? 20 : 1) && port == 0; ++attempt) {
+    if (server) g_object_unref(server);
+    server = soup_server_new("server-header", "demo-platform", nullptr);
+    soup_server_add_handler(server, nullptr, Handle, nullptr, nullptr);
+    port = ListenOnEveryAddress(server, static_cast<guint16>(wanted), &error);
+  }
+  if (port == 0) {
+    std::fprintf(stderr, "demo platform: %s\n", error.c_str());
+    return 1;
   }
   std::printf("demo platform listening on 127.0.0.1-4 port %d\n", port);
   std::fflush(stdout);

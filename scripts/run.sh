@@ -14,18 +14,35 @@ if [ ! -x "$build/app/qveclient" ]; then
 fi
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+tmp=$(mktemp -d)
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
 trap cleanup EXIT
 
-"$build/demo/qve_demo_platform" --port 18080 &
+# The demo platform takes a free port and names it; the client is pointed
+# at that port.
+"$build/demo/qve_demo_platform" --port 0 >"$tmp/demo.out" &
 pids+=($!)
+for _ in $(seq 100); do grep -q 'listening' "$tmp/demo.out" 2>/dev/null && break; sleep 0.1; done
+port=$(sed -n 's/^demo platform listening on .* port \([0-9]*\)$/\1/p' "$tmp/demo.out")
+if [ -z "$port" ]; then
+  echo "The demo platform did not start."
+  exit 1
+fi
+export QVE_PLATFORM_PORT=$port
 
 if [ -z "${DISPLAY:-}" ]; then
-  display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display and writes its number to the given descriptor.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
   pids+=($!)
-  export DISPLAY=$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  if [ ! -s "$tmp/display" ]; then
+    echo "Xvfb did not start."
+    exit 1
+  fi
+  export DISPLAY=":$(head -1 "$tmp/display")"
   "$build/app/qveclient" &
   client=$!
   sleep 4

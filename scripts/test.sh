@@ -1,26 +1,66 @@
 #!/usr/bin/env bash
 # Fresh machine to green tests: install, configure, build, run every test.
-# The end-to-end tests get an X display of their own (Xvfb), stopped at exit.
+# Each copy of the suite gets an X display of its own (Xvfb picks a free
+# one), stopped at exit; servers in the tests pick free ports themselves.
+#   QVE_TEST_ROUNDS=N   run the suite N times in a row (default 1)
+#   QVE_TEST_COPIES=N   run N copies of that side by side (default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${QVE_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
+build=$(cd "$build" && pwd)
+rounds=${QVE_TEST_ROUNDS:-1}
+copies=${QVE_TEST_COPIES:-1}
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
+# One run of the whole suite on a private display: unit and pixel tests in
+# parallel, then the display tests one at a time.
+run_suite() {
+  local name=$1 tmp xvfb status=0
+  tmp=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  if [ ! -s "$tmp/display" ]; then
+    echo "$name: Xvfb did not start"
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+    return 1
+  fi
+  export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")"
+  echo "$name: display $QVE_TEST_DISPLAY"
+  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE e2e) || status=1
+  (cd "$build" && ctest --output-on-failure --timeout 600 -L e2e) || status=1
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+  return $status
+}
+
+run_rounds() {
+  local copy=$1 status=0
+  for round in $(seq "$rounds"); do
+    run_suite "copy $copy, round $round" || status=1
+  done
+  return $status
+}
+
+if [ "$copies" -eq 1 ]; then
+  run_rounds 1
+  exit $?
+fi
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for copy in $(seq "$copies"); do
+  run_rounds "$copy" >"$logs/copy$copy.log" 2>&1 &
+  pids+=($!)
 done
-export QVE_TEST_DISPLAY="$display"
-cd "$build"
-# Unit and pixel tests in parallel; then the display tests one at a time, on
-# a quiet machine, since window-manager timing is part of what they check.
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE e2e || status=1
-ctest --output-on-failure --timeout 600 -L e2e || status=1
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "=== copy $((i + 1)) ==="
+  cat "$logs/copy$((i + 1)).log"
+done
 exit $status

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char16_t kLoginUrl[] = u"http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021";
-
 // The program's resources with one entry replaced (or, with no data,
 // left out).
 class PatchedResources {
@@ -120,7 +118,7 @@ TEST_F(ClientTest, ClosingTheLauncherTakesItsWindowsAlongAndTheFinishLineIsLast)
 TEST_F(ClientTest, PageScriptSeesTheApplicationAsQveweb) {
   Start();
   const ScriptCallReply reply = LoginEngine()->PageCall(u"qveweb", u"openGameWnd",
-                                                        "[0,0,\"星海远征 - a\",\"http://127.0.0.1:18080/xhyz/game/\"]");
+                                                        "[0,0,\"星海远征 - a\",\"" + Utf8(PortalUrl(u"/xhyz/game/")) + "\"]");
   ASSERT_TRUE(reply.ok) << reply.json;
   EXPECT_EQ(reply.json, "true");
   ASSERT_NE(launcher->m_gameWnd, nullptr);
@@ -179,7 +177,7 @@ TEST_F(ClientTest, RefreshLogInWndClosesThePopupAndReenablesTheLauncher) {
 
   // The provider sends the popup back to the platform, whose page tells
   // the program that the login was granted.
-  GameEngine()->PageNavigate(u"http://127.0.0.1:18080/social/done");
+  GameEngine()->PageNavigate(PortalUrl(u"/social/done"));
   Settle();
   const ScriptCallReply reply = GameEngine()->PageCall(u"qveweb", u"refreshLogInWnd", "[]");
   ASSERT_TRUE(reply.ok) << reply.json;

@@ -20,6 +20,7 @@
 #include "components/component.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/test_browser_engine.h"
+#include "tests/support/platform_urls.h"
 #include "tests/support/recording_program.h"
 
 
@@ -86,5 +87,6 @@ class ClientTest : public ::testing::Test {
   bool started = false;
 };
 
-inline const std::u16string kGameUrl = u"http://127.0.0.1:18080/xhyz/game/?account=a";
-inline const std::u16string kSocialUrl = u"http://127.0.0.4:18080/social/authorize?provider=qq";
+inline const std::u16string kLoginUrl = PortalUrl(u"/xhyz/commonlogin/?channelid=3100021");
+inline const std::u16string kGameUrl = PortalUrl(u"/xhyz/game/?account=a");
+inline const std::u16string kSocialUrl = SocialLoginUrl(u"/social/authorize?provider=qq");

@@ -1,13 +1,13 @@
 // The launcher, its login view, the game window and the social-login popup
 // on the headless screen: when the launcher appears, how the windows follow
 // each other, their sizes, their buttons and what pages may do to them.
+#include <algorithm>
+
 #include "client_fixture.h"
 #include "components/placement.h"
 #include "skin/multiline_text.h"
 
 namespace {
-
-constexpr char16_t kLoginUrl[] = u"http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021";
 
 TEST_F(ClientTest, TheLauncherAppearsWithTheFirstCompletedLoginPage) {
   Start(false);
@@ -34,7 +34,7 @@ TEST_F(ClientTest, TheLauncherAppearsAfter750MsWhenThePageIsSlow) {
 TEST_F(ClientTest, EveryCompletedLoginPageBringsTheLauncherForward) {
   Start();
   launcher->ShowWithLoginView(SW_HIDE);
-  LoginEngine()->PageNavigate(u"http://127.0.0.1:18080/xhyz/commonlogin/?channelid=3100021&x=1");
+  LoginEngine()->PageNavigate(kLoginUrl + u"&x=1");
   Settle();
   EXPECT_TRUE(LauncherShownAndEnabled());
 }
@@ -121,7 +121,7 @@ TEST_F(ClientTest, SwitchAccountReloadsTheLoginPageWithTheLogOutFlag) {
   launcher->m_gameWnd->PostMessage(WM_CLOSE);
   Settle();
   EXPECT_FALSE(IsWindow(game));
-  const std::u16string logout = std::u16string(kLoginUrl) + u"&is_logout=1";
+  const std::u16string logout = kLoginUrl + u"&is_logout=1";
   EXPECT_EQ(launcher->m_loginView->GetHost().InitialUrl, logout);
   ASSERT_FALSE(LoginEngine()->NavigateRequests().empty());
   EXPECT_EQ(LoginEngine()->NavigateRequests().back(), logout);
@@ -244,16 +244,15 @@ TEST_F(ClientTest, DoubleClickingTheCaptionMaximisesOnlyTheGameWindow) {
 TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
   RecordingProgram browser{"x-www-browser"};
   Start();
-  const char* expected[] = {
-      "http://xhyz.localhost:18080",
-      "http://127.0.0.2:18080/",
-      "http://127.0.0.1:18080/index.php?r=pay/index&gameid=1021",
-      "http://127.0.0.3:18080/",
-  };
+  const std::string topUp = Utf8(PortalUrl(u"/index.php?r=pay/index&gameid=1021"));
+  std::vector<std::string> expected{Utf8(GameSiteUrl(u"xhyz")), Utf8(UserCenterUrl()), topUp, Utf8(ServiceUrl())};
   for (int id = 3001; id <= 3004; ++id) screen->Click(Centre(launcher, id));
+  // The four browsers run on their own and may write in any order: each
+  // button opened its page once.
   std::vector<std::string> opened = browser.Opened(4);
-  ASSERT_EQ(opened.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(opened[i], expected[i]);
+  std::sort(opened.begin(), opened.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(opened, expected);
 
   // The game window's top-up button does the same, and the window stays.
   ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
@@ -261,7 +260,7 @@ TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
   screen->Click(Centre(launcher->m_gameWnd, 3003));
   opened = browser.Opened(5);
   ASSERT_EQ(opened.size(), 5u);
-  EXPECT_EQ(opened[4], expected[2]);
+  EXPECT_EQ(opened[4], topUp);
   EXPECT_TRUE(launcher->m_gameWnd->IsWindowVisible());
   EXPECT_FALSE(launcher->IsWindowVisible());
 }
@@ -269,14 +268,13 @@ TEST_F(ClientTest, PlatformButtonsOpenThePlatformsPagesOutside) {
 TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
   RecordingProgram browser{"x-www-browser"};
   Start();
-  EXPECT_TRUE(LoginEngine()->PageOpenWindow(u"http://127.0.0.2:18080/register", NWMF_USERINITED));
+  EXPECT_TRUE(LoginEngine()->PageOpenWindow(UserCenterUrl(u"/register"), NWMF_USERINITED));
   ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
   Settle();
-  EXPECT_TRUE(GameEngine()->PageOpenWindow(u"http://127.0.0.3:18080/help", NWMF_USERINITED));
-  const std::vector<std::string> opened = browser.Opened(2);
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], "http://127.0.0.2:18080/register");
-  EXPECT_EQ(opened[1], "http://127.0.0.3:18080/help");
+  EXPECT_TRUE(GameEngine()->PageOpenWindow(ServiceUrl(u"/help"), NWMF_USERINITED));
+  std::vector<std::string> opened = browser.Opened(2);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{Utf8(UserCenterUrl(u"/register")), Utf8(ServiceUrl(u"/help"))}));
   EXPECT_TRUE(LoginEngine()->OpenedWindows().empty());
 }
 

@@ -17,6 +17,7 @@
 #include "browser/html_host_wnd.h"
 #include "platform/headless/test_browser_engine.h"
 #include "platform/win_app.h"
+#include "tests/support/platform_urls.h"
 #include "tests/support/recording_program.h"
 
 // The application object page script calls as "qveweb".
@@ -128,9 +129,9 @@ class TestOwnerWindow : public CWnd, public IScriptDispatch, public IQVEHtmlNoti
   ScriptDispatchMap m_dispatch;
 };
 
-// The platform's pages in the build configuration's defaults.
-inline const std::u16string kLoginPage = u"http://127.0.0.1:18080/commonlogin/?channelid=1";
-inline const std::u16string kGamePage = u"http://s1.localhost:18080/game";
+// The platform's pages on the build's hosts.
+inline const std::u16string kLoginPage = PortalUrl(u"/commonlogin/?channelid=1");
+inline const std::u16string kGamePage = GameSiteUrl(u"s1", u"/game");
 inline const std::u16string kForeignPage = u"http://elsewhere.example/";
 
 // The program's host, also noting every URL its navigation rules saw and

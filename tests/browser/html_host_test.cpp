@@ -105,8 +105,12 @@ TEST_F(BrowserHostTest, AMissingErrorPageDoesNotSendTheBrowserRound) {
 
 TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
   enum class Outcome { BrowserOpens, OpenedOutside, Refused, Owner };
-  const std::u16string provider = u"http://127.0.0.4:18080/oauth/login";
-  const std::u16string marked = u"http://127.0.0.1:18080/topup?qve=ouwdwe";
+  const std::u16string providerHost = PlatformHosts::Current().socialLogin.front();
+  const std::u16string provider = u"http://" + providerHost + u"/oauth/login";
+  const std::u16string marked = PortalUrl(u"/topup?qve=ouwdwe");
+  // A host that only begins like the provider's: one more digit before the port.
+  const std::size_t portAt = std::min(providerHost.find(u':'), providerHost.size());
+  const std::u16string nearHost = providerHost.substr(0, portAt) + u"4" + providerHost.substr(portAt);
   struct Case {
     std::u16string askingPage;
     std::u16string url;
@@ -122,9 +126,9 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
       {kLoginPage, marked, NWMF_FORCETAB, Outcome::OpenedOutside},
       {kLoginPage, u"file:///etc/passwd?qve=ouwdwe", 0, Outcome::Refused},
       {provider, u"https://a.example/help", NWMF_USERINITED, Outcome::OpenedOutside},
-      {u"HTTP://127.0.0.4:18080/Login", u"https://a.example/upper", 0, Outcome::OpenedOutside},
-      {u"127.0.0.4:18080/no-scheme", u"https://a.example/bare", 0, Outcome::OpenedOutside},
-      {u"http://127.0.0.44:18080/not-provider", u"https://a.example/near", 0, Outcome::Owner},
+      {u"HTTP://" + providerHost + u"/Login", u"https://a.example/upper", 0, Outcome::OpenedOutside},
+      {providerHost + u"/no-scheme", u"https://a.example/bare", 0, Outcome::OpenedOutside},
+      {u"http://" + nearHost + u"/not-provider", u"https://a.example/near", 0, Outcome::Owner},
       {kLoginPage, u"https://a.example/plain", NWMF_USERINITED, Outcome::Owner},
   };
   RecordingProgram shell{"xdg-open"};  // the desktop's default handler
@@ -208,7 +212,7 @@ TEST_F(BrowserHostTest, ScriptObjectsReachTheGameSitesAndAdmittedFramesOnly) {
   EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb")) << "a game-site subdomain";
 
   TestPage mixed;
-  mixed.frames = {kForeignPage, u"http://127.0.0.2:18080/center"};
+  mixed.frames = {kForeignPage, UserCenterUrl(u"/center")};
   engine->SetPage(kLoginPage, mixed);
   Go(kLoginPage);
   EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb", 0)) << "a frame of another origin";
@@ -289,7 +293,7 @@ TEST_F(BrowserHostTest, FlashObjectsBecomeVisibleOnlyBelowDocumentMode8) {
 }
 
 TEST_F(BrowserHostTest, FlashFixReachesFramesOfOldDocumentsOnly) {
-  const std::u16string frameUrl = u"http://127.0.0.1:18080/flash";
+  const std::u16string frameUrl = PortalUrl(u"/flash");
   TestPage frame;
   frame.documentMode = 5;
   frame.elements = {{u"object", kFlashClassId}};

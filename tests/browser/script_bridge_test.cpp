@@ -4,6 +4,7 @@
 
 #include "browser/html_host_wnd.h"
 #include "platform/text.h"
+#include "tests/support/platform_urls.h"
 
 namespace {
 
@@ -146,12 +147,12 @@ TEST(ScriptAccess, AdmitsThePlatformsOriginsAndNothingElse) {
 
 TEST(ScriptAccess, TheProgramAdmitsItsConfiguredHostsAndTheErrorPage) {
   ScriptAccessPolicy policy = PlatformScriptAccess();
-  EXPECT_TRUE(policy.Allows(u"http://127.0.0.1:18080/commonlogin/?channelid=1"));
-  EXPECT_TRUE(policy.Allows(u"http://s9.localhost:18080/"));
-  EXPECT_TRUE(policy.Allows(u"http://127.0.0.2:18080/"));
-  EXPECT_TRUE(policy.Allows(u"http://127.0.0.3:18080/"));
+  EXPECT_TRUE(policy.Allows(PortalUrl(u"/commonlogin/?channelid=1")));
+  EXPECT_TRUE(policy.Allows(GameSiteUrl(u"s9", u"/")));
+  EXPECT_TRUE(policy.Allows(UserCenterUrl()));
+  EXPECT_TRUE(policy.Allows(ServiceUrl()));
   EXPECT_TRUE(policy.Allows(ErrorPageUrl()));
-  EXPECT_FALSE(policy.Allows(u"http://127.0.0.4:18080/")) << "a social-login provider";
+  EXPECT_FALSE(policy.Allows(SocialLoginUrl())) << "a social-login provider";
 }
 
 TEST(ErrorPage, IsAFileUrlBesideTheExecutableWrittenAsTheBrowserReportsIt) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char16_t kPlatformOrigin[] = u"http://127.0.0.1:18080";
+const std::u16string kPlatformOrigin = PortalUrl(u"");
 constexpr char16_t kForeignOrigin[] = u"http://elsewhere.example";
 constexpr char16_t kUnreachableOrigin[] = u"http://unreachable.invalid";
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char16_t kGamePageUrl[] = u"http://127.0.0.1:18080/xhyz/game/";
+const std::u16string kGamePageUrl = PortalUrl(u"/xhyz/game/");
 
 // A web window that notes what reaches its overridable operations.
 class ProbeWebWnd : public CQVEWebWnd {
@@ -196,7 +196,7 @@ TEST_F(WebWndTest, PageScriptCallsRefreshAndShowMessageDialogThroughTheWindow) {
 
 TEST_F(WebWndTest, RefreshAfterAFailedNavigationGoesBackToTheFailedUrl) {
   ASSERT_TRUE(Open(142, u"RCSMLWEB", kGamePageUrl));
-  const std::u16string missing = u"http://127.0.0.1:18080/xhyz/game/?gone=1";
+  const std::u16string missing = kGamePageUrl + u"?gone=1";
   TestPage failing;
   failing.errorStatus = INET_E_RESOURCE_NOT_FOUND;
   Engine()->SetPage(missing, failing);
@@ -229,7 +229,7 @@ TEST_F(WebWndTest, CompletionNoticesReachOnPageComplete) {
   ASSERT_TRUE(Open(142, u"RCSMLWEB", kGamePageUrl));
   EXPECT_TRUE(wnd->completions.empty()) << "no notice unless asked for";
   wnd->GetHost().SetCompletionNotice(1);
-  wnd->NavigateTo(u"http://127.0.0.1:18080/xhyz/game/?again=1");
+  wnd->NavigateTo(kGamePageUrl + u"?again=1");
   Settle();
   ASSERT_EQ(wnd->completions.size(), 1u);
   EXPECT_EQ(wnd->completions[0], 1u);

@@ -17,6 +17,7 @@
 #include "services/app_config.h"
 #include "tests/browser/browser_host_suite.h"
 #include "tests/browser_webkit/page_server.h"
+#include "tests/browser_webkit/private_browser_home.h"
 #include "tests/e2e/gtk_fixture.h"
 
 TestApplication& TheTestApplication() {
@@ -94,18 +95,7 @@ class WebKitDriver : public GtkBackendTest {
     GtkBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // The browser's cookies and cache of a test run stay out of the home.
-    static const bool privateHomes = [] {
-      static char root[] = "/tmp/qve-webkit-test-XXXXXX";
-      if (!mkdtemp(root)) return false;
-      setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
-      setenv("XDG_CACHE_HOME", (std::string(root) + "/cache").c_str(), 1);
-      std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-      });
-      return true;
-    }();
-    ASSERT_TRUE(privateHomes);
+    ASSERT_TRUE(UsePrivateBrowserHome());
     SetBrowserEngineFactory(CreateWebKitEngine);
     InstallErrorPage();
     ASSERT_TRUE(server_.ListenAnywhere());
@@ -239,8 +229,13 @@ class WebKitDriver : public GtkBackendTest {
   static void InstallErrorPage() {
     std::filesystem::path target = Utf16ToUtf8(GetAppFolder()) + "skin/html/none_net.html";
     std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy_file(QVE_SOURCE_DIR "/res/html/none_net.html", target,
+    // Copied aside and renamed: another run at the same time may be
+    // showing the page.
+    std::filesystem::path aside = target;
+    aside += "." + std::to_string(getpid());
+    std::filesystem::copy_file(QVE_SOURCE_DIR "/res/html/none_net.html", aside,
                                std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(aside, target);
   }
 
   // Pages load in their own processes: give them more time than windows.

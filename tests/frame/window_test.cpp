@@ -8,6 +8,7 @@
 #include "services/app_config.h"
 #include "services/resources.h"
 #include "services/processes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -185,8 +186,8 @@ class UrlButtonWindowTest : public frame_test::HeadlessTest {
 };
 
 TEST_F(UrlButtonWindowTest, ProgramLinksStartOncePerClickInTheirFolder) {
-  const std::string folder = testing::TempDir() + "url_button_run";
-  std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+  const TempDir dir;
+  const std::string& folder = dir.path();
   UrlWnd wnd;
   ASSERT_TRUE(Open(wnd, Frame("exelnk", "sh -c &quot;echo run &gt;&gt; runs.txt&quot;", folder)));
   screen->Click(CentreOf(wnd, 3009));
@@ -194,7 +195,7 @@ TEST_F(UrlButtonWindowTest, ProgramLinksStartOncePerClickInTheirFolder) {
   EXPECT_EQ(wnd.navigations[0], MAKEWPARAM(3009, kNavigateExeLink));
   EXPECT_TRUE(wnd.commands.empty()) << "the button handled its own command";
   std::string runs;
-  for (int i = 0; i < 100 && runs.empty(); ++i) {
+  for (int i = 0; i < 500 && runs.empty(); ++i) {
     std::ifstream in(folder + "/runs.txt");
     std::getline(in, runs, '\0');
     if (runs.empty()) usleep(20000);

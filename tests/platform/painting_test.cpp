@@ -6,6 +6,7 @@
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST_F(Painting, PaintedPixelsReachTheScreenOpaque) {
   screen().ProcessPending();
   EXPECT_EQ(screen().PixelAt(hwnd, 0, 0), kRed);
   EXPECT_EQ(screen().PixelAt(hwnd, 199, 99), kRed);
-  std::string path = ::testing::TempDir() + "/qve_painting.png";
+  const TempDir dir;
+  const std::string path = dir.File("painting.png");
   ASSERT_TRUE(screen().SavePng(hwnd, path));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);

@@ -1,6 +1,8 @@
 #include "services/app_config.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +35,11 @@ TEST(AppPaths, PlaceholderReplacedExactlyEverywhere) {
 // The settings file beside the executable is read at the moment a key is
 // asked for: no file gives 0, and an edit shows on the next read.
 TEST(AppConfig, ReadsSettingsBesideTheExecutableEachTime) {
+  // Another run of this suite at the same time shares the file: one at a
+  // time, by a lock on the executable itself.
+  const int executable = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(executable, 0);
+  ASSERT_EQ(flock(executable, LOCK_EX), 0);
   const std::string path = Utf16ToUtf8(AppConfig::Instance().GetSettingsPath());
   std::remove(path.c_str());
   EXPECT_EQ(AppConfig::Instance().GetInt(u"Debug", u"showwebmenu"), 0);
@@ -44,6 +51,7 @@ TEST(AppConfig, ReadsSettingsBesideTheExecutableEachTime) {
   EXPECT_EQ(AppConfig::Instance().GetInt(u"Debug", u"showwebmenu"), 0);
   EXPECT_EQ(AppConfig::Instance().GetInt(u"Debug", u"enablewebdraging"), 1);
   std::remove(path.c_str());
+  close(executable);
 }
 
 // An installed program's folder is not the user's to write: without a file

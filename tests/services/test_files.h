@@ -11,24 +11,7 @@
 #include <string>
 #include <thread>
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/qve_test_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  void Write(const std::string& name, const std::string& content, bool executable = false) const {
-    std::ofstream(File(name), std::ios::binary) << content;
-    if (executable) chmod(File(name).c_str(), 0755);
-  }
-
- private:
-  std::string path_;
-};
+#include "tests/support/temp_dir.h"
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -36,9 +36,10 @@ class RecordingProgram {
   RecordingProgram& operator=(const RecordingProgram&) = delete;
 
   // The arguments recorded so far, waiting up to `timeout` for `expected`
-  // of them.
+  // of them. Programs start slowly on a busy machine: the default wait is
+  // long, and only a run that fails waits it out.
   std::vector<std::string> Opened(size_t expected,
-                                  std::chrono::milliseconds timeout = std::chrono::seconds(2)) const {
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<std::string> lines;
     for (;;) {

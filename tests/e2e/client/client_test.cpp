@@ -15,7 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text.h"
+#include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
 
@@ -23,8 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The build's platform lives on this port (the build settings' login URL).
-constexpr char kPort[] = "18080";
 constexpr char kTitle[] = "星海远征";
 
 // Places inside the windows, from their frame descriptions and the demo
@@ -69,12 +70,12 @@ class ClientE2ETest : public ::testing::Test {
     SetEnv("XDG_DATA_HOME", dir_ + "/data");
     SetEnv("XDG_CACHE_HOME", dir_ + "/cache");
 
-    demo_ = ChildProcess::Start(QVE_DEMO_PLATFORM, {"--port", kPort});
-    ASSERT_TRUE(demo_);
-    ASSERT_TRUE(demo_->WaitForLine("demo platform listening", 10s))
-        << "the demo platform could not listen on port " << kPort;
+    DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
+    demo_ = std::move(demo.process);
+    ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
+    hosts_ = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
     log_ = dir_ + "/client.log";
-    client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_});
+    client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_, demo.ClientEnvironment()});
     ASSERT_TRUE(client_);
   }
 
@@ -155,7 +156,13 @@ class ClientE2ETest : public ::testing::Test {
     return browser_->Opened(expected, timeout);
   }
 
+  // The platform's hosts at the port this test's demo platform took.
+  std::string HostUrl(const std::u16string& host, const std::string& path) const {
+    return "http://" + Utf16ToUtf8(host) + path;
+  }
+
   std::unique_ptr<XSession> x_;
+  PlatformHosts hosts_;
   std::optional<RecordingProgram> browser_;
   SIZE screen_{};
   std::string dir_;
@@ -197,7 +204,7 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kGameTopUpFromRight, 18});
   std::vector<std::string> opened = Opened(1, 10s);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "http://127.0.0.1:18080/index.php?r=pay/index&gameid=1021");
+  EXPECT_EQ(opened[0], HostUrl(hosts_.portal, "/index.php?r=pay/index&gameid=1021"));
   EXPECT_TRUE(x_->IsMapped(*game));
 
   // The page's "new round" button asks through qvewin.showMessageDialog;
@@ -257,7 +264,7 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   ClickAt(launcherRect, kLauncherService);
   std::vector<std::string> opened = Opened(1, 10s);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "http://127.0.0.3:18080/");
+  EXPECT_EQ(opened[0], HostUrl(hosts_.service, "/"));
   Shot("client_6_popup_closed");
 
   // Granting the social login closes the popup and enters the game.
