@@ -42,12 +42,14 @@ function(qve_add_library target)
 endfunction()
 
 # One GoogleTest executable per test folder; every *.cpp in it is a test file.
+# Each runs on the headless backend with the test engine unless a test
+# installs others (tests/support/headless_platform.cpp).
 #   qve_add_tests(<target> DIR <folder> [DEPS <targets...>] [LABELS <labels>])
 function(qve_add_tests target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/headless_platform.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} qve_platform_headless GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     QVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

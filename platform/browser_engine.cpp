@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/browser_store.h"
-#include "platform/headless/test_browser_engine.h"
 
 const GUID IID_IHTMLOMWindowServices = {0x3050F5FC, 0x98B5, 0x11CF,
                                         {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
@@ -62,8 +61,7 @@ std::string BrowserCacheDirectory() { return CBrowserStore::Instance().CacheDire
 void SetBrowserEngineFactory(BrowserEngineFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<IBrowserEngine> CreateBrowserEngine() {
-  if (Factory()) return Factory()();
-  return std::make_unique<CTestBrowserEngine>();
+  return Factory() ? Factory()() : nullptr;
 }
 
 BrowserControlWindows::~BrowserControlWindows() { Destroy(); }

@@ -273,8 +273,8 @@ inline constexpr char16_t kBrowserMessageCaption[] = u"来自网页的消息";
 // The class name of the page's inner window.
 inline constexpr char16_t kBrowserServerWindowClass[] = u"Internet Explorer_Server";
 
-// The engine new hosts get: the test engine unless a backend installed
-// another (the GTK backend installs WebKit's).
+// The engine new hosts get: the one installed (the GTK backend installs
+// WebKit's, tests the test engine); none, so no host, before.
 using BrowserEngineFactory = std::function<std::unique_ptr<IBrowserEngine>()>;
 void SetBrowserEngineFactory(BrowserEngineFactory factory);
 std::unique_ptr<IBrowserEngine> CreateBrowserEngine();

@@ -1,11 +1,13 @@
 // Window classes, the window tree, creation and destruction, relations,
 // properties, text and window slots.
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/gdi.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/menu.h"
 #include "platform/window_internal.h"
 
@@ -33,12 +35,10 @@ std::uintptr_t NewHandleValue(unsigned tag) {
 
 WindowBackend& backend() {
   Core& c = core();
+  // Windows need somewhere to show; a program installs its backend first.
   if (!c.backend) {
-    c.backend = std::make_unique<HeadlessBackend>();
-    // The desktop takes the size of the screen the backend reports.
-    SIZE s = c.backend->GetScreenSize();
-    c.desktop->windowRect = {0, 0, s.cx, s.cy};
-    c.desktop->clientRect = c.desktop->windowRect;
+    std::fputs("no window backend installed\n", stderr);
+    std::abort();
   }
   return *c.backend;
 }

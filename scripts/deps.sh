@@ -2,7 +2,7 @@
 # Installs every Debian package the client needs to build, test and run.
 set -euo pipefail
 build=(
-  cmake g++ make pkg-config
+  cmake g++ binutils make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev
 )
 # What the running client uses besides its libraries: the skins' fonts and

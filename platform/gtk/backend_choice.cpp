@@ -38,8 +38,6 @@ std::string NoDisplayReason() {
 }  // namespace
 
 BackendKind ChooseWindowBackend(int* argc, char*** argv, std::string* whyNot) {
-  const char* wanted = std::getenv("QVE_BACKEND");
-  if (wanted && std::strcmp(wanted, "headless") == 0) return BackendKind::Headless;
   // Shapes, stacking and pointer grabs are done the X11 way; a Wayland
   // session runs us through XWayland.
   DropBackendsWithoutX11();

@@ -87,6 +87,10 @@ bool CTestBrowserElement::SetStyleVisibility(const std::u16string& value) {
 
 std::shared_ptr<IBrowserDocument> CTestBrowserFrame::GetDocument() { return document_; }
 
+void InstallTestBrowserEngine() {
+  SetBrowserEngineFactory([] { return std::make_unique<CTestBrowserEngine>(); });
+}
+
 CTestBrowserEngine::CTestBrowserEngine() = default;
 
 CTestBrowserEngine::~CTestBrowserEngine() { Close(); }

@@ -66,6 +66,9 @@ class CTestBrowserElement : public IBrowserElement {
   std::u16string visibility_;
 };
 
+// Makes the test engine the one new hosts get.
+void InstallTestBrowserEngine();
+
 class CTestBrowserEngine : public IBrowserEngine {
  public:
   CTestBrowserEngine();

@@ -69,7 +69,7 @@ class WebWndTest : public ::testing::Test {
     EXPECT_TRUE(appSkin.LoadSkinText(text));
   }
   ~WebWndTest() override {
-    SetBrowserEngineFactory(nullptr);
+    InstallTestBrowserEngine();
     if (wnd && IsWindow(hwnd)) wnd->DestroyWindow();
   }
 

@@ -18,11 +18,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-TEST_F(GtkBackendTest, ChoosingTheBackendHonoursTheEnvironment) {
-  setenv("QVE_BACKEND", "headless", 1);
-  EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Headless);
-  EXPECT_EQ(&CurrentWindowBackend(), backend_) << "headless choice installs nothing over the current one";
-  unsetenv("QVE_BACKEND");
+TEST_F(GtkBackendTest, ChoosingTheBackendOnADisplayInstallsGtk) {
   EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Gtk);
   backend_ = dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
   EXPECT_NE(backend_, nullptr);

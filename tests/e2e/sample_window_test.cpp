@@ -40,7 +40,7 @@ class SampleWindowTest : public ::testing::Test {
     x_ = XSession::Open();
     ASSERT_TRUE(x_) << "cannot open " << *TestDisplayName();
     x_->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
-    app_ = ChildProcess::Start(QVE_GTK_SAMPLE, {}, {"GDK_BACKEND=x11", "QVE_BACKEND=gtk"});
+    app_ = ChildProcess::Start(QVE_GTK_SAMPLE, {}, {"GDK_BACKEND=x11"});
     ASSERT_TRUE(app_);
     ASSERT_TRUE(app_->WaitForLine("ready", 10s));
     auto window = x_->WaitForTitle("QVE Sample", 10s);

@@ -159,8 +159,7 @@ HWND CreateChild(const char16_t* className, const RECT& rect, HWND parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  BackendKind backend = ChooseWindowBackend(&argc, &argv);
-  if (backend == BackendKind::Unavailable) return 1;
+  if (ChooseWindowBackend(&argc, &argv) != BackendKind::Gtk) return 1;
   Register(u"QveSampleMain", MainProc);
   Register(u"QveSampleTarget", TargetProc);
   Register(u"QveSampleNative", NativeHolderProc);
@@ -174,11 +173,9 @@ int main(int argc, char** argv) {
   if (!main) return 1;
   CreateChild(u"QveSampleTarget", kTargetRect, main);
   g_nativeChild = CreateChild(u"QveSampleNative", kNativePlaces[0], main);
-  if (backend == BackendKind::Gtk) {
-    GtkWidget* area = gtk_drawing_area_new();
-    g_signal_connect(area, "draw", G_CALLBACK(DrawNative), nullptr);
-    SetWindowNativeWidget(g_nativeChild, area);
-  }
+  GtkWidget* area = gtk_drawing_area_new();
+  g_signal_connect(area, "draw", G_CALLBACK(DrawNative), nullptr);
+  SetWindowNativeWidget(g_nativeChild, area);
   ShowWindow(main, SW_SHOW);
   UpdateWindow(main);
   Report("ready\n", 0, 0, 0, 0);
