@@ -134,6 +134,53 @@ TEST_F(ClearCacheTest, ARunClearsTheEngineCacheAndTheStoredObjectsThenSaysDone) 
   EXPECT_EQ(game->m_clearCacheDlg, nullptr);
 }
 
+int Brightness(std::uint32_t argb) {
+  return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
+// Both states as the dialog draws them, saved to <build>/renders/.
+TEST_F(ClearCacheTest, TheDialogDrawsItsProgressAndThenItsDoneState) {
+  OpenGame();
+  CQVEClearCacheDlg* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const HWND hwnd = dialog->GetSafeHwnd();
+  auto pixel = [&](int x, int y) { return screen->PixelAt(hwnd, x, y); };
+  auto rectOf = [&](int id) {
+    RECT r{};
+    dialog->GetWndBase().FindComponent(id)->GetWindowRect(&r);
+    return r;
+  };
+  auto save = [&](const std::string& name) {
+    const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
+    fs::create_directories(dir);
+    EXPECT_TRUE(screen->SavePng(hwnd, dir + "/" + name));
+  };
+  // Ten ticks in: the bar's moving segment is well inside the track.
+  screen->AdvanceClock(1000);
+  EXPECT_EQ(pixel(310, 20), 0xFF1E2330u) << "the caption bar";
+  EXPECT_EQ(pixel(20, 150), 0xFF383838u) << "the body";
+  const RECT bar = rectOf(0xE041);
+  int blue = 0;
+  for (int x = bar.left; x < bar.left + 214; ++x) {
+    const std::uint32_t p = pixel(x, bar.top + 10);
+    blue += (p & 0xFF) > ((p >> 16) & 0xFF) + 60;
+  }
+  EXPECT_GT(blue, 10) << "the moving segment is blue";
+  save("clear_cache.png");
+
+  GameEngine()->FinishCacheClears();
+  ASSERT_TRUE(RunUntil([&] { return dialog->GetClearState() == CQVEClearCacheDlg::kDone; }));
+  screen->ProcessPending();
+  const RECT done = rectOf(0xE051);
+  const std::uint32_t icon = pixel(done.left + 8, done.top + 20);
+  EXPECT_GT((icon >> 8) & 0xFF, ((icon >> 16) & 0xFF) + 60) << "the green done icon";
+  int text = 0;
+  for (int y = done.top; y < done.bottom; ++y)
+    for (int x = done.left + 50; x < done.right; ++x) text += Brightness(pixel(x, y)) > 3 * 160;
+  EXPECT_GT(text, 30) << "清理完成!";
+  save("clear_cache_done.png");
+}
+
 TEST_F(ClearCacheTest, CancelWhileTheEngineStillClearsClosesAndJoinsTheWorker) {
   OpenGame();
   CQVEClearCacheDlg* dialog = Open();

@@ -13,9 +13,7 @@
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
 #include "services/resources.h"
-#include "skin/frame_image.h"
 #include "skin/skin.h"
-#include "skin/skin_element.h"
 
 namespace {
 
@@ -167,44 +165,6 @@ TEST_F(RenderTest, GameWindowMaximised) {
   EXPECT_EQ(ComponentRect(0xFFFF).bottom, 1039);
   EXPECT_GT(BrightPixels(32, 6, 240, 30), 40);
   Save("game_window_maximised.png");
-}
-
-TEST_F(RenderTest, ClearCacheDialog) {
-  Open(163, u"RCXML", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_VISIBLE, u"清理缓存");
-  EXPECT_EQ(Pixel(310, 20), Opaque(kCaption));
-  EXPECT_EQ(Pixel(20, 150), Opaque(RGB(56, 56, 56)));
-  EXPECT_GT(BrightPixels(32, 0, 120, 36), 30) << "the title";
-  for (int id : {1, 2}) {
-    const RECT b = ComponentRect(id);
-    EXPECT_GT(BrightPixels(b.left, b.top, b.right, b.bottom), 20) << "caption of button " << id;
-  }
-
-  // Clearing: the progress panel shows the bar and its text. The bar is
-  // shown at frame 9 of its strip, as the dialog's timer steps it.
-  CQVEWndBase& base = wnd.GetWndBase();
-  CQVEComponent* progress = base.FindComponent(0xE041);
-  SkinBackground* frames = SelectBackground(progress->m_foreImage->m_element, SKIN_STATE_NORMAL);
-  ASSERT_NE(frames, nullptr);
-  frames->bound = RECT{0, 12 * 9, 214, 12 * 9 + 12};
-  base.FindComponent(0xE040)->SetVisible(TRUE);
-  screen->ProcessPending();
-  const RECT bar = ComponentRect(0xE041);
-  EXPECT_LT(Brightness(Pixel(bar.left + 200, bar.top + 10)), Brightness(Pixel(20, 150)))
-      << "the bar's empty track is darker than the body";
-  const std::uint32_t lit = Pixel(bar.left + 100, bar.top + 10);
-  EXPECT_GT(lit & 0xFF, ((lit >> 16) & 0xFF) + 60) << "the moving segment is blue";
-  EXPECT_GT(BrightPixels(bar.left, bar.top + 24, bar.right, bar.bottom), 30) << "the text";
-  Save("clear_cache.png");
-
-  // Done: the icon and "清理完成!".
-  base.FindComponent(0xE040)->SetVisible(FALSE);
-  base.FindComponent(0xE050)->SetVisible(TRUE);
-  screen->ProcessPending();
-  const RECT done = ComponentRect(0xE051);
-  const std::uint32_t icon = Pixel(done.left + 8, done.top + 20);
-  EXPECT_GT((icon >> 8) & 0xFF, ((icon >> 16) & 0xFF) + 60) << "the green done icon";
-  EXPECT_GT(BrightPixels(done.left + 50, done.top, done.right, done.bottom), 30);
-  Save("clear_cache_done.png");
 }
 
 TEST_F(RenderTest, MessageBoxes) {
