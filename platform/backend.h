@@ -43,6 +43,7 @@ struct NativeWindowInfo {
   // A popup menu: shown at once where it is put, never managed or
   // decorated; while it holds the capture it has all pointer and key input.
   bool popupMenu = false;
+  SIZE minSize{0, 0};          // smallest size the user may give it (0: any)
   std::u16string title;
 };
 
@@ -74,6 +75,9 @@ class WindowBackend {
   virtual void SetNativeGeometry(HWND hwnd, const RECT& screenRect) = 0;
   virtual void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) = 0;
   virtual void SetNativeTitle(HWND hwnd, const std::u16string& title) = 0;
+  // The icon the task bar and the window switcher show (WM_SETICON's big
+  // icon, else its small one); no pixels means none.
+  virtual void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) = 0;
   // Visible top-level windows from the top of the z-order to the bottom.
   virtual void RestackNative(const std::vector<HWND>& topToBottom) = 0;
   // Input and output shape in window coordinates; empty means the whole

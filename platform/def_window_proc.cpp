@@ -3,11 +3,25 @@
 #include <algorithm>
 
 #include "platform/dc.h"
+#include "platform/gdi_internal.h"
 #include "platform/window_internal.h"
 
 namespace wincore {
 
 namespace {
+
+// The icon's pixels as the backend takes them; none for no icon.
+SurfacePixels IconPixels(HICON icon) {
+  SurfacePixels pixels;
+  gdi::Icon* object = icon ? gdi::GetIcon(icon) : nullptr;
+  if (!object || !object->surface) return pixels;
+  cairo_surface_flush(object->surface);
+  pixels.data = cairo_image_surface_get_data(object->surface);
+  pixels.width = cairo_image_surface_get_width(object->surface);
+  pixels.height = cairo_image_surface_get_height(object->surface);
+  pixels.stride = cairo_image_surface_get_stride(object->surface);
+  return pixels;
+}
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -292,6 +306,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam == ICON_BIG ? w->iconBig : w->iconSmall;
       HICON old = slot;
       slot = icon;
+      if (w->nativeCreated) backend().SetNativeIcon(hwnd, IconPixels(w->iconBig ? w->iconBig : w->iconSmall));
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:

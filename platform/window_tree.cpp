@@ -326,9 +326,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt));
   if (!(w = FindWindowObject(hwnd))) return nullptr;
 
+  SIZE minSize{0, 0};
   if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
     MINMAXINFO mmi;
     GetMinMaxInfo(w, &mmi);
+    minSize = SIZE{mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y};
     cs.cx = std::min<int>(cs.cx, mmi.ptMaxTrackSize.x);
     cs.cy = std::min<int>(cs.cy, mmi.ptMaxTrackSize.y);
     cs.cx = std::max<int>(cs.cx, mmi.ptMinTrackSize.x);
@@ -363,6 +365,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     info.noActivate = (exStyle & WS_EX_NOACTIVATE) != 0;
     info.inputTransparent = (exStyle & WS_EX_TRANSPARENT) != 0;
     info.popupMenu = w->cls && w->cls->name == kMenuWindowClass;
+    info.minSize = minSize;
     info.title = w->text;
     backend().CreateNativeWindow(hwnd, info);
     w->nativeCreated = true;

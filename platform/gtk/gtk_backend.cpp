@@ -30,6 +30,7 @@ struct GtkBackend::TopLevel {
   // about one that matched no request.
   RECT seen;
   guint settle = 0;
+  bool maximized = false;  // what the window manager was last told
 };
 
 struct GtkBackend::HostedChild {
@@ -406,6 +407,13 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
     gtk_window_set_focus_on_map(gtkWindow, FALSE);
   }
   if (info.topmost) gtk_window_set_keep_above(gtkWindow, TRUE);
+  // The window manager's own resizing keeps to the same minimum as ours.
+  if (info.minSize.cx > 0 || info.minSize.cy > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = std::max<LONG>(1, info.minSize.cx);
+    geometry.min_height = std::max<LONG>(1, info.minSize.cy);
+    gtk_window_set_geometry_hints(gtkWindow, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
   gtk_widget_add_events(window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                     GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
                                     GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
@@ -496,14 +504,40 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       break;
     case NativeShowState::Normal:
     case NativeShowState::Maximized:
-      // Maximised geometry comes from the core as an ordinary rectangle;
-      // asking the window manager to maximise would make two keepers of it.
+      // The core keeps the maximised geometry (the work area) itself; the
+      // window manager and task bar are told the state, so that they show
+      // it and leave the window where it is.
+      if ((state == NativeShowState::Maximized) != top->maximized) {
+        top->maximized = state == NativeShowState::Maximized;
+        if (top->maximized) {
+          gtk_window_maximize(window);
+        } else {
+          gtk_window_unmaximize(window);
+        }
+      }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
       gtk_window_deiconify(window);
       gtk_widget_show(top->window);
       if (activate && !top->info.noActivate) ActivateNative(hwnd);
       break;
   }
+}
+
+void GtkBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  if (!icon.data) {
+    gtk_window_set_icon(GTK_WINDOW(top->window), nullptr);
+    return;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      const_cast<unsigned char*>(icon.data), CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.stride);
+  // The pixbuf is a copy, unpremultiplied; it becomes _NET_WM_ICON.
+  if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.width, icon.height)) {
+    gtk_window_set_icon(GTK_WINDOW(top->window), pixbuf);
+    g_object_unref(pixbuf);
+  }
+  cairo_surface_destroy(surface);
 }
 
 void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {

@@ -35,6 +35,7 @@ class GtkBackend : public WindowBackend {
   void SetNativeGeometry(HWND hwnd, const RECT& screenRect) override;
   void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) override;
   void SetNativeTitle(HWND hwnd, const std::u16string& title) override;
+  void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) override;
   void RestackNative(const std::vector<HWND>& topToBottom) override;
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;

@@ -43,6 +43,7 @@ class HeadlessBackend : public WindowBackend {
   void SetNativeGeometry(HWND hwnd, const RECT& screenRect) override;
   void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) override;
   void SetNativeTitle(HWND hwnd, const std::u16string& title) override;
+  void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) override;
   void RestackNative(const std::vector<HWND>& topToBottom) override;
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;
@@ -79,6 +80,7 @@ class HeadlessBackend : public WindowBackend {
     RECT rect;
     NativeShowState state = NativeShowState::Hidden;
     std::u16string title;
+    SIZE iconSize{0, 0};  // of the icon last set; 0 x 0 for none
     std::vector<RECT> shape;
     int width = 0;
     int height = 0;

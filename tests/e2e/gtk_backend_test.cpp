@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/bitmap.h"
+#include "platform/icon.h"
+#include "platform/image.h"
 #include "platform/gtk/backend_choice.h"
 #include "tests/e2e/gtk_fixture.h"
 
@@ -84,6 +86,38 @@ TEST_F(GtkBackendTest, ExtendedStylesBecomeWindowManagerHints) {
   EXPECT_FALSE(x_->WindowProperty(Xid(tool), "WM_TRANSIENT_FOR"));
   EXPECT_FALSE(x_->AcceptsFocus(Xid(owned)));
   EXPECT_TRUE(x_->AcceptsFocus(Xid(owner)));
+}
+
+// What the task bar and the window manager read: the icon, the smallest
+// size, and that a window opened maximised is maximised.
+TEST_F(GtkBackendTest, IconMinimumSizeAndMaximisedStateReachTheWindowManager) {
+  HWND hwnd = Create(WS_EX_APPWINDOW, kPopup | WS_THICKFRAME | WS_MAXIMIZE, RECT{0, 0, 1920, 1080}, 0x804020);
+  ASSERT_TRUE(WaitShown(hwnd));
+  XWindowId xid = Xid(hwnd);
+  EXPECT_TRUE(Contains(x_->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_TRUE(Contains(x_->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+
+  // WM_NORMAL_HINTS: flags, four obsolete fields, then the minimum size.
+  constexpr unsigned long kMinSizeFlag = 1ul << 4;
+  std::vector<unsigned long> hints = x_->NumberListProperty(xid, "WM_NORMAL_HINTS");
+  ASSERT_GE(hints.size(), 7u);
+  EXPECT_TRUE(hints[0] & kMinSizeFlag);
+  EXPECT_EQ(hints[5], static_cast<unsigned long>(GetSystemMetrics(SM_CXMINTRACK)));
+  EXPECT_EQ(hints[6], static_cast<unsigned long>(GetSystemMetrics(SM_CYMINTRACK)));
+
+  CImage image;
+  image.Create(48, 48, 32, CImage::createAlphaChannel);
+  ICONINFO info;
+  info.hbmColor = image;
+  HICON icon = CreateIconIndirect(&info);
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  // _NET_WM_ICON: width, height, then the pixels.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::vector<unsigned long> data = x_->NumberListProperty(xid, "_NET_WM_ICON");
+    return data.size() == 2 + 48 * 48 && data[0] == 48 && data[1] == 48;
+  }));
+  DestroyWindow(hwnd);
+  DestroyIcon(icon);
 }
 
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {

@@ -2,6 +2,8 @@
 // window store.
 #include <vector>
 
+#include "platform/icon.h"
+#include "platform/image.h"
 #include "tests/platform/window_test_support.h"
 
 namespace {
@@ -244,6 +246,37 @@ TEST_F(WindowMessages, TextGoesThroughTheTextMessages) {
   EXPECT_EQ(GetWindowTextLengthW(hwnd), 2);
   EXPECT_EQ(GetWindowTextW(hwnd, buffer, 2), 1) << "truncated to fit with its terminator";
   EXPECT_EQ(screen().Native(hwnd)->title, u"游戏");
+}
+
+HICON SquareIcon(int size) {
+  CImage image;
+  image.Create(size, size, 32, CImage::createAlphaChannel);
+  ICONINFO info;
+  info.hbmColor = image;
+  return CreateIconIndirect(&info);
+}
+
+// The desktop's task bar shows the big icon, else the small one; a sizable
+// window's smallest size reaches the window manager.
+TEST_F(WindowMessages, IconsAndTheMinimumSizeReachTheDesktop) {
+  HWND hwnd = Create(WS_POPUP, {0, 0, 10, 10});
+  HICON small = SquareIcon(16), big = SquareIcon(48);
+  const auto iconSize = [&] { return screen().Native(hwnd)->iconSize; };
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  EXPECT_EQ(iconSize(), (SIZE{16, 16}));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  EXPECT_EQ(iconSize(), (SIZE{48, 48}));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, 0);
+  EXPECT_EQ(iconSize(), (SIZE{16, 16}));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, 0);
+  EXPECT_EQ(iconSize(), (SIZE{0, 0}));
+  DestroyIcon(small);
+  DestroyIcon(big);
+
+  EXPECT_EQ(screen().Native(hwnd)->info.minSize, (SIZE{0, 0})) << "not sizable";
+  HWND sizable = Create(WS_POPUP | WS_THICKFRAME, {0, 0, 300, 300});
+  EXPECT_EQ(screen().Native(sizable)->info.minSize,
+            (SIZE{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)}));
 }
 
 TEST_F(WindowMessages, HooksSeeCreationAndSentMessages) {

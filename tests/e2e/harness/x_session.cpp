@@ -136,6 +136,11 @@ std::string XSession::Property(XWindowId window, const std::string& name) {
   return std::string(p.bytes.begin(), p.bytes.end());
 }
 
+std::vector<unsigned long> XSession::NumberListProperty(XWindowId window, const std::string& name) {
+  PropertyData p = ReadProperty(Dpy(display_), window, name, AnyPropertyType);
+  return p.format == 32 ? p.items : std::vector<unsigned long>{};
+}
+
 std::vector<std::string> XSession::AtomListProperty(XWindowId window, const std::string& name) {
   std::vector<std::string> out;
   for (unsigned long atom : ReadProperty(Dpy(display_), window, name, XA_ATOM).items) {

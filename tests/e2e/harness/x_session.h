@@ -68,6 +68,8 @@ class XSession {
   std::vector<RECT> InputShape(XWindowId window);
   std::string Property(XWindowId window, const std::string& name);
   std::vector<std::string> AtomListProperty(XWindowId window, const std::string& name);
+  // A property of 32-bit items of any type (CARDINAL, WM_SIZE_HINTS).
+  std::vector<unsigned long> NumberListProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> WindowProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> FocusWindow();
   // The name of the cursor the pointer shows now ("pointer", "default",
