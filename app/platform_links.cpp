@@ -23,10 +23,10 @@ PlatformLinks::PlatformLinks()
                                       u"http://" + PlatformHosts::Current().userCenter + u"/",
                                       u"http://" + PlatformHosts::Current().service + u"/"}) {}
 
-PlatformLinks::PlatformLinks(PlatformEndpoints endpoints) : endpoints_(std::move(endpoints)) {}
+PlatformLinks::PlatformLinks(PlatformEndpoints endpoints) : m_endpoints(std::move(endpoints)) {}
 
 std::u16string PlatformLinks::LoginUrl(const WD_ITEM_INFO& game) const {
-  return endpoints_.portalRoot + game.code + u"/commonlogin/?channelid=" + game.serverId;
+  return m_endpoints.portalRoot + game.code + u"/commonlogin/?channelid=" + game.serverId;
 }
 
 std::u16string PlatformLinks::SwitchAccountUrl(const WD_ITEM_INFO& game) const {
@@ -34,16 +34,16 @@ std::u16string PlatformLinks::SwitchAccountUrl(const WD_ITEM_INFO& game) const {
 }
 
 std::u16string PlatformLinks::GameSiteUrl(const WD_ITEM_INFO& game) const {
-  return u"http://" + game.code + endpoints_.gameSiteDomain;
+  return u"http://" + game.code + m_endpoints.gameSiteDomain;
 }
 
-std::u16string PlatformLinks::UserCenterUrl() const { return endpoints_.userCenterRoot; }
+std::u16string PlatformLinks::UserCenterUrl() const { return m_endpoints.userCenterRoot; }
 
 std::u16string PlatformLinks::TopUpUrl(const WD_ITEM_INFO& game) const {
-  return endpoints_.portalRoot + u"index.php?r=pay/index&gameid=" + Decimal(game.gameId);
+  return m_endpoints.portalRoot + u"index.php?r=pay/index&gameid=" + Decimal(game.gameId);
 }
 
-std::u16string PlatformLinks::CustomerServiceUrl() const { return endpoints_.serviceRoot; }
+std::u16string PlatformLinks::CustomerServiceUrl() const { return m_endpoints.serviceRoot; }
 
 bool LaunchInExplorer(std::u16string_view url) { return LaunchInExplorer(url, BuildSettings::kBrowserProgram); }
 

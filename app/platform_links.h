@@ -20,7 +20,7 @@ class PlatformLinks {
   PlatformLinks();
   explicit PlatformLinks(PlatformEndpoints endpoints);
 
-  const PlatformEndpoints& Endpoints() const { return endpoints_; }
+  const PlatformEndpoints& Endpoints() const { return m_endpoints; }
 
   std::u16string LoginUrl(const WD_ITEM_INFO& game) const;
   std::u16string SwitchAccountUrl(const WD_ITEM_INFO& game) const;
@@ -30,7 +30,7 @@ class PlatformLinks {
   std::u16string CustomerServiceUrl() const;                          // command 3004
 
  private:
-  PlatformEndpoints endpoints_;
+  PlatformEndpoints m_endpoints;
 };
 
 // Opens url in the external browser: the configured browser program, then

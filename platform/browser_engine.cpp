@@ -72,16 +72,16 @@ bool BrowserControlWindows::Create(HWND parent, const RECT& rect, DWORD style, U
     return false;
   }
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  control_ = CreateWindowExW(0, kControlWindowClass, u"", style, rect.left, rect.top,
+  m_control = CreateWindowExW(0, kControlWindowClass, u"", style, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top, parent,
                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), instance,
                              nullptr);
-  if (!control_) return false;
+  if (!m_control) return false;
   RECT client;
-  GetClientRect(control_, &client);
-  server_ = CreateWindowExW(0, kBrowserServerWindowClass, u"", WS_CHILD | WS_VISIBLE, 0, 0,
-                            client.right, client.bottom, control_, nullptr, instance, nullptr);
-  if (!server_) {
+  GetClientRect(m_control, &client);
+  m_server = CreateWindowExW(0, kBrowserServerWindowClass, u"", WS_CHILD | WS_VISIBLE, 0, 0,
+                            client.right, client.bottom, m_control, nullptr, instance, nullptr);
+  if (!m_server) {
     Destroy();
     return false;
   }
@@ -89,7 +89,7 @@ bool BrowserControlWindows::Create(HWND parent, const RECT& rect, DWORD style, U
 }
 
 void BrowserControlWindows::Destroy() {
-  if (control_ && IsWindow(control_)) DestroyWindow(control_);
-  control_ = nullptr;
-  server_ = nullptr;
+  if (m_control && IsWindow(m_control)) DestroyWindow(m_control);
+  m_control = nullptr;
+  m_server = nullptr;
 }

@@ -299,10 +299,10 @@ class BrowserControlWindows {
 
   bool Create(HWND parent, const RECT& rect, DWORD style, UINT id);
   void Destroy();
-  HWND Control() const { return control_; }
-  HWND Server() const { return server_; }
+  HWND Control() const { return m_control; }
+  HWND Server() const { return m_server; }
 
  private:
-  HWND control_ = nullptr;
-  HWND server_ = nullptr;
+  HWND m_control = nullptr;
+  HWND m_server = nullptr;
 };

@@ -1,48 +1,48 @@
 #include "platform/reported_document.h"
 
 HRESULT CReportedDocument::Focus() {
-  if (!*live_) return E_FAIL;
-  world_->RunInEngineWorld("window.focus();");
+  if (!*m_live) return E_FAIL;
+  m_world->RunInEngineWorld("window.focus();");
   return S_OK;
 }
 
 std::vector<std::shared_ptr<IBrowserElement>> CReportedDocument::GetElementsByTagName(const std::u16string& tagName) {
   std::vector<std::shared_ptr<IBrowserElement>> elements;
   if (tagName != u"object") return elements;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    elements.push_back(std::make_shared<CReportedElement>(weak_from_this(), static_cast<int>(i), objects_[i]));
+  for (size_t i = 0; i < m_objects.size(); ++i) {
+    elements.push_back(std::make_shared<CReportedElement>(weak_from_this(), static_cast<int>(i), m_objects[i]));
   }
   return elements;
 }
 
 void CReportedDocument::Update(const JsonValue& snapshot) {
   if (const JsonValue* mode = snapshot.Member(u"mode")) {
-    hasMode_ = mode->kind == JsonValue::Kind::Number;
-    mode_ = mode->number;
+    m_hasMode = mode->kind == JsonValue::Kind::Number;
+    m_mode = mode->number;
   }
-  objects_.clear();
+  m_objects.clear();
   if (const JsonValue* objects = snapshot.Member(u"objects")) {
-    for (const JsonValue& classId : objects->items) objects_.push_back(classId.string);
+    for (const JsonValue& classId : objects->items) m_objects.push_back(classId.string);
   }
-  frames_.clear();
+  m_frames.clear();
   if (const JsonValue* frames = snapshot.Member(u"frames")) {
     for (size_t i = 0; i < frames->items.size(); ++i) {
       if (frames->items[i].kind != JsonValue::Kind::Object) continue;  // another origin: out of reach
-      std::vector<int> path = path_;
+      std::vector<int> path = m_path;
       path.push_back(static_cast<int>(i));
-      auto child = std::make_shared<CReportedDocument>(world_, std::move(path), live_);
+      auto child = std::make_shared<CReportedDocument>(m_world, std::move(path), m_live);
       child->Update(frames->items[i]);
-      child->readyState_ = readyState_;
-      frames_.push_back(std::make_shared<CReportedFrame>(child));
+      child->m_readyState = m_readyState;
+      m_frames.push_back(std::make_shared<CReportedFrame>(child));
     }
   }
 }
 
 void CReportedDocument::SetObjectVisibility(int index, const std::u16string& value) {
-  if (!*live_) return;
+  if (!*m_live) return;
   std::string path = "[";
-  for (size_t i = 0; i < path_.size(); ++i) path += (i ? "," : "") + std::to_string(path_[i]);
+  for (size_t i = 0; i < m_path.size(); ++i) path += (i ? "," : "") + std::to_string(m_path[i]);
   path += "]";
-  world_->RunInEngineWorld("window.qveEngine && window.qveEngine.setVisibility(" + path + "," +
+  m_world->RunInEngineWorld("window.qveEngine && window.qveEngine.setVisibility(" + path + "," +
                            std::to_string(index) + "," + JsonQuote(value) + ");");
 }

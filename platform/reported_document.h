@@ -27,84 +27,84 @@ class IEngineWorld {
 class CReportedDocument : public IBrowserDocument, public std::enable_shared_from_this<CReportedDocument> {
  public:
   CReportedDocument(IEngineWorld* world, std::vector<int> path, std::shared_ptr<bool> live)
-      : world_(world), path_(std::move(path)), live_(std::move(live)) {}
+      : m_world(world), m_path(std::move(path)), m_live(std::move(live)) {}
 
-  std::u16string GetReadyState() override { return readyState_; }
+  std::u16string GetReadyState() override { return m_readyState; }
   HRESULT Focus() override;
   bool GetDocumentMode(double* mode) override {
-    if (!hasMode_) return false;
-    *mode = mode_;
+    if (!m_hasMode) return false;
+    *mode = m_mode;
     return true;
   }
-  std::vector<std::shared_ptr<IBrowserFrame>> GetEmbeddedBrowsers() override { return frames_; }
+  std::vector<std::shared_ptr<IBrowserFrame>> GetEmbeddedBrowsers() override { return m_frames; }
   std::vector<std::shared_ptr<IBrowserElement>> GetElementsByTagName(const std::u16string& tagName) override;
-  bool HasScriptName(const std::u16string& name) override { return names_.count(name) != 0; }
+  bool HasScriptName(const std::u16string& name) override { return m_names.count(name) != 0; }
   bool PutScriptObject(const std::u16string& name, IScriptDispatch* object) override {
-    if (!*live_ || !object) return false;
-    names_[name] = object;
+    if (!*m_live || !object) return false;
+    m_names[name] = object;
     return true;
   }
-  void Advise(IBrowserDocumentEvents* sink) override { sink_ = sink; }
+  void Advise(IBrowserDocumentEvents* sink) override { m_sink = sink; }
 
   // A report's "doc" member: {mode, objects: [classid...], frames: [doc|null...]}.
   void Update(const JsonValue& snapshot);
   void ReadyStateChanged(const std::u16string& state) {
-    readyState_ = state;
-    if (*live_ && sink_) sink_->OnDocumentReadyStateChange();
+    m_readyState = state;
+    if (*m_live && m_sink) m_sink->OnDocumentReadyStateChange();
   }
   // The page has gone: every later call fails quietly.
   void Detach() {
-    *live_ = false;
-    sink_ = nullptr;
+    *m_live = false;
+    m_sink = nullptr;
   }
   void SetObjectVisibility(int index, const std::u16string& value);
   IScriptDispatch* ProgramObject(const std::u16string& name) const {
-    auto it = names_.find(name);
-    return it == names_.end() ? nullptr : it->second;
+    auto it = m_names.find(name);
+    return it == m_names.end() ? nullptr : it->second;
   }
-  const std::map<std::u16string, IScriptDispatch*>& Names() const { return names_; }
+  const std::map<std::u16string, IScriptDispatch*>& Names() const { return m_names; }
 
  private:
-  IEngineWorld* world_;
-  std::vector<int> path_;
-  std::shared_ptr<bool> live_;
-  std::u16string readyState_ = u"loading";
-  bool hasMode_ = false;
-  double mode_ = 0;
-  std::vector<std::u16string> objects_;
-  std::vector<std::shared_ptr<IBrowserFrame>> frames_;
-  std::map<std::u16string, IScriptDispatch*> names_;
-  IBrowserDocumentEvents* sink_ = nullptr;
+  IEngineWorld* m_world;
+  std::vector<int> m_path;
+  std::shared_ptr<bool> m_live;
+  std::u16string m_readyState = u"loading";
+  bool m_hasMode = false;
+  double m_mode = 0;
+  std::vector<std::u16string> m_objects;
+  std::vector<std::shared_ptr<IBrowserFrame>> m_frames;
+  std::map<std::u16string, IScriptDispatch*> m_names;
+  IBrowserDocumentEvents* m_sink = nullptr;
 };
 
 // A frame's browser: the document it holds, or none yet.
 class CReportedFrame : public IBrowserFrame {
  public:
-  explicit CReportedFrame(std::shared_ptr<IBrowserDocument> document) : document_(std::move(document)) {}
-  std::shared_ptr<IBrowserDocument> GetDocument() override { return document_; }
+  explicit CReportedFrame(std::shared_ptr<IBrowserDocument> document) : m_document(std::move(document)) {}
+  std::shared_ptr<IBrowserDocument> GetDocument() override { return m_document; }
 
  private:
-  std::shared_ptr<IBrowserDocument> document_;
+  std::shared_ptr<IBrowserDocument> m_document;
 };
 
 // An object element of a reported document, by its index among them.
 class CReportedElement : public IBrowserElement {
  public:
   CReportedElement(std::weak_ptr<CReportedDocument> document, int index, std::u16string classId)
-      : document_(std::move(document)), index_(index), classId_(std::move(classId)) {}
+      : m_document(std::move(document)), m_index(index), m_classId(std::move(classId)) {}
   bool GetObjectClassId(std::u16string* classId) override {
-    *classId = classId_;
+    *classId = m_classId;
     return true;
   }
   bool SetStyleVisibility(const std::u16string& value) override {
-    auto document = document_.lock();
+    auto document = m_document.lock();
     if (!document) return false;
-    document->SetObjectVisibility(index_, value);
+    document->SetObjectVisibility(m_index, value);
     return true;
   }
 
  private:
-  std::weak_ptr<CReportedDocument> document_;
-  int index_;
-  std::u16string classId_;
+  std::weak_ptr<CReportedDocument> m_document;
+  int m_index;
+  std::u16string m_classId;
 };

@@ -4,50 +4,50 @@
 
 class CTestBrowserDocument : public IBrowserDocument {
  public:
-  CTestBrowserDocument(std::u16string url, const TestPage& page) : url_(std::move(url)), page_(page) {
+  CTestBrowserDocument(std::u16string url, const TestPage& page) : m_url(std::move(url)), m_page(page) {
     for (const TestPage::Element& element : page.elements) {
-      elements_.push_back(std::make_shared<CTestBrowserElement>(element));
+      m_elements.push_back(std::make_shared<CTestBrowserElement>(element));
     }
-    for (const std::u16string& name : page.ownScriptNames) names_.emplace_back(name, nullptr);
+    for (const std::u16string& name : page.ownScriptNames) m_names.emplace_back(name, nullptr);
   }
 
-  std::u16string GetReadyState() override { return readyState_; }
-  HRESULT Focus() override { return live_ ? S_OK : E_FAIL; }
+  std::u16string GetReadyState() override { return m_readyState; }
+  HRESULT Focus() override { return m_live ? S_OK : E_FAIL; }
   bool GetDocumentMode(double* mode) override {
-    if (!page_.hasDocumentMode) return false;
-    *mode = page_.documentMode;
+    if (!m_page.hasDocumentMode) return false;
+    *mode = m_page.documentMode;
     return true;
   }
   std::vector<std::shared_ptr<IBrowserFrame>> GetEmbeddedBrowsers() override {
-    return std::vector<std::shared_ptr<IBrowserFrame>>(frames_.begin(), frames_.end());
+    return std::vector<std::shared_ptr<IBrowserFrame>>(m_frames.begin(), m_frames.end());
   }
   std::vector<std::shared_ptr<IBrowserElement>> GetElementsByTagName(
       const std::u16string& tagName) override {
     std::vector<std::shared_ptr<IBrowserElement>> found;
-    for (const auto& element : elements_) {
+    for (const auto& element : m_elements) {
       if (static_cast<CTestBrowserElement*>(element.get())->TagName() == tagName) found.push_back(element);
     }
     return found;
   }
   bool HasScriptName(const std::u16string& name) override { return Find(name) != nullptr; }
   bool PutScriptObject(const std::u16string& name, IScriptDispatch* object) override {
-    if (!live_) return false;
+    if (!m_live) return false;
     if (auto entry = Find(name)) {
       entry->second = object;
     } else {
-      names_.emplace_back(name, object);
+      m_names.emplace_back(name, object);
     }
     return true;
   }
-  void Advise(IBrowserDocumentEvents* sink) override { sink_ = sink; }
+  void Advise(IBrowserDocumentEvents* sink) override { m_sink = sink; }
 
   void SetReadyState(const std::u16string& state) {
-    readyState_ = state;
-    if (live_ && sink_) sink_->OnDocumentReadyStateChange();
+    m_readyState = state;
+    if (m_live && m_sink) m_sink->OnDocumentReadyStateChange();
   }
   void Detach() {
-    live_ = false;
-    sink_ = nullptr;
+    m_live = false;
+    m_sink = nullptr;
   }
   // The program's object under name, or null (absent, or the page's own).
   IScriptDispatch* ProgramObject(const std::u16string& name) {
@@ -55,37 +55,37 @@ class CTestBrowserDocument : public IBrowserDocument {
     return entry ? entry->second : nullptr;
   }
 
-  std::vector<std::shared_ptr<CTestBrowserFrame>> frames_;
-  std::vector<std::shared_ptr<IBrowserElement>> elements_;
+  std::vector<std::shared_ptr<CTestBrowserFrame>> m_frames;
+  std::vector<std::shared_ptr<IBrowserElement>> m_elements;
 
  private:
   std::pair<std::u16string, IScriptDispatch*>* Find(const std::u16string& name) {
-    for (auto& entry : names_) {
+    for (auto& entry : m_names) {
       if (entry.first == name) return &entry;
     }
     return nullptr;
   }
 
-  std::u16string url_;
-  TestPage page_;
-  std::u16string readyState_ = u"loading";
-  std::vector<std::pair<std::u16string, IScriptDispatch*>> names_;
-  IBrowserDocumentEvents* sink_ = nullptr;
-  bool live_ = true;
+  std::u16string m_url;
+  TestPage m_page;
+  std::u16string m_readyState = u"loading";
+  std::vector<std::pair<std::u16string, IScriptDispatch*>> m_names;
+  IBrowserDocumentEvents* m_sink = nullptr;
+  bool m_live = true;
 };
 
 bool CTestBrowserElement::GetObjectClassId(std::u16string* classId) {
-  if (tagName_ != u"object") return false;
-  *classId = classId_;
+  if (m_tagName != u"object") return false;
+  *classId = m_classId;
   return true;
 }
 
 bool CTestBrowserElement::SetStyleVisibility(const std::u16string& value) {
-  visibility_ = value;
+  m_visibility = value;
   return true;
 }
 
-std::shared_ptr<IBrowserDocument> CTestBrowserFrame::GetDocument() { return document_; }
+std::shared_ptr<IBrowserDocument> CTestBrowserFrame::GetDocument() { return m_document; }
 
 void InstallTestBrowserEngine() {
   SetBrowserEngineFactory([] { return std::make_unique<CTestBrowserEngine>(); });
@@ -97,115 +97,115 @@ CTestBrowserEngine::~CTestBrowserEngine() { Close(); }
 
 HWND CTestBrowserEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id,
                                 IBrowserSite* site, IBrowserEvents* events) {
-  if (!site || !events || !windows_.Create(parent, rect, style, id)) return nullptr;
-  site_ = site;
-  events_ = events;
+  if (!site || !events || !m_windows.Create(parent, rect, style, id)) return nullptr;
+  m_site = site;
+  m_events = events;
   DOCHOSTUIINFO info;
-  site_->GetHostInfo(&info);
-  hostInfo_ = info;
-  return windows_.Control();
+  m_site->GetHostInfo(&info);
+  m_hostInfo = info;
+  return m_windows.Control();
 }
 
 void CTestBrowserEngine::Close() {
-  tasks_.clear();
-  if (document_) document_->Detach();
-  site_ = nullptr;
-  events_ = nullptr;
-  windows_.Destroy();
+  m_tasks.clear();
+  if (m_document) m_document->Detach();
+  m_site = nullptr;
+  m_events = nullptr;
+  m_windows.Destroy();
 }
 
-std::shared_ptr<IBrowserDocument> CTestBrowserEngine::GetDocument() { return document_; }
+std::shared_ptr<IBrowserDocument> CTestBrowserEngine::GetDocument() { return m_document; }
 
 void CTestBrowserEngine::SetPage(const std::u16string& url, TestPage page) {
-  for (auto& entry : pages_) {
+  for (auto& entry : m_pages) {
     if (entry.first == url) {
       entry.second = std::move(page);
       return;
     }
   }
-  pages_.emplace_back(url, std::move(page));
+  m_pages.emplace_back(url, std::move(page));
 }
 
 TestPage CTestBrowserEngine::PageFor(const std::u16string& url) const {
-  for (const auto& entry : pages_) {
+  for (const auto& entry : m_pages) {
     if (entry.first == url) return entry.second;
   }
   return TestPage();
 }
 
-void CTestBrowserEngine::Queue(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+void CTestBrowserEngine::Queue(std::function<void()> task) { m_tasks.push_back(std::move(task)); }
 
 void CTestBrowserEngine::RunUntilIdle(int limit) {
-  for (int step = 0; step < limit && !tasks_.empty(); ++step) {
-    auto task = std::move(tasks_.front());
-    tasks_.pop_front();
+  for (int step = 0; step < limit && !m_tasks.empty(); ++step) {
+    auto task = std::move(m_tasks.front());
+    m_tasks.pop_front();
     task();
   }
-  if (!tasks_.empty()) overran_ = true;
+  if (!m_tasks.empty()) m_overran = true;
 }
 
 HRESULT CTestBrowserEngine::Navigate2(const std::u16string& url, LONG) {
-  if (!events_) return E_FAIL;
-  navigateRequests_.push_back(url);
+  if (!m_events) return E_FAIL;
+  m_navigateRequests.push_back(url);
   StartNavigation(url, Kind::Normal, -1);
   return S_OK;
 }
 
 HRESULT CTestBrowserEngine::Refresh() {
-  if (!events_) return E_FAIL;
-  ++refreshRequests_;
-  if (currentUrl_.empty()) return S_OK;
-  StartNavigation(currentUrl_, Kind::Refresh, -1);
+  if (!m_events) return E_FAIL;
+  ++m_refreshRequests;
+  if (m_currentUrl.empty()) return S_OK;
+  StartNavigation(m_currentUrl, Kind::Refresh, -1);
   return S_OK;
 }
 
 HRESULT CTestBrowserEngine::GoBack() {
-  ++backRequests_;
+  ++m_backRequests;
   return MoveInHistory(-1);
 }
 
 HRESULT CTestBrowserEngine::GoForward() {
-  ++forwardRequests_;
+  ++m_forwardRequests;
   return MoveInHistory(1);
 }
 
 // A move continues from where a move under way is heading, so a host that
 // cancels a move onto one entry and moves again skips that entry.
 HRESULT CTestBrowserEngine::MoveInHistory(int step) {
-  if (!events_) return E_FAIL;
-  int basis = historyTarget_ >= 0 ? historyTarget_ : historyIndex_;
+  if (!m_events) return E_FAIL;
+  int basis = m_historyTarget >= 0 ? m_historyTarget : m_historyIndex;
   int target = basis + step;
-  if (target < 0 || target >= static_cast<int>(history_.size())) return E_FAIL;
-  StartNavigation(history_[target], Kind::History, target);
+  if (target < 0 || target >= static_cast<int>(m_history.size())) return E_FAIL;
+  StartNavigation(m_history[target], Kind::History, target);
   return S_OK;
 }
 
 void CTestBrowserEngine::PageNavigate(const std::u16string& url) {
-  if (events_) StartNavigation(url, Kind::Normal, -1);
+  if (m_events) StartNavigation(url, Kind::Normal, -1);
 }
 
 void CTestBrowserEngine::StartNavigation(const std::u16string& url, Kind kind, int historyTarget) {
-  int serial = ++serial_;
-  historyTarget_ = kind == Kind::History ? historyTarget : -1;
+  int serial = ++m_serial;
+  m_historyTarget = kind == Kind::History ? historyTarget : -1;
   Queue([this, serial, url, kind, historyTarget] {
-    if (serial != serial_ || !events_) return;
+    if (serial != m_serial || !m_events) return;
     bool cancel = false;
-    events_->BeforeNavigate2(this, url, &cancel);
-    if (serial != serial_ || !events_) return;
+    m_events->BeforeNavigate2(this, url, &cancel);
+    if (serial != m_serial || !m_events) return;
     if (cancel) {
-      historyTarget_ = -1;
+      m_historyTarget = -1;
       return;
     }
     TestPage page = PageFor(url);
     if (page.errorStatus != 0) {
       bool cancelError = false;
-      events_->NavigateError(this, url, page.errorStatus, &cancelError);
-      if (serial != serial_ || !events_) return;
-      historyTarget_ = -1;
+      m_events->NavigateError(this, url, page.errorStatus, &cancelError);
+      if (serial != m_serial || !m_events) return;
+      m_historyTarget = -1;
       if (cancelError) return;
       Queue([this, serial, url, kind, historyTarget] {
         Commit(serial, url, kind, historyTarget);
-        ownErrorPage_ = true;
+        m_ownErrorPage = true;
       });
       return;
     }
@@ -218,99 +218,99 @@ std::shared_ptr<CTestBrowserDocument> CTestBrowserEngine::MakeDocument(const std
 }
 
 void CTestBrowserEngine::Commit(int serial, const std::u16string& url, Kind kind, int historyTarget) {
-  if (serial != serial_ || !events_) return;
+  if (serial != m_serial || !m_events) return;
   if (kind == Kind::Normal) {
-    history_.resize(historyIndex_ + 1);
-    history_.push_back(url);
-    historyIndex_ = static_cast<int>(history_.size()) - 1;
+    m_history.resize(m_historyIndex + 1);
+    m_history.push_back(url);
+    m_historyIndex = static_cast<int>(m_history.size()) - 1;
   } else if (kind == Kind::History) {
-    historyIndex_ = historyTarget;
+    m_historyIndex = historyTarget;
   }
-  historyTarget_ = -1;
-  currentUrl_ = url;
-  ownErrorPage_ = false;
-  if (document_) document_->Detach();
-  document_ = MakeDocument(url);
-  frames_.clear();
+  m_historyTarget = -1;
+  m_currentUrl = url;
+  m_ownErrorPage = false;
+  if (m_document) m_document->Detach();
+  m_document = MakeDocument(url);
+  m_frames.clear();
   for (const std::u16string& frameUrl : PageFor(url).frames) {
-    frames_.push_back(std::make_shared<CTestBrowserFrame>(frameUrl));
+    m_frames.push_back(std::make_shared<CTestBrowserFrame>(frameUrl));
   }
-  document_->frames_ = frames_;
+  m_document->m_frames = m_frames;
   DOCHOSTUIINFO info;
-  site_->GetHostInfo(&info);
-  hostInfo_ = info;
-  events_->NavigateComplete2(this, url);
-  if (serial != serial_ || !events_) return;
-  document_->SetReadyState(u"interactive");
+  m_site->GetHostInfo(&info);
+  m_hostInfo = info;
+  m_events->NavigateComplete2(this, url);
+  if (serial != m_serial || !m_events) return;
+  m_document->SetReadyState(u"interactive");
   Queue([this, serial] { LoadFrames(serial); });
 }
 
 void CTestBrowserEngine::LoadFrames(int serial) {
-  if (serial != serial_ || !events_) return;
-  std::u16string url = currentUrl_;
-  for (const auto& frame : frames_) {
+  if (serial != m_serial || !m_events) return;
+  std::u16string url = m_currentUrl;
+  for (const auto& frame : m_frames) {
     bool cancel = false;
-    events_->BeforeNavigate2(frame.get(), frame->url_, &cancel);
-    if (serial != serial_ || !events_) return;
+    m_events->BeforeNavigate2(frame.get(), frame->m_url, &cancel);
+    if (serial != m_serial || !m_events) return;
     if (cancel) continue;
-    TestPage page = PageFor(frame->url_);
+    TestPage page = PageFor(frame->m_url);
     if (page.errorStatus != 0) {
       bool cancelError = false;
-      events_->NavigateError(frame.get(), frame->url_, page.errorStatus, &cancelError);
-      if (serial != serial_ || !events_) return;
+      m_events->NavigateError(frame.get(), frame->m_url, page.errorStatus, &cancelError);
+      if (serial != m_serial || !m_events) return;
       continue;
     }
-    frame->document_ = MakeDocument(frame->url_);
-    events_->NavigateComplete2(frame.get(), frame->url_);
-    if (serial != serial_ || !events_) return;
-    events_->DocumentComplete(frame.get(), frame->url_);
-    if (serial != serial_ || !events_) return;
+    frame->m_document = MakeDocument(frame->m_url);
+    m_events->NavigateComplete2(frame.get(), frame->m_url);
+    if (serial != m_serial || !m_events) return;
+    m_events->DocumentComplete(frame.get(), frame->m_url);
+    if (serial != m_serial || !m_events) return;
   }
   Queue([this, serial, url] { Finish(serial, url); });
 }
 
 void CTestBrowserEngine::Finish(int serial, const std::u16string& url) {
-  if (serial != serial_ || !events_) return;
-  auto document = document_;
+  if (serial != m_serial || !m_events) return;
+  auto document = m_document;
   document->SetReadyState(u"complete");
-  if (serial != serial_ || !events_) return;
-  events_->DocumentComplete(this, url);
-  if (serial != serial_ || !events_) return;
-  events_->TitleChange(PageFor(url).title);
+  if (serial != m_serial || !m_events) return;
+  m_events->DocumentComplete(this, url);
+  if (serial != m_serial || !m_events) return;
+  m_events->TitleChange(PageFor(url).title);
   UpdateCommandStates();
 }
 
 void CTestBrowserEngine::UpdateCommandStates() {
-  if (!events_) return;
-  events_->CommandStateChange(CSC_NAVIGATEBACK, historyIndex_ > 0);
-  if (!events_) return;
-  events_->CommandStateChange(CSC_NAVIGATEFORWARD,
-                              historyIndex_ + 1 < static_cast<int>(history_.size()));
+  if (!m_events) return;
+  m_events->CommandStateChange(CSC_NAVIGATEBACK, m_historyIndex > 0);
+  if (!m_events) return;
+  m_events->CommandStateChange(CSC_NAVIGATEFORWARD,
+                              m_historyIndex + 1 < static_cast<int>(m_history.size()));
 }
 
 HRESULT CTestBrowserEngine::TranslateAccelerator(const MSG* msg) {
-  if (!site_) return S_FALSE;
-  return site_->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
+  if (!m_site) return S_FALSE;
+  return m_site->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
 }
 
 bool CTestBrowserEngine::PageOpenWindow(const std::u16string& url, DWORD flags) {
-  if (!events_) return false;
+  if (!m_events) return false;
   bool cancel = false;
-  events_->NewWindow3(&cancel, flags, currentUrl_, url);
-  if (!cancel) openedWindows_.push_back(url);
+  m_events->NewWindow3(&cancel, flags, m_currentUrl, url);
+  if (!cancel) m_openedWindows.push_back(url);
   return cancel;
 }
 
 bool CTestBrowserEngine::PageCloseWindow() {
-  if (!events_) return false;
+  if (!m_events) return false;
   bool cancel = false;
-  events_->WindowClosing(false, &cancel);
+  m_events->WindowClosing(false, &cancel);
   return cancel;
 }
 
 bool CTestBrowserEngine::PressKey(UINT message, UINT virtualKey, LPARAM lParam) {
   MSG msg;
-  msg.hwnd = windows_.Server();
+  msg.hwnd = m_windows.Server();
   msg.message = message;
   msg.wParam = virtualKey;
   msg.lParam = lParam;
@@ -318,22 +318,22 @@ bool CTestBrowserEngine::PressKey(UINT message, UINT virtualKey, LPARAM lParam) 
 }
 
 bool CTestBrowserEngine::RightClick(POINT screenPoint) {
-  return !site_ || site_->ShowContextMenu(CONTEXT_MENU_DEFAULT, screenPoint) != S_OK;
+  return !m_site || m_site->ShowContextMenu(CONTEXT_MENU_DEFAULT, screenPoint) != S_OK;
 }
 
 void CTestBrowserEngine::PageAlert(const std::u16string& text) {
   LRESULT result = 0;
-  if (!site_ || site_->ShowMessage(windows_.Server(), text, kBrowserMessageCaption,
+  if (!m_site || m_site->ShowMessage(m_windows.Server(), text, kBrowserMessageCaption,
                                    MB_OK | MB_ICONEXCLAMATION, &result) != S_OK) {
-    ++ownBoxes_;
+    ++m_ownBoxes;
   }
 }
 
 bool CTestBrowserEngine::PageConfirm(const std::u16string& text) {
   LRESULT result = 0;
-  if (!site_ || site_->ShowMessage(windows_.Server(), text, kBrowserMessageCaption,
+  if (!m_site || m_site->ShowMessage(m_windows.Server(), text, kBrowserMessageCaption,
                                    MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
-    ++ownBoxes_;
+    ++m_ownBoxes;
     return true;
   }
   return result == IDOK;
@@ -341,7 +341,7 @@ bool CTestBrowserEngine::PageConfirm(const std::u16string& text) {
 
 bool CTestBrowserEngine::PageScriptError() {
   ScriptValue keepRunning;
-  if (site_ && site_->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &keepRunning) == S_OK) {
+  if (m_site && m_site->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &keepRunning) == S_OK) {
     auto answer = std::get_if<bool>(&keepRunning);
     if (answer && *answer) return false;
   }
@@ -350,7 +350,7 @@ bool CTestBrowserEngine::PageScriptError() {
 
 void CTestBrowserEngine::PageMoveTo(LONG x, LONG y) {
   void* services = nullptr;
-  if (site_ && site_->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
+  if (m_site && m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
       services) {
     static_cast<IHTMLOMWindowServices*>(services)->moveTo(x, y);
   }
@@ -358,53 +358,53 @@ void CTestBrowserEngine::PageMoveTo(LONG x, LONG y) {
 
 void CTestBrowserEngine::PageResizeTo(LONG width, LONG height) {
   void* services = nullptr;
-  if (site_ && site_->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
+  if (m_site && m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
       services) {
     static_cast<IHTMLOMWindowServices*>(services)->resizeTo(width, height);
   }
 }
 
 void CTestBrowserEngine::ReportWindowGeometry(LONG left, LONG top, LONG width, LONG height) {
-  if (events_) events_->WindowSetLeft(left);
-  if (events_) events_->WindowSetTop(top);
-  if (events_) events_->WindowSetWidth(width);
-  if (events_) events_->WindowSetHeight(height);
+  if (m_events) m_events->WindowSetLeft(left);
+  if (m_events) m_events->WindowSetTop(top);
+  if (m_events) m_events->WindowSetWidth(width);
+  if (m_events) m_events->WindowSetHeight(height);
 }
 
 void CTestBrowserEngine::ReportResizable(bool resizable) {
-  if (events_) events_->WindowSetResizable(resizable);
+  if (m_events) m_events->WindowSetResizable(resizable);
 }
 
-bool CTestBrowserEngine::DropOnPage() { return site_ && site_->GetDropTarget() == E_NOTIMPL; }
+bool CTestBrowserEngine::DropOnPage() { return m_site && m_site->GetDropTarget() == E_NOTIMPL; }
 
 bool CTestBrowserEngine::PageSeesProgramObject(const std::u16string& name, int frameIndex) {
-  if (!document_ || !policy_.Allows(currentUrl_)) return false;
+  if (!m_document || !m_policy.Allows(m_currentUrl)) return false;
   if (frameIndex >= 0) {
-    if (frameIndex >= static_cast<int>(frames_.size()) || !policy_.Allows(frames_[frameIndex]->url_)) {
+    if (frameIndex >= static_cast<int>(m_frames.size()) || !m_policy.Allows(m_frames[frameIndex]->m_url)) {
       return false;
     }
   }
-  return document_->ProgramObject(name) != nullptr;
+  return m_document->ProgramObject(name) != nullptr;
 }
 
 ScriptCallReply CTestBrowserEngine::PageCall(const std::u16string& name, const std::u16string& method,
                                              const std::string& argumentsJson, int frameIndex) {
   if (!PageSeesProgramObject(name, frameIndex)) return ScriptCallFailure(ScriptCallError::UnknownName);
-  return CallScriptMethod(*document_->ProgramObject(name), method, argumentsJson);
+  return CallScriptMethod(*m_document->ProgramObject(name), method, argumentsJson);
 }
 
 const std::vector<std::shared_ptr<IBrowserElement>>& CTestBrowserEngine::Elements() const {
   static const std::vector<std::shared_ptr<IBrowserElement>> none;
-  return document_ ? document_->elements_ : none;
+  return m_document ? m_document->m_elements : none;
 }
 
 bool CTestBrowserEngine::ClearCaches(std::function<void()> done) {
-  cacheClears_.push_back(std::move(done));
+  m_cacheClears.push_back(std::move(done));
   return true;
 }
 
 void CTestBrowserEngine::FinishCacheClears() {
   std::vector<std::function<void()>> finished;
-  finished.swap(cacheClears_);
+  finished.swap(m_cacheClears);
   for (auto& done : finished) done();
 }

@@ -52,18 +52,18 @@ class CTestBrowserFrame;
 class CTestBrowserElement : public IBrowserElement {
  public:
   explicit CTestBrowserElement(const TestPage::Element& element)
-      : tagName_(element.tagName), classId_(element.classId) {}
+      : m_tagName(element.tagName), m_classId(element.classId) {}
 
   bool GetObjectClassId(std::u16string* classId) override;
   bool SetStyleVisibility(const std::u16string& value) override;
 
-  const std::u16string& TagName() const { return tagName_; }
-  const std::u16string& Visibility() const { return visibility_; }
+  const std::u16string& TagName() const { return m_tagName; }
+  const std::u16string& Visibility() const { return m_visibility; }
 
  private:
-  std::u16string tagName_;
-  std::u16string classId_;
-  std::u16string visibility_;
+  std::u16string m_tagName;
+  std::u16string m_classId;
+  std::u16string m_visibility;
 };
 
 // Makes the test engine the one new hosts get.
@@ -77,22 +77,22 @@ class CTestBrowserEngine : public IBrowserEngine {
   // IBrowserEngine
   HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
               IBrowserEvents* events) override;
-  HWND GetControlWindow() override { return windows_.Control(); }
+  HWND GetControlWindow() override { return m_windows.Control(); }
   void Close() override;
   HRESULT Navigate2(const std::u16string& url, LONG flags) override;
   HRESULT Refresh() override;
   HRESULT GoBack() override;
   HRESULT GoForward() override;
-  HWND GetShellBrowserWindow() override { return windows_.Control(); }
+  HWND GetShellBrowserWindow() override { return m_windows.Control(); }
   HRESULT TranslateAccelerator(const MSG* msg) override;
-  void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { policy_ = policy; }
+  void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { m_policy = policy; }
   std::shared_ptr<IBrowserDocument> GetDocument() override;
   // Keeps the request until FinishCacheClears.
   bool ClearCaches(std::function<void()> done) override;
 
   // Cache clearing: the requests made and not yet finished; finishing runs
   // their completions.
-  int PendingCacheClears() const { return static_cast<int>(cacheClears_.size()); }
+  int PendingCacheClears() const { return static_cast<int>(m_cacheClears.size()); }
   void FinishCacheClears();
 
   // Pages.
@@ -100,21 +100,21 @@ class CTestBrowserEngine : public IBrowserEngine {
   // Runs queued work until none is left (at most `limit` steps; a run that
   // hits the limit sets Overran(), which a navigation loop would).
   void RunUntilIdle(int limit = 1000);
-  bool Overran() const { return overran_; }
+  bool Overran() const { return m_overran; }
 
   // What the engine shows and did.
-  const std::u16string& CurrentUrl() const { return currentUrl_; }
-  bool ShowsOwnErrorPage() const { return ownErrorPage_; }
-  const std::vector<std::u16string>& History() const { return history_; }
-  int HistoryIndex() const { return historyIndex_; }
+  const std::u16string& CurrentUrl() const { return m_currentUrl; }
+  bool ShowsOwnErrorPage() const { return m_ownErrorPage; }
+  const std::vector<std::u16string>& History() const { return m_history; }
+  int HistoryIndex() const { return m_historyIndex; }
   // Every URL handed to Navigate2, and the counts of the other requests.
-  const std::vector<std::u16string>& NavigateRequests() const { return navigateRequests_; }
-  int RefreshRequests() const { return refreshRequests_; }
-  int BackRequests() const { return backRequests_; }
-  int ForwardRequests() const { return forwardRequests_; }
+  const std::vector<std::u16string>& NavigateRequests() const { return m_navigateRequests; }
+  int RefreshRequests() const { return m_refreshRequests; }
+  int BackRequests() const { return m_backRequests; }
+  int ForwardRequests() const { return m_forwardRequests; }
   // The host information the engine last got.
-  const DOCHOSTUIINFO& HostInfo() const { return hostInfo_; }
-  HWND ServerWindow() const { return windows_.Server(); }
+  const DOCHOSTUIINFO& HostInfo() const { return m_hostInfo; }
+  HWND ServerWindow() const { return m_windows.Server(); }
 
   // Page and user actions.
   // A link or script of the page navigates the top level.
@@ -122,7 +122,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   // A page's request for a new window; true when the host cancelled it
   // (otherwise the engine opened the window itself: OpenedWindows()).
   bool PageOpenWindow(const std::u16string& url, DWORD flags);
-  const std::vector<std::u16string>& OpenedWindows() const { return openedWindows_; }
+  const std::vector<std::u16string>& OpenedWindows() const { return m_openedWindows; }
   // window.close(); true when the host refused.
   bool PageCloseWindow();
   // A key message at the inner window, through the program's
@@ -135,7 +135,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   // counts the boxes the engine showed itself.
   void PageAlert(const std::u16string& text);
   bool PageConfirm(const std::u16string& text);
-  int ShownOwnBoxes() const { return ownBoxes_; }
+  int ShownOwnBoxes() const { return m_ownBoxes; }
   // A script error; true when the engine showed its error dialog.
   bool PageScriptError();
   // Script asking to move or resize the window.
@@ -157,7 +157,7 @@ class CTestBrowserEngine : public IBrowserEngine {
                            const std::string& argumentsJson, int frameIndex = -1);
 
   // The top document's frames (after the page committed).
-  const std::vector<std::shared_ptr<CTestBrowserFrame>>& Frames() const { return frames_; }
+  const std::vector<std::shared_ptr<CTestBrowserFrame>>& Frames() const { return m_frames; }
   // The top document's elements, in page order.
   const std::vector<std::shared_ptr<IBrowserElement>>& Elements() const;
 
@@ -173,42 +173,42 @@ class CTestBrowserEngine : public IBrowserEngine {
   std::shared_ptr<CTestBrowserDocument> MakeDocument(const std::u16string& url);
   void UpdateCommandStates();
 
-  BrowserControlWindows windows_;
-  IBrowserSite* site_ = nullptr;
-  IBrowserEvents* events_ = nullptr;
-  ScriptAccessPolicy policy_;
-  std::vector<std::pair<std::u16string, TestPage>> pages_;
-  std::deque<std::function<void()>> tasks_;
-  bool overran_ = false;
+  BrowserControlWindows m_windows;
+  IBrowserSite* m_site = nullptr;
+  IBrowserEvents* m_events = nullptr;
+  ScriptAccessPolicy m_policy;
+  std::vector<std::pair<std::u16string, TestPage>> m_pages;
+  std::deque<std::function<void()>> m_tasks;
+  bool m_overran = false;
 
-  int serial_ = 0;  // the newest top-level request
-  int historyTarget_ = -1;  // where a history move under way is heading
-  std::vector<std::u16string> history_;
-  int historyIndex_ = -1;
-  std::u16string currentUrl_;
-  bool ownErrorPage_ = false;
-  std::shared_ptr<CTestBrowserDocument> document_;
-  std::vector<std::shared_ptr<CTestBrowserFrame>> frames_;
+  int m_serial = 0;  // the newest top-level request
+  int m_historyTarget = -1;  // where a history move under way is heading
+  std::vector<std::u16string> m_history;
+  int m_historyIndex = -1;
+  std::u16string m_currentUrl;
+  bool m_ownErrorPage = false;
+  std::shared_ptr<CTestBrowserDocument> m_document;
+  std::vector<std::shared_ptr<CTestBrowserFrame>> m_frames;
 
-  std::vector<std::u16string> navigateRequests_;
-  int refreshRequests_ = 0;
-  int backRequests_ = 0;
-  int forwardRequests_ = 0;
-  DOCHOSTUIINFO hostInfo_;
-  std::vector<std::u16string> openedWindows_;
-  int ownBoxes_ = 0;
-  std::vector<std::function<void()>> cacheClears_;
+  std::vector<std::u16string> m_navigateRequests;
+  int m_refreshRequests = 0;
+  int m_backRequests = 0;
+  int m_forwardRequests = 0;
+  DOCHOSTUIINFO m_hostInfo;
+  std::vector<std::u16string> m_openedWindows;
+  int m_ownBoxes = 0;
+  std::vector<std::function<void()>> m_cacheClears;
 };
 
 // A frame's browser in a test page.
 class CTestBrowserFrame : public IBrowserFrame {
  public:
-  explicit CTestBrowserFrame(std::u16string url) : url_(std::move(url)) {}
+  explicit CTestBrowserFrame(std::u16string url) : m_url(std::move(url)) {}
   std::shared_ptr<IBrowserDocument> GetDocument() override;
-  const std::u16string& Url() const { return url_; }
+  const std::u16string& Url() const { return m_url; }
 
  private:
   friend class CTestBrowserEngine;
-  std::u16string url_;
-  std::shared_ptr<CTestBrowserDocument> document_;
+  std::u16string m_url;
+  std::shared_ptr<CTestBrowserDocument> m_document;
 };
