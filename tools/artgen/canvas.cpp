@@ -15,26 +15,26 @@ Rgba Mix(const Rgba& from, const Rgba& to, double t) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {}
+    : m_width(width),
+      m_height(height),
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      m_cr(cairo_create(m_surface)) {}
 
 Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
+  cairo_destroy(m_cr);
+  cairo_surface_destroy(m_surface);
 }
 
 bool Canvas::Save(const std::string& dir, const std::string& name) const {
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(m_surface);
   const std::string path = dir + "/" + name;
-  const cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
+  const cairo_status_t status = cairo_surface_write_to_png(m_surface, path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(),
                  cairo_status_to_string(status));
     return false;
   }
-  std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), width_, height_);
+  std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), m_width, m_height);
   return true;
 }
 
@@ -136,10 +136,10 @@ void TextPath(cairo_t* cr, const std::string& text, const TextStyle& style, doub
 }
 
 double Random::Next() {
-  state_ ^= state_ >> 12;
-  state_ ^= state_ << 25;
-  state_ ^= state_ >> 27;
-  const uint64_t v = state_ * 0x2545F4914F6CDD1Dull;
+  m_state ^= m_state >> 12;
+  m_state ^= m_state << 25;
+  m_state ^= m_state >> 27;
+  const uint64_t v = m_state * 0x2545F4914F6CDD1Dull;
   return static_cast<double>(v >> 11) / static_cast<double>(1ull << 53);
 }
 

@@ -26,19 +26,19 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  cairo_t* cr() const { return cr_; }
-  cairo_surface_t* surface() const { return surface_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  cairo_t* cr() const { return m_cr; }
+  cairo_surface_t* surface() const { return m_surface; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
 
   // Writes the surface to dir/name; returns false (and prints why) on failure.
   bool Save(const std::string& dir, const std::string& name) const;
 
  private:
-  int width_;
-  int height_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  int m_width;
+  int m_height;
+  cairo_surface_t* m_surface;
+  cairo_t* m_cr;
 };
 
 void SetSource(cairo_t* cr, const Rgba& c);
@@ -70,12 +70,12 @@ void TextPath(cairo_t* cr, const std::string& text, const TextStyle& style, doub
 // xorshift64*: the same sequence on every platform and library.
 class Random {
  public:
-  explicit Random(uint64_t seed) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+  explicit Random(uint64_t seed) : m_state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
   double Next();  // [0, 1)
   double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
 
  private:
-  uint64_t state_;
+  uint64_t m_state;
 };
 
 // Gaussian blur of the alpha-premultiplied surface, in place (three box passes).
