@@ -15,7 +15,8 @@ std::vector<std::shared_ptr<IBrowserElement>> CReportedDocument::GetElementsByTa
   return elements;
 }
 
-void CReportedDocument::Update(const JsonValue& snapshot) {
+void CReportedDocument::Update(const JsonValue& snapshot, const std::u16string& state) {
+  m_readyState = state;
   if (const JsonValue* mode = snapshot.Member(u"mode")) {
     m_hasMode = mode->kind == JsonValue::Kind::Number;
     m_mode = mode->number;
@@ -31,8 +32,7 @@ void CReportedDocument::Update(const JsonValue& snapshot) {
       std::vector<int> path = m_path;
       path.push_back(static_cast<int>(i));
       auto child = std::make_shared<CReportedDocument>(m_world, std::move(path), m_live);
-      child->Update(frames->items[i]);
-      child->m_readyState = m_readyState;
+      child->Update(frames->items[i], state);
       m_frames.push_back(std::make_shared<CReportedFrame>(child));
     }
   }

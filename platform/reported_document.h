@@ -46,8 +46,9 @@ class CReportedDocument : public IBrowserDocument, public std::enable_shared_fro
   }
   void Advise(IBrowserDocumentEvents* sink) override { m_sink = sink; }
 
-  // A report's "doc" member: {mode, objects: [classid...], frames: [doc|null...]}.
-  void Update(const JsonValue& snapshot);
+  // A report's "doc" member: {mode, objects: [classid...], frames: [doc|null...]},
+  // with the top document's state, which its frames take too.
+  void Update(const JsonValue& snapshot, const std::u16string& state);
   void ReadyStateChanged(const std::u16string& state) {
     m_readyState = state;
     if (*m_live && m_sink) m_sink->OnDocumentReadyStateChange();

@@ -122,7 +122,7 @@ void CScriptedBrowserEngine::ReceiveEngineReport(std::string_view text) {
   const JsonValue* snapshot = report.Member(u"doc");
   if (!url || !state || !snapshot || url->string != CurrentUrlImpl()) return;
   std::shared_ptr<CReportedDocument> document = document_;
-  document->Update(*snapshot);
+  document->Update(*snapshot, state->string);
   document->ReadyStateChanged(state->string);
 }
 

@@ -1,0 +1,268 @@
+// The engine-neutral half of a script-running engine: the bridge protocol
+// and the document model built from the engine world's reports, over a
+// backend that records what it is asked to run.
+#include "platform/scripted_browser_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/text.h"
+
+namespace {
+
+constexpr char16_t kAdmitted[] = u"http://127.0.0.1:18080/login";
+
+class ClosingEvents : public IBrowserEvents {
+ public:
+  void StatusTextChange(const std::u16string&) override {}
+  void CommandStateChange(LONG, bool) override {}
+  void TitleChange(const std::u16string&) override {}
+  void BeforeNavigate2(IBrowserFrame*, const std::u16string&, bool*) override {}
+  void NavigateComplete2(IBrowserFrame*, const std::u16string&) override {}
+  void DocumentComplete(IBrowserFrame*, const std::u16string&) override {}
+  void WindowSetResizable(bool) override {}
+  void WindowClosing(bool isChild, bool* cancel) override {
+    ++closings;
+    childSeen = isChild;
+    *cancel = true;
+  }
+  void WindowSetLeft(LONG) override {}
+  void WindowSetTop(LONG) override {}
+  void WindowSetWidth(LONG) override {}
+  void WindowSetHeight(LONG) override {}
+  void NavigateError(IBrowserFrame*, const std::u16string&, LONG, bool*) override {}
+  void NewWindow3(bool*, DWORD, const std::u16string&, const std::u16string&) override {}
+
+  int closings = 0;
+  bool childSeen = true;
+};
+
+class ReadyStates : public IBrowserDocumentEvents {
+ public:
+  void OnDocumentReadyStateChange() override { ++changes; }
+  int changes = 0;
+};
+
+class EchoObject : public IScriptDispatch {
+ public:
+  EchoObject() {
+    map_.Add(u"echo", this, &EchoObject::echo);
+    map_.Add(u"twice", this, &EchoObject::twice);
+  }
+  const ScriptDispatchMap& GetDispatchMap() override { return map_; }
+  std::u16string echo(const std::u16string& text) { return text; }
+  std::int32_t twice(std::int32_t n) { return 2 * n; }
+
+ private:
+  ScriptDispatchMap map_;
+};
+
+// The engine's plumbing stands still: it only records the scripts it would
+// run in the engine world, and shows whatever URL the test sets.
+class RecordingEngine : public CScriptedBrowserEngine {
+ public:
+  HWND Create(HWND, const RECT&, DWORD, UINT, IBrowserSite*, IBrowserEvents* events) override {
+    events_ = events;
+    return nullptr;
+  }
+  HWND GetControlWindow() override { return nullptr; }
+  void Close() override { EndDocument(); }
+  HRESULT Navigate2(const std::u16string&, LONG) override { return E_NOTIMPL; }
+  HRESULT Refresh() override { return E_NOTIMPL; }
+  HRESULT GoBack() override { return E_NOTIMPL; }
+  HRESULT GoForward() override { return E_NOTIMPL; }
+  HWND GetShellBrowserWindow() override { return nullptr; }
+  HRESULT TranslateAccelerator(const MSG*) override { return S_FALSE; }
+  bool ClearCaches(std::function<void()>) override { return false; }
+
+  using CScriptedBrowserEngine::AnswerBridgePrompt;
+  using CScriptedBrowserEngine::BeginDocument;
+  using CScriptedBrowserEngine::EngineWorldScript;
+  using CScriptedBrowserEngine::PageBridgeScript;
+  using CScriptedBrowserEngine::ReceiveEngineReport;
+
+  // The secret, as the page learns it: the last argument of its script.
+  std::string Secret() const {
+    std::smatch match;
+    std::string script = PageBridgeScript("");
+    if (!std::regex_search(script, match, std::regex(R"re(,"([0-9a-f]{32})"\);$)re"))) return "";
+    return match[1];
+  }
+  std::string Ask(const char* payload) {
+    std::string reply;
+    EXPECT_TRUE(AnswerBridgePrompt("\x01qve-bridge:" + Secret(), payload, &reply));
+    return reply;
+  }
+
+  std::u16string url = kAdmitted;
+  std::vector<std::string> worldScripts;
+  int policyChanges = 0;
+
+ private:
+  void RunInEngineWorldImpl(const std::string& script) override { worldScripts.push_back(script); }
+  std::u16string CurrentUrlImpl() const override { return url; }
+  void ScriptAccessPolicyChangedImpl() override { ++policyChanges; }
+};
+
+class ScriptedEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptAccessPolicy policy;
+    policy.AllowHost(u"127.0.0.1:18080");
+    engine.SetScriptAccessPolicy(policy);
+    engine.Create(nullptr, RECT{}, 0, 0, nullptr, &events);
+  }
+
+  std::string Report(const std::u16string& url, const std::string& state, const std::string& doc) {
+    return "{\"url\":" + JsonQuote(url) + ",\"state\":\"" + state + "\",\"doc\":" + doc + "}";
+  }
+
+  RecordingEngine engine;
+  ClosingEvents events;
+  EchoObject echo;
+};
+
+TEST_F(ScriptedEngineTest, OnlyPromptsWithTheSecretOfThisEngineAreAnswered) {
+  ASSERT_EQ(engine.Secret().size(), 32u);
+  EXPECT_NE(engine.Secret(), RecordingEngine().Secret()) << "each engine has its own";
+  engine.BeginDocument();
+  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
+
+  std::string reply = "untouched";
+  EXPECT_FALSE(engine.AnswerBridgePrompt("What is your name?", "", &reply)) << "a page's own prompt";
+  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:0123", "[\"qveweb\",\"echo\",[\"x\"]]", &reply));
+  EXPECT_EQ(reply, "") << "a forged call gets nothing";
+  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:", "[\"qveweb\",\"echo\",[\"x\"]]", &reply));
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "{\"v\":\"x\"}");
+}
+
+TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
+  EXPECT_EQ(engine.Ask("[\"\",\"\",[]]"), "null") << "no document yet";
+  engine.BeginDocument();
+  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
+  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qvewin", &echo));
+  EXPECT_TRUE(engine.GetDocument()->HasScriptName(u"qveweb"));
+
+  EXPECT_EQ(engine.Ask("[\"\",\"\",[]]"), "{\"v\":{\"qveweb\":[\"echo\",\"twice\"],\"qvewin\":[\"echo\",\"twice\"]}}");
+  EXPECT_EQ(engine.Ask("[\"qvewin\",\"twice\",[\"21\"]]"), "{\"v\":42}");
+  EXPECT_EQ(engine.Ask("[\"qveweb\",\"twice\",[]]"),
+            "{\"e\":" + JsonQuote(ScriptCallErrorMessage(ScriptCallError::BadParamCount)) + "}");
+  EXPECT_EQ(engine.Ask("[\"other\",\"echo\",[\"x\"]]"),
+            "{\"e\":" + JsonQuote(ScriptCallErrorMessage(ScriptCallError::UnknownName)) + "}");
+
+  EXPECT_EQ(engine.Ask("[\"\",\"close\",[]]"), "{\"v\":null}");
+  EXPECT_EQ(events.closings, 1);
+  EXPECT_FALSE(events.childSeen);
+
+  for (const char* malformed : {"not json", "[\"qveweb\",\"echo\"]", "{\"0\":1}", "[1,2,3,4]"}) {
+    EXPECT_EQ(engine.Ask(malformed), "null") << malformed;
+  }
+  std::string reply;
+  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:" + engine.Secret(), nullptr, &reply));
+  EXPECT_EQ(reply, "null");
+}
+
+TEST_F(ScriptedEngineTest, APageThePolicyRefusesIsNotAnsweredAndAPolicyChangeReachesTheBackend) {
+  engine.BeginDocument();
+  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
+  engine.url = u"http://elsewhere.example/";
+  EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "null");
+  EXPECT_EQ(engine.Ask("[\"\",\"close\",[]]"), "null");
+  EXPECT_EQ(events.closings, 0);
+
+  int before = engine.policyChanges;
+  ScriptAccessPolicy wider;
+  wider.AllowHost(u"elsewhere.example");
+  engine.SetScriptAccessPolicy(wider);
+  EXPECT_EQ(engine.policyChanges, before + 1);
+  EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "{\"v\":\"x\"}");
+  EXPECT_NE(engine.PageBridgeScript("").find("\"elsewhere.example\""), std::string::npos)
+      << "the page checks the same rules";
+}
+
+TEST_F(ScriptedEngineTest, PageScriptsCarryTheBackendsPartsInTheirPlace) {
+  std::string bridge = engine.PageBridgeScript("OVERRIDE_MARK();");
+  EXPECT_NE(bridge.find("OVERRIDE_MARK();"), std::string::npos);
+  EXPECT_EQ(bridge.find("PAGE_OVERRIDES"), std::string::npos);
+  std::string world = RecordingEngine::EngineWorldScript("function (text) { POST(text); }");
+  EXPECT_NE(world.find("(function (text) { POST(text); });"), std::string::npos);
+}
+
+TEST_F(ScriptedEngineTest, ReportsOfTheCurrentPageBuildItsDocumentAndOthersAreDropped) {
+  engine.BeginDocument();
+  std::shared_ptr<IBrowserDocument> document = engine.GetDocument();
+  ReadyStates sink;
+  document->Advise(&sink);
+  EXPECT_EQ(document->GetReadyState(), u"loading");
+  double mode = 0;
+  EXPECT_FALSE(document->GetDocumentMode(&mode));
+
+  const std::string snapshot =
+      "{\"mode\":5,\"objects\":[\"clsid:a\",\"clsid:b\"],"
+      "\"frames\":[null,{\"mode\":11,\"objects\":[\"clsid:c\"],\"frames\":[]}]}";
+  engine.ReceiveEngineReport(Report(u"http://127.0.0.1:18080/other", "complete", snapshot));
+  engine.ReceiveEngineReport("not json");
+  engine.ReceiveEngineReport("{\"url\":\"http://127.0.0.1:18080/login\",\"state\":\"complete\"}");
+  EXPECT_EQ(sink.changes, 0) << "reports of other pages, and broken ones, are dropped";
+  EXPECT_EQ(document->GetReadyState(), u"loading");
+
+  engine.ReceiveEngineReport(Report(kAdmitted, "interactive", snapshot));
+  EXPECT_EQ(sink.changes, 1);
+  EXPECT_EQ(document->GetReadyState(), u"interactive");
+  ASSERT_TRUE(document->GetDocumentMode(&mode));
+  EXPECT_EQ(mode, 5);
+  EXPECT_TRUE(document->GetElementsByTagName(u"embed").empty());
+  auto objects = document->GetElementsByTagName(u"object");
+  ASSERT_EQ(objects.size(), 2u);
+  std::u16string classId;
+  ASSERT_TRUE(objects[1]->GetObjectClassId(&classId));
+  EXPECT_EQ(classId, u"clsid:b");
+
+  auto frames = document->GetEmbeddedBrowsers();
+  ASSERT_EQ(frames.size(), 1u) << "a frame out of reach is left out";
+  auto frameDocument = frames[0]->GetDocument();
+  ASSERT_TRUE(frameDocument);
+  EXPECT_EQ(frameDocument->GetReadyState(), u"interactive");
+  ASSERT_TRUE(frameDocument->GetDocumentMode(&mode));
+  EXPECT_EQ(mode, 11);
+
+  // Requests go to the element by its frame path and index among objects.
+  EXPECT_TRUE(objects[1]->SetStyleVisibility(u"visible"));
+  EXPECT_TRUE(frameDocument->GetElementsByTagName(u"object").at(0)->SetStyleVisibility(u"hidden"));
+  EXPECT_EQ(document->Focus(), S_OK);
+  EXPECT_EQ(engine.worldScripts,
+            (std::vector<std::string>{"window.qveEngine && window.qveEngine.setVisibility([],1,\"visible\");",
+                                      "window.qveEngine && window.qveEngine.setVisibility([1],0,\"hidden\");",
+                                      "window.focus();"}));
+}
+
+TEST_F(ScriptedEngineTest, ADocumentOfAPageThatHasGoneFailsQuietly) {
+  engine.BeginDocument();
+  std::shared_ptr<IBrowserDocument> old = engine.GetDocument();
+  ReadyStates sink;
+  old->Advise(&sink);
+  engine.ReceiveEngineReport(Report(kAdmitted, "complete",
+                                    "{\"mode\":5,\"objects\":[\"clsid:a\"],\"frames\":[{\"objects\":[],\"frames\":[]}]}"));
+  auto element = old->GetElementsByTagName(u"object").at(0);
+  auto frameDocument = old->GetEmbeddedBrowsers().at(0)->GetDocument();
+  ASSERT_EQ(sink.changes, 1);
+
+  engine.BeginDocument();
+  EXPECT_NE(engine.GetDocument(), old);
+  engine.worldScripts.clear();
+  EXPECT_EQ(old->Focus(), E_FAIL);
+  EXPECT_EQ(frameDocument->Focus(), E_FAIL) << "frames share their page's end";
+  EXPECT_FALSE(old->PutScriptObject(u"qveweb", &echo));
+  element->SetStyleVisibility(u"visible");
+  EXPECT_TRUE(engine.worldScripts.empty());
+  engine.ReceiveEngineReport(Report(kAdmitted, "complete", "{\"objects\":[],\"frames\":[]}"));
+  EXPECT_EQ(sink.changes, 1) << "the old document's sink hears nothing more";
+  EXPECT_EQ(engine.GetDocument()->GetReadyState(), u"complete");
+
+  old.reset();
+  EXPECT_FALSE(element->SetStyleVisibility(u"visible")) << "its document is gone";
+}
+
+}  // namespace
