@@ -8,6 +8,7 @@
 #include "app/log_ie_wnd.h"
 #include "app/platform_links.h"
 #include "components/component.h"
+#include "components/menu.h"
 #include "services/app_config.h"
 
 IMPLEMENT_DYNCREATE(CQVEWebWndEx, CQVEWebWnd)
@@ -142,9 +143,41 @@ void CQVEWebWndEx::OnPlatformCommand(UINT id) {
   }
 }
 
+void CQVEWebWndEx::OnAssistMenu() {
+  CQVEBrowserApp* app = QveGetApp();
+  CQVEComponent* button = GetWndBase().FindComponent(kAssistMenuCommand);
+  RECT rect{};
+  if (!app || !button || !button->GetScreenRect(&rect)) return;
+  CQVEMenu menu(&app->m_menuSkin);
+  if (!menu.LoadSkinnedMenu()) return;
+  CMenu* assist = menu.GetSubMenu(0);
+  if (!assist) return;
+  const UINT chosen = static_cast<UINT>(
+      assist->TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, rect.left, rect.bottom, this));
+  switch (chosen) {
+    case kRefreshCommand:
+      RefreshView();
+      break;
+    case kClearCacheCommand:
+      SendMessage(WM_COMMAND, kClearCacheCommand, 0);
+      break;
+    case kSwitchAccountCommand:
+      ShowWindow(SW_HIDE);
+      ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_RESTORELAUNCHER, MAKEWPARAM(0, 1), 0);
+      PostMessage(WM_CLOSE);
+      break;
+    default:
+      break;
+  }
+}
+
 BOOL CQVEWebWndEx::OnCmdMsg(UINT id, int code, void* extra) {
   if (code == 0 && id >= kFirstPlatformCommand && id <= kLastPlatformCommand) {
     OnPlatformCommand(id);
+    return TRUE;
+  }
+  if (code == 0 && id == kAssistMenuCommand) {
+    OnAssistMenu();
     return TRUE;
   }
   if (code == 0 && id == kClearCacheCommand) {

@@ -17,8 +17,12 @@ class CQVELogIEWnd;
 constexpr UINT WM_QVE_RESTORELAUNCHER = 1035;
 // Reload the page of the window.
 constexpr UINT WM_QVE_RESTARTGAME = 1036;
-// The assist menu's command that opens the clear-cache dialog.
+// The assist button and its menu's commands: reload the game page, open
+// the clear-cache dialog, switch the account.
+constexpr UINT kAssistMenuCommand = 3005;
+constexpr UINT kRefreshCommand = 32791;
 constexpr UINT kClearCacheCommand = 32792;
+constexpr UINT kSwitchAccountCommand = 32794;
 
 // The launcher's timer that shows it when the login page is slow.
 constexpr UINT_PTR kLauncherShowTimer = 10;
@@ -63,6 +67,9 @@ class CQVEWebWndEx : public CQVEWebWnd {
   void OnWindowPosChanging(WINDOWPOS* pos);
   void OnRestoreLauncher(WPARAM wParam);
   void OnPlatformCommand(UINT id);
+  // Opens the skinned assist menu under its button and carries out the
+  // command chosen.
+  void OnAssistMenu();
 };
 
 // The launcher, hidden, centred, with its login view on the login page and

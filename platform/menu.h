@@ -17,6 +17,9 @@ class CWnd;
 // The window class of menu windows.
 inline constexpr char16_t kMenuWindowClass[] = u"#32768";
 
+// Sent to a menu window: answers the HMENU it shows.
+constexpr UINT MN_GETHMENU = 0x01E1;
+
 // Item types and states beyond those of messages.h.
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;

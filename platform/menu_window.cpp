@@ -203,6 +203,10 @@ LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PRINT:
       return Print(hwnd, reinterpret_cast<HDC>(wParam), lParam);
+    case MN_GETHMENU: {
+      MenuPopup* popup = PopupOfWindow(hwnd);
+      return popup ? reinterpret_cast<LRESULT>(popup->menu) : 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

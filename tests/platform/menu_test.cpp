@@ -183,6 +183,7 @@ TEST_F(Tracking, TheMenuWindowIsATopLevelOfItsOwnClassWithTheMenuGrab) {
            EXPECT_EQ(screen().Grab(), seen);
            EXPECT_TRUE(screen().Native(seen)->info.popupMenu);
            EXPECT_EQ(GetActiveWindow(), m_owner) << "the menu does not take activation";
+           EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(seen, MN_GETHMENU, 0, 0)), m_menu);
          },
          Key(VK_ESCAPE)});
   EXPECT_EQ(rect.left, 150);

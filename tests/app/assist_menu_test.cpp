@@ -1,0 +1,94 @@
+// The game window's assist menu: opened under its button by a click, and
+// its three commands.
+#include <functional>
+#include <vector>
+
+#include "app/clear_cache_dlg.h"
+#include "platform/menu.h"
+#include "tests/app/client_fixture.h"
+
+namespace {
+
+class AssistMenuTest : public ClientTest {
+ protected:
+  void OpenGame() {
+    Start();
+    ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+    Settle();
+    game = launcher->m_gameWnd;
+    ASSERT_NE(game, nullptr);
+  }
+  // Clicks the assist button; the steps run inside the menu's loop.
+  void ClickAssist(std::vector<std::function<void()>> steps) {
+    for (auto& step : steps) screen->RunWhenIdle(std::move(step));
+    screen->Click(Centre(game, kAssistMenuCommand));
+    Settle();
+  }
+  std::function<void()> Key(UINT vk) {
+    return [this, vk] { screen->TypeKey(vk); };
+  }
+  CQVEWebWndEx* game = nullptr;
+};
+
+TEST_F(AssistMenuTest, TheButtonOpensTheAssistMenuUnderItself) {
+  OpenGame();
+  RECT button{};
+  game->GetWndBase().FindComponent(kAssistMenuCommand)->GetScreenRect(&button);
+  RECT menuRect{};
+  std::vector<std::u16string> texts;
+  ClickAssist({[&] {
+                 HWND menuWindow = GetCapture();
+                 ASSERT_NE(menuWindow, nullptr) << "the menu holds the pointer";
+                 GetWindowRect(menuWindow, &menuRect);
+                 auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+                 for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                   char16_t text[32] = {};
+                   GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+                   texts.emplace_back(text);
+                 }
+               },
+               Key(VK_ESCAPE)});
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"刷新", u"清理缓存", u"切换账号"}));
+  EXPECT_EQ(menuRect.top, button.bottom);
+  EXPECT_EQ(menuRect.left, button.left + 2) << "a menu left of the pointer moves 2 pixels right";
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 0) << "dismissed: nothing done";
+  EXPECT_TRUE(game->IsWindowVisible());
+}
+
+TEST_F(AssistMenuTest, RefreshReloadsTheGamePageOnce) {
+  OpenGame();
+  ClickAssist({Key(VK_DOWN), Key(VK_RETURN)});
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
+  EXPECT_EQ(LoginEngine()->RefreshRequests(), 0);
+}
+
+TEST_F(AssistMenuTest, ClearCacheOpensTheDialog) {
+  OpenGame();
+  ClickAssist({Key(VK_DOWN), Key(VK_DOWN), Key(VK_RETURN)});
+  ASSERT_NE(game->m_clearCacheDlg, nullptr);
+  EXPECT_TRUE(game->m_clearCacheDlg->IsWindowVisible());
+}
+
+TEST_F(AssistMenuTest, SwitchAccountBringsTheLauncherBackWithTheLogOutPage) {
+  OpenGame();
+  const HWND gameWindow = game->GetSafeHwnd();
+  ClickAssist({Key(VK_UP), Key(VK_RETURN)});
+  EXPECT_FALSE(IsWindow(gameWindow));
+  EXPECT_EQ(launcher->m_gameWnd, nullptr);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), kLoginUrl + u"&is_logout=1");
+}
+
+TEST_F(AssistMenuTest, AClickOnAnItemChoosesIt) {
+  OpenGame();
+  ClickAssist({[&] {
+    RECT r;
+    GetWindowRect(GetCapture(), &r);
+    // The first item, below the 3-pixel frame.
+    screen->Click(POINT{(r.left + r.right) / 2, r.top + 3 + 14});
+  }});
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
+}
+
+}  // namespace
