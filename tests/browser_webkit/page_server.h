@@ -46,16 +46,23 @@ class PageServer {
   }
 
   std::map<std::string, std::string> pages;
+  // A Cache-Control header for the paths that have one here.
+  std::map<std::string, std::string> cacheControl;
 
  private:
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
-    auto& pages = static_cast<PageServer*>(self)->pages;
+    auto* server = static_cast<PageServer*>(self);
+    auto& pages = server->pages;
     auto it = pages.find(path);
     if (it == pages.end()) {
       soup_server_message_set_status(message, 404, nullptr);
       return;
     }
     soup_server_message_set_status(message, 200, nullptr);
+    if (auto cache = server->cacheControl.find(path); cache != server->cacheControl.end()) {
+      soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control",
+                                   cache->second.c_str());
+    }
     soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
                                      it->second.data(), it->second.size());
   }

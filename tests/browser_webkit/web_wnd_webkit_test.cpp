@@ -1,0 +1,206 @@
+// A web window on WebKitGTK: page script's alert and confirm and
+// qvewin.showMessageDialog show the skinned message box over the window
+// whose page asked and get the pressed button back synchronously; clearing
+// the engine's caches keeps the page's cookies.
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "browser/web_wnd.h"
+#include "components/component.h"
+#include "frame/wnd_base.h"
+#include "platform/gtk/webkit_engine.h"
+#include "platform/text.h"
+#include "services/resources.h"
+#include "tests/browser_webkit/page_server.h"
+#include "tests/e2e/gtk_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// What the box driver saw of each box it answered.
+struct SeenBox {
+  HWND owner = nullptr;
+  bool ownerEnabled = true;
+  std::u16string caption;
+};
+
+std::deque<int> g_answers;
+std::vector<SeenBox> g_seen;
+
+// Answers the message box in front with the next queued answer, as the
+// user's click on that button would.
+void AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = GetActiveWindow();
+  CQVEWndBase* base = box ? GetWndBase(box) : nullptr;
+  if (!base || !base->FindComponent(0xE002) || g_answers.empty()) return;
+  HWND owner = GetWindow(box, GW_OWNER);
+  g_seen.push_back(SeenBox{owner, IsWindowEnabled(owner) != FALSE, base->FindComponent(kIdTitleLabel)->m_text});
+  PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(g_answers.front()), 0);
+  g_answers.pop_front();
+}
+
+// The entries of the engine's disk cache: the files in its record folders.
+int CacheRecords(const fs::path& folder) {
+  int n = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string path = it->path().string();
+    n += it->is_regular_file(error) && path.find("/Records/") != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
+class WebWndWebKitTest : public GtkBackendTest {
+ protected:
+  void SetUp() override {
+    GtkBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The browser's cookies and cache stay out of the home. The web context
+    // is made once per process, so its folders live as long as the process
+    // (unless another suite of the process chose them first).
+    static const bool privateHomes = [] {
+      if (std::getenv("XDG_CACHE_HOME")) return true;
+      static char root[] = "/tmp/qve-webwnd-test-XXXXXX";
+      if (!mkdtemp(root)) return false;
+      setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (std::string(root) + "/cache").c_str(), 1);
+      std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+      });
+      return true;
+    }();
+    ASSERT_TRUE(privateHomes);
+    SetBrowserEngineFactory(CreateWebKitEngine);
+    ASSERT_TRUE(server_.ListenAnywhere());
+    std::u16string skin;
+    ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skin));
+    ASSERT_TRUE(appSkin_.LoadSkinText(skin));
+    std::u16string frame;
+    ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
+    wnd_ = new CQVEWebWnd;
+    ASSERT_TRUE(wnd_->GetWndBase().LoadFrame(frame, &appSkin_));
+    ScriptAccessPolicy access;
+    access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(server_.Port())));
+    wnd_->GetHost().SetScriptAccess(access);
+    g_answers.clear();
+    g_seen.clear();
+  }
+  void TearDown() override {
+    if (timer_) KillTimer(nullptr, timer_);
+    if (wnd_ && wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
+    GtkBackendTest::TearDown();
+    SetBrowserEngineFactory(nullptr);
+  }
+
+  bool Open(const std::string& path) {
+    const std::u16string url = server_.Url(path);
+    wnd_->SetUrl(url);
+    if (!wnd_->CreateEx(0, u"QveWebWndTest", u"web", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
+                        nullptr)) {
+      return false;
+    }
+    return WaitUntil(
+        [&] {
+          const char* shown = View() ? webkit_web_view_get_uri(View()) : nullptr;
+          // The bridge defines the program's objects once the document asks.
+          return shown && Utf8ToUtf16(shown) == url && Eval("typeof qvewin") == "object";
+        },
+        10s);
+  }
+
+  WebKitWebView* View() {
+    HWND server = FindInner(wnd_->GetHost().GetBrowser() ? wnd_->GetHost().GetBrowser()->GetControlWindow() : nullptr);
+    return server ? WEBKIT_WEB_VIEW(GetWindowNativeWidget(server)) : nullptr;
+  }
+  static HWND FindInner(HWND control) { return control ? GetWindow(control, GW_CHILD) : nullptr; }
+
+  std::string Eval(const std::string& script) {
+    struct Result {
+      bool done = false;
+      std::string text;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        View(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* async, gpointer data) {
+          auto* out = static_cast<Result*>(data);
+          GError* error = nullptr;
+          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error);
+          if (value) {
+            char* text = jsc_value_to_string(value);
+            out->text = text;
+            g_free(text);
+            g_object_unref(value);
+          } else {
+            out->text = std::string("error: ") + error->message;
+            g_error_free(error);
+          }
+          out->done = true;
+        },
+        &result);
+    EXPECT_TRUE(WaitUntil([&] { return result.done; }, 20s));
+    return result.text;
+  }
+
+  PageServer server_;
+  CQVESkin appSkin_;
+  CQVEWebWnd* wnd_ = nullptr;
+  UINT_PTR timer_ = 0;
+};
+
+TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchronously) {
+  server_.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  ASSERT_TRUE(Open("/page"));
+  g_answers = {IDOK, IDNO, IDOK, IDCANCEL};
+  timer_ = SetTimer(nullptr, 0, 100, AnswerBox);
+  const std::string answers = Eval(
+      "(function () { var r = [];"
+      " r.push(String(confirm('继续吗？')));"
+      " r.push(String(qvewin.showMessageDialog('开始新的一局吗？', '星海远征', 0x24)));"
+      " alert('提示'); r.push('after alert');"
+      " r.push(String(confirm('再次确认？')));"
+      " return r.join(','); })()");
+  EXPECT_EQ(answers, "true,7,after alert,false");
+  ASSERT_EQ(g_seen.size(), 4u);
+  for (const SeenBox& box : g_seen) {
+    EXPECT_EQ(box.owner, wnd_->GetSafeHwnd()) << "owned by the window whose page asked";
+    EXPECT_FALSE(box.ownerEnabled) << "which is disabled while the box runs";
+  }
+  EXPECT_EQ(g_seen[1].caption, u"星海远征");
+  EXPECT_EQ(g_seen[0].caption, kBrowserMessageCaption);
+  EXPECT_TRUE(wnd_->IsWindowEnabled());
+  EXPECT_EQ(Eval("String(6 * 7)"), "42") << "the page runs on";
+}
+
+TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
+  server_.pages["/page"] =
+      "<!DOCTYPE html><html><head><title>p</title><script src='/kept.js'></script></head><body>cached</body></html>";
+  server_.pages["/kept.js"] = "window.kept = 1;";
+  server_.cacheControl["/kept.js"] = "public, max-age=3600";
+  server_.cacheControl["/page"] = "public, max-age=3600";
+  ASSERT_TRUE(Open("/page"));
+  ASSERT_EQ(Eval("document.cookie = 'login=tester; max-age=3600; path=/'; document.cookie"), "login=tester");
+  // The page and its script stay in the disk cache.
+  const fs::path cache = BrowserCacheDirectory();
+  WaitUntil([&] { return CacheRecords(cache / "WebKitCache") > 0; }, 5s);
+  const int before = CacheRecords(cache / "WebKitCache");
+
+  bool done = false;
+  ASSERT_TRUE(wnd_->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
+  ASSERT_TRUE(WaitUntil([&] { return done; }, 10s));
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(CacheRecords(cache / "WebKitCache"), 0) << "the engine's disk cache is empty";
+  EXPECT_EQ(Eval("document.cookie"), "login=tester");
+  wnd_->GetHost().RefreshPage();
+  WaitUntil([&] { return Eval("document.readyState") == "complete"; }, 10s);
+  EXPECT_EQ(Eval("document.cookie"), "login=tester") << "kept across a reload";
+}
+
+}  // namespace
