@@ -65,19 +65,13 @@ class WebWndWebKitTest : public GtkBackendTest {
     // The browser's cookies and cache stay out of the home. The web context
     // is made once per process, so its folders live as long as the process
     // (unless another suite of the process chose them first).
-    static const bool privateHomes = [] {
-      if (std::getenv("XDG_CACHE_HOME")) return true;
-      static char root[] = "/tmp/qve-webwnd-test-XXXXXX";
-      if (!mkdtemp(root)) return false;
-      setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
-      setenv("XDG_CACHE_HOME", (std::string(root) + "/cache").c_str(), 1);
-      std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-      });
-      return true;
-    }();
-    ASSERT_TRUE(privateHomes);
+    if (!std::getenv("XDG_CACHE_HOME")) {
+      char pattern[] = "/tmp/qve-webwnd-test-XXXXXX";
+      ASSERT_TRUE(mkdtemp(pattern));
+      PrivateRoot() = pattern;
+      setenv("XDG_DATA_HOME", (PrivateRoot() + "/data").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (PrivateRoot() + "/cache").c_str(), 1);
+    }
     SetBrowserEngineFactory(CreateWebKitEngine);
     ASSERT_TRUE(server_.ListenAnywhere());
     std::u16string skin;
@@ -98,6 +92,18 @@ class WebWndWebKitTest : public GtkBackendTest {
     if (wnd_ && wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
     GtkBackendTest::TearDown();
     SetBrowserEngineFactory(nullptr);
+  }
+
+  // The folders go when the suite is done: exit handlers were seen not to
+  // run at the end of these processes.
+  static void TearDownTestSuite() {
+    if (PrivateRoot().empty()) return;
+    std::error_code ignored;
+    fs::remove_all(PrivateRoot(), ignored);
+  }
+  static std::string& PrivateRoot() {
+    static std::string root;
+    return root;
   }
 
   bool Open(const std::string& path) {
