@@ -83,7 +83,7 @@ class Bench {
     return bench.get();
   }
 
-  const std::string& LoginUrl() const { return loginUrl_; }
+  const std::string& LoginUrl() const { return m_loginUrl; }
 
   // Starts the program and waits for the login button of the page in the
   // window titled `title`, `button` pixels inside that window.
@@ -91,16 +91,16 @@ class Bench {
                              const std::string& title, POINT button) {
     const Clock::time_point start = Clock::now();
     // Both find the platform by the port it took; the bare window ignores it.
-    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, {platformEnv_});
+    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, {m_platformEnv});
     if (!child) return std::nullopt;
-    const bool shown = x_->WaitFor(
+    const bool shown = m_x->WaitFor(
         [&] {
-          std::vector<XWindowId> windows = x_->FindByTitle(title);
+          std::vector<XWindowId> windows = m_x->FindByTitle(title);
           if (windows.empty()) return false;
-          std::optional<RECT> r = x_->Geometry(windows.front());
+          std::optional<RECT> r = m_x->Geometry(windows.front());
           if (!r) return false;
           const POINT p{r->left + button.x, r->top + button.y};
-          PixelImage pixel = x_->CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
+          PixelImage pixel = m_x->CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
           if (pixel.Empty()) return false;
           const std::uint32_t c = pixel.At(0, 0);
           return (c & 0xFF) > ((c >> 16) & 0xFF) + 80;
@@ -119,7 +119,7 @@ class Bench {
  private:
   Bench() {
     if (!TestDisplayName()) return;
-    x_ = XSession::Open();
+    m_x = XSession::Open();
     char pattern[] = "/tmp/qve-client-bench-XXXXXX";
     if (mkdtemp(pattern)) {
       // Fresh browser data for both, as on a first start.
@@ -130,21 +130,21 @@ class Bench {
     // difference measured is the client's own.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
     DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
-    demo_ = std::move(demo.process);
-    listening_ = !demo.port.empty();
-    if (listening_) {
-      platformEnv_ = demo.ClientEnvironment();
-      loginUrl_ = "http://" + Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal) +
+    m_demo = std::move(demo.process);
+    m_listening = !demo.port.empty();
+    if (m_listening) {
+      m_platformEnv = demo.ClientEnvironment();
+      m_loginUrl = "http://" + Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal) +
                   "/xhyz/commonlogin/?channelid=3100021";
     }
   }
-  bool Ready() const { return x_ && listening_; }
+  bool Ready() const { return m_x && m_listening; }
 
-  std::unique_ptr<XSession> x_;
-  std::unique_ptr<ChildProcess> demo_;
-  bool listening_ = false;
-  std::string platformEnv_;
-  std::string loginUrl_;
+  std::unique_ptr<XSession> m_x;
+  std::unique_ptr<ChildProcess> m_demo;
+  bool m_listening = false;
+  std::string m_platformEnv;
+  std::string m_loginUrl;
 };
 
 void BM_ClientAgainstBareWebKit(benchmark::State& state) {

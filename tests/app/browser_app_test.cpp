@@ -21,15 +21,15 @@ class PatchedResources {
         entry.data = reinterpret_cast<const unsigned char*>(data);
         entry.size = std::char_traits<char>::length(data);
       }
-      entries_.push_back(entry);
+      m_entries.push_back(entry);
     }
-    table_ = ResourceTable{entries_.data(), entries_.size()};
+    m_table = ResourceTable{m_entries.data(), m_entries.size()};
   }
-  const ResourceTable& Table() const { return table_; }
+  const ResourceTable& Table() const { return m_table; }
 
  private:
-  std::vector<ResourceEntry> entries_;
-  ResourceTable table_{};
+  std::vector<ResourceEntry> m_entries;
+  ResourceTable m_table{};
 };
 
 TEST_F(ClientTest, StartUpMakesTheHiddenCentredLauncherTheMainWindowWithItsLoginView) {

@@ -28,11 +28,11 @@ class TemporaryHome {
     char pattern[] = "/tmp/qve-home-XXXXXX";
     if (mkdtemp(pattern)) path = pattern;
     const char* old = std::getenv("HOME");
-    if (old) oldHome_ = old;
+    if (old) m_oldHome = old;
     setenv("HOME", path.c_str(), 1);
   }
   ~TemporaryHome() {
-    setenv("HOME", oldHome_.c_str(), 1);
+    setenv("HOME", m_oldHome.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(path, ignored);
   }
@@ -47,7 +47,7 @@ class TemporaryHome {
   fs::path path;
 
  private:
-  std::string oldHome_;
+  std::string m_oldHome;
 };
 
 constexpr char kShared[] = ".macromedia/Flash_Player/#SharedObjects/";

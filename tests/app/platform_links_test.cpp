@@ -50,17 +50,17 @@ class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/qve_launch_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    oldPath_ = std::getenv("PATH");
-    setenv("PATH", dir_.c_str(), 1);
+    m_dir = mkdtemp(pattern);
+    m_oldPath = std::getenv("PATH");
+    setenv("PATH", m_dir.c_str(), 1);
   }
   void TearDown() override {
-    setenv("PATH", oldPath_.c_str(), 1);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    setenv("PATH", m_oldPath.c_str(), 1);
+    std::system(("rm -rf '" + m_dir + "'").c_str());
   }
 
   std::string FakeBrowser(const std::string& name) {
-    const std::string path = dir_ + "/" + name;
+    const std::string path = m_dir + "/" + name;
     // Written aside and renamed, so a reader never sees half the record.
     std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << path << ".tmp'\n"
                         << "/bin/mv '" << path << ".tmp' '" << path << ".args'\n";
@@ -70,7 +70,7 @@ class LaunchTest : public ::testing::Test {
 
   // The arguments a fake got, once it has run ("" if it never ran).
   std::string ArgsOf(const std::string& name, bool expectRun) {
-    const std::string path = dir_ + "/" + name + ".args";
+    const std::string path = m_dir + "/" + name + ".args";
     for (int i = 0; expectRun && i < 1000 && access(path.c_str(), F_OK) != 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -78,8 +78,8 @@ class LaunchTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::string dir_;
-  std::string oldPath_;
+  std::string m_dir;
+  std::string m_oldPath;
 };
 
 const std::u16string kUrl = u"http://127.0.0.1:18080/a b?x=1&y=$(id);`z`";
@@ -98,10 +98,10 @@ TEST_F(LaunchTest, ConfiguredBrowserFirst) {
 TEST_F(LaunchTest, BrowserOnPathWhenTheConfiguredOneIsMissingOrEmpty) {
   FakeBrowser("x-www-browser");
   FakeBrowser("xdg-open");
-  EXPECT_TRUE(LaunchInExplorer(kUrl, (dir_ + "/not-installed").c_str()));
+  EXPECT_TRUE(LaunchInExplorer(kUrl, (m_dir + "/not-installed").c_str()));
   EXPECT_EQ(ArgsOf("x-www-browser", true), kArgs);
   EXPECT_EQ(ArgsOf("xdg-open", false), "");
-  unlink((dir_ + "/x-www-browser.args").c_str());
+  unlink((m_dir + "/x-www-browser.args").c_str());
   EXPECT_TRUE(LaunchInExplorer(kUrl, ""));
   EXPECT_EQ(ArgsOf("x-www-browser", true), kArgs);
 }
@@ -118,7 +118,7 @@ TEST_F(LaunchTest, OnlyWebUrlsAreHandedOver) {
   const std::string configured = FakeBrowser("my-browser");
   FakeBrowser("x-www-browser");
   FakeBrowser("xdg-open");
-  const std::string log = dir_ + "/log.txt";
+  const std::string log = m_dir + "/log.txt";
   setenv("QVE_LOG", log.c_str(), 1);
   for (const char16_t* url : {u"file:///etc/passwd", u"--remote-debugging-port=9", u"javascript:alert(1)", u""}) {
     EXPECT_FALSE(LaunchInExplorer(url, configured.c_str())) << Utf16ToUtf8(url);

@@ -20,9 +20,9 @@ const std::u16string kGamePageUrl = PortalUrl(u"/xhyz/game/");
 // A web window that notes what reaches its overridable operations.
 class ProbeWebWnd : public CQVEWebWnd {
  public:
-  explicit ProbeWebWnd(bool* deleted = nullptr) : deleted_(deleted) {}
+  explicit ProbeWebWnd(bool* deleted = nullptr) : m_deleted(deleted) {}
   ~ProbeWebWnd() override {
-    if (deleted_) *deleted_ = true;
+    if (m_deleted) *m_deleted = true;
   }
 
   void AdjustHostRect(RECT* rect) override {
@@ -48,7 +48,7 @@ class ProbeWebWnd : public CQVEWebWnd {
   std::vector<Dialog> dialogs;
 
  private:
-  bool* deleted_;
+  bool* m_deleted;
 };
 
 class RecordingManager : public IQVEWndManager {

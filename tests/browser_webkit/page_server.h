@@ -13,16 +13,16 @@
 class PageServer {
  public:
   PageServer() {
-    server_ = soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(server_, nullptr, Handle, this, nullptr);
+    m_server = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(m_server, nullptr, Handle, this, nullptr);
   }
-  ~PageServer() { g_object_unref(server_); }
+  ~PageServer() { g_object_unref(m_server); }
 
   bool Listen(const char* address, guint16 port) {
     GInetAddress* inet = g_inet_address_new_from_string(address);
     GSocketAddress* socket = g_inet_socket_address_new(inet, port);
     GError* error = nullptr;
-    bool ok = soup_server_listen(server_, socket, static_cast<SoupServerListenOptions>(0), &error);
+    bool ok = soup_server_listen(m_server, socket, static_cast<SoupServerListenOptions>(0), &error);
     if (error) g_error_free(error);
     g_object_unref(socket);
     g_object_unref(inet);
@@ -31,18 +31,18 @@ class PageServer {
   // Listens on 127.0.0.1 at a port of the system's choice.
   bool ListenAnywhere() {
     GError* error = nullptr;
-    if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    if (!soup_server_listen_local(m_server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
       g_error_free(error);
       return false;
     }
-    GSList* uris = soup_server_get_uris(server_);
-    port_ = static_cast<guint16>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    GSList* uris = soup_server_get_uris(m_server);
+    m_port = static_cast<guint16>(g_uri_get_port(static_cast<GUri*>(uris->data)));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
     return true;
   }
-  guint16 Port() const { return port_; }
+  guint16 Port() const { return m_port; }
   std::u16string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
-    return Utf8ToUtf16("http://" + host + ":" + std::to_string(port_) + path);
+    return Utf8ToUtf16("http://" + host + ":" + std::to_string(m_port) + path);
   }
 
   std::map<std::string, std::string> pages;
@@ -67,6 +67,6 @@ class PageServer {
                                      it->second.data(), it->second.size());
   }
 
-  SoupServer* server_ = nullptr;
-  guint16 port_ = 0;
+  SoupServer* m_server = nullptr;
+  guint16 m_port = 0;
 };

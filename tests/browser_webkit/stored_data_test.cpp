@@ -58,18 +58,18 @@ class StoredDataTest : public ::testing::Test {
     QVE_REQUIRE_TEST_DISPLAY();
     char pattern[] = "/tmp/qve-stored-data-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    m_root = pattern;
   }
   void TearDown() override {
     std::error_code ignored;
-    if (!root_.empty()) fs::remove_all(root_, ignored);
+    if (!m_root.empty()) fs::remove_all(m_root, ignored);
   }
 
   // Starts one client's browser on the page, with the shared homes.
   pid_t StartClient(const std::string& url) {
     std::vector<std::string> environment{"DISPLAY=" + *TestDisplayName(),
-                                         "XDG_DATA_HOME=" + (root_ / "data").string(),
-                                         "XDG_CACHE_HOME=" + (root_ / "cache").string()};
+                                         "XDG_DATA_HOME=" + (m_root / "data").string(),
+                                         "XDG_CACHE_HOME=" + (m_root / "cache").string()};
     for (char** variable = environ; *variable; ++variable) {
       const std::string entry = *variable;
       if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.push_back(entry);
@@ -83,7 +83,7 @@ class StoredDataTest : public ::testing::Test {
     return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
   }
 
-  fs::path root_;
+  fs::path m_root;
 };
 
 TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
@@ -121,7 +121,7 @@ TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
 
   long long cookies = 0, items = 0;
   std::vector<std::string> stores;
-  for (const fs::directory_entry& store : fs::directory_iterator(root_ / "data" / "qve-client")) {
+  for (const fs::directory_entry& store : fs::directory_iterator(m_root / "data" / "qve-client")) {
     stores.push_back(store.path().filename());
     cookies += CountRows(store.path() / "cookies.sqlite", "moz_cookies");
     for (const fs::directory_entry& file : fs::directory_iterator(store.path() / "localstorage")) {
@@ -134,7 +134,7 @@ TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
   EXPECT_EQ(items, 500);
 
   for (const char* home : {"data", "cache"}) {
-    const fs::path top = root_ / home / "qve-client";
+    const fs::path top = m_root / home / "qve-client";
     ASSERT_TRUE(fs::is_directory(top));
     for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
       struct stat info;

@@ -73,23 +73,23 @@ class WebWndWebKitTest : public GtkBackendTest {
       setenv("XDG_CACHE_HOME", (PrivateRoot() + "/cache").c_str(), 1);
     }
     SetBrowserEngineFactory(CreateWebKitEngine);
-    ASSERT_TRUE(server_.ListenAnywhere());
+    ASSERT_TRUE(m_server.ListenAnywhere());
     std::u16string skin;
     ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skin));
-    ASSERT_TRUE(appSkin_.LoadSkinText(skin));
+    ASSERT_TRUE(m_appSkin.LoadSkinText(skin));
     std::u16string frame;
     ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
-    wnd_ = new CQVEWebWnd;
-    ASSERT_TRUE(wnd_->GetWndBase().LoadFrame(frame, &appSkin_));
+    m_wnd = new CQVEWebWnd;
+    ASSERT_TRUE(m_wnd->GetWndBase().LoadFrame(frame, &m_appSkin));
     ScriptAccessPolicy access;
-    access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(server_.Port())));
-    wnd_->GetHost().SetScriptAccess(access);
+    access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
+    m_wnd->GetHost().SetScriptAccess(access);
     g_answers.clear();
     g_seen.clear();
   }
   void TearDown() override {
-    if (timer_) KillTimer(nullptr, timer_);
-    if (wnd_ && wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
+    if (m_timer) KillTimer(nullptr, m_timer);
+    if (m_wnd && m_wnd->GetSafeHwnd()) m_wnd->DestroyWindow();
     GtkBackendTest::TearDown();
     SetBrowserEngineFactory(nullptr);
   }
@@ -107,9 +107,9 @@ class WebWndWebKitTest : public GtkBackendTest {
   }
 
   bool Open(const std::string& path) {
-    const std::u16string url = server_.Url(path);
-    wnd_->SetUrl(url);
-    if (!wnd_->CreateEx(0, u"QveWebWndTest", u"web", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
+    const std::u16string url = m_server.Url(path);
+    m_wnd->SetUrl(url);
+    if (!m_wnd->CreateEx(0, u"QveWebWndTest", u"web", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
                         nullptr)) {
       return false;
     }
@@ -123,7 +123,7 @@ class WebWndWebKitTest : public GtkBackendTest {
   }
 
   WebKitWebView* View() {
-    HWND server = FindInner(wnd_->GetHost().GetBrowser() ? wnd_->GetHost().GetBrowser()->GetControlWindow() : nullptr);
+    HWND server = FindInner(m_wnd->GetHost().GetBrowser() ? m_wnd->GetHost().GetBrowser()->GetControlWindow() : nullptr);
     return server ? WEBKIT_WEB_VIEW(GetWindowNativeWidget(server)) : nullptr;
   }
   static HWND FindInner(HWND control) { return control ? GetWindow(control, GW_CHILD) : nullptr; }
@@ -155,17 +155,17 @@ class WebWndWebKitTest : public GtkBackendTest {
     return result.text;
   }
 
-  PageServer server_;
-  CQVESkin appSkin_;
-  CQVEWebWnd* wnd_ = nullptr;
-  UINT_PTR timer_ = 0;
+  PageServer m_server;
+  CQVESkin m_appSkin;
+  CQVEWebWnd* m_wnd = nullptr;
+  UINT_PTR m_timer = 0;
 };
 
 TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchronously) {
-  server_.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
   ASSERT_TRUE(Open("/page"));
   g_answers = {IDOK, IDNO, IDOK, IDCANCEL};
-  timer_ = SetTimer(nullptr, 0, 100, AnswerBox);
+  m_timer = SetTimer(nullptr, 0, 100, AnswerBox);
   const std::string answers = Eval(
       "(function () { var r = [];"
       " r.push(String(confirm('继续吗？')));"
@@ -176,21 +176,21 @@ TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchrono
   EXPECT_EQ(answers, "true,7,after alert,false");
   ASSERT_EQ(g_seen.size(), 4u);
   for (const SeenBox& box : g_seen) {
-    EXPECT_EQ(box.owner, wnd_->GetSafeHwnd()) << "owned by the window whose page asked";
+    EXPECT_EQ(box.owner, m_wnd->GetSafeHwnd()) << "owned by the window whose page asked";
     EXPECT_FALSE(box.ownerEnabled) << "which is disabled while the box runs";
   }
   EXPECT_EQ(g_seen[1].caption, u"星海远征");
   EXPECT_EQ(g_seen[0].caption, kBrowserMessageCaption);
-  EXPECT_TRUE(wnd_->IsWindowEnabled());
+  EXPECT_TRUE(m_wnd->IsWindowEnabled());
   EXPECT_EQ(Eval("String(6 * 7)"), "42") << "the page runs on";
 }
 
 TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
-  server_.pages["/page"] =
+  m_server.pages["/page"] =
       "<!DOCTYPE html><html><head><title>p</title><script src='/kept.js'></script></head><body>cached</body></html>";
-  server_.pages["/kept.js"] = "window.kept = 1;";
-  server_.cacheControl["/kept.js"] = "public, max-age=3600";
-  server_.cacheControl["/page"] = "public, max-age=3600";
+  m_server.pages["/kept.js"] = "window.kept = 1;";
+  m_server.cacheControl["/kept.js"] = "public, max-age=3600";
+  m_server.cacheControl["/page"] = "public, max-age=3600";
   ASSERT_TRUE(Open("/page"));
   ASSERT_EQ(Eval("document.cookie = 'login=tester; max-age=3600; path=/'; document.cookie"), "login=tester");
   // The page and its script stay in the disk cache.
@@ -199,12 +199,12 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
   const int before = CacheRecords(cache / "WebKitCache");
 
   bool done = false;
-  ASSERT_TRUE(wnd_->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
+  ASSERT_TRUE(m_wnd->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
   ASSERT_TRUE(WaitUntil([&] { return done; }, 10s));
   EXPECT_GT(before, 0);
   EXPECT_EQ(CacheRecords(cache / "WebKitCache"), 0) << "the engine's disk cache is empty";
   EXPECT_EQ(Eval("document.cookie"), "login=tester");
-  wnd_->GetHost().RefreshPage();
+  m_wnd->GetHost().RefreshPage();
   WaitUntil([&] { return Eval("document.readyState") == "complete"; }, 10s);
   EXPECT_EQ(Eval("document.cookie"), "login=tester") << "kept across a reload";
 }

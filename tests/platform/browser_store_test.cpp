@@ -17,16 +17,16 @@ class PrivateTree {
  public:
   PrivateTree() {
     char pattern[] = "/tmp/qve-store-test-XXXXXX";
-    if (mkdtemp(pattern)) root_ = pattern;
+    if (mkdtemp(pattern)) m_root = pattern;
   }
   ~PrivateTree() {
     std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
   }
-  const std::string& Root() const { return root_; }
+  const std::string& Root() const { return m_root; }
 
  private:
-  std::string root_;
+  std::string m_root;
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -37,8 +37,8 @@ mode_t ModeOf(const std::string& path) {
 // Sets or unsets an environment variable for the life of the object.
 class EnvironmentChange {
  public:
-  EnvironmentChange(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
+  EnvironmentChange(const char* name, const char* value) : m_name(name) {
+    if (const char* old = getenv(name)) m_old = old;
     if (value) {
       setenv(name, value, 1);
     } else {
@@ -46,16 +46,16 @@ class EnvironmentChange {
     }
   }
   ~EnvironmentChange() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
+    if (m_old) {
+      setenv(m_name, m_old->c_str(), 1);
     } else {
-      unsetenv(name_);
+      unsetenv(m_name);
     }
   }
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  const char* m_name;
+  std::optional<std::string> m_old;
 };
 
 TEST(PrivateFiles, NewFoldersAndTheirMissingParentsAreTheUsersAlone) {

@@ -47,15 +47,15 @@ class ReadyStates : public IBrowserDocumentEvents {
 class EchoObject : public IScriptDispatch {
  public:
   EchoObject() {
-    map_.Add(u"echo", this, &EchoObject::echo);
-    map_.Add(u"twice", this, &EchoObject::twice);
+    m_map.Add(u"echo", this, &EchoObject::echo);
+    m_map.Add(u"twice", this, &EchoObject::twice);
   }
-  const ScriptDispatchMap& GetDispatchMap() override { return map_; }
+  const ScriptDispatchMap& GetDispatchMap() override { return m_map; }
   std::u16string echo(const std::u16string& text) { return text; }
   std::int32_t twice(std::int32_t n) { return 2 * n; }
 
  private:
-  ScriptDispatchMap map_;
+  ScriptDispatchMap m_map;
 };
 
 // The engine's plumbing stands still: it only records the scripts it would

@@ -18,15 +18,15 @@ class TextTest : public ::testing::Test {
     lf.lfWeight = weight;
     std::u16string f(face);
     f.copy(lf.lfFaceName, f.size());
-    font_.DeleteObject();
-    font_.CreateFontIndirect(&lf);
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&lf);
   }
   void Prepare(Canvas& c) {
-    c.dc.SelectObject(&font_);
+    c.dc.SelectObject(&m_font);
     c.dc.SetBkMode(TRANSPARENT);
     c.dc.SetTextColor(kBlack);
   }
-  CFont font_;
+  CFont m_font;
 };
 
 TEST_F(TextTest, SingleLineAlignmentInsideTheRectangle) {
@@ -186,7 +186,7 @@ TEST_F(TextTest, FontHeights) {
   Prepare(c);
   int normal = c.dc.GetTextExtent(u"Heading").cx;
   UseFont(u"Tahoma", -12, FW_BOLD);
-  c.dc.SelectObject(&font_);
+  c.dc.SelectObject(&m_font);
   EXPECT_GT(c.dc.GetTextExtent(u"Heading").cx, normal);
 }
 

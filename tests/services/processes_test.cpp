@@ -116,30 +116,30 @@ class DesktopWithoutXdgOpen : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* folder : {"bin", "data", "data/applications", "config", "home"}) {
-      mkdir(dir_.File(folder).c_str(), 0755);
+      mkdir(m_dir.File(folder).c_str(), 0755);
     }
-    oldPath_ = std::getenv("PATH");
-    setenv("PATH", dir_.File("bin").c_str(), 1);
-    setenv("XDG_DATA_DIRS", dir_.File("data").c_str(), 1);
-    setenv("XDG_DATA_HOME", dir_.File("home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", dir_.File("config").c_str(), 1);
+    m_oldPath = std::getenv("PATH");
+    setenv("PATH", m_dir.File("bin").c_str(), 1);
+    setenv("XDG_DATA_DIRS", m_dir.File("data").c_str(), 1);
+    setenv("XDG_DATA_HOME", m_dir.File("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", m_dir.File("config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", m_dir.File("config").c_str(), 1);
   }
-  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+  void TearDown() override { setenv("PATH", m_oldPath.c_str(), 1); }
 
-  TempDir dir_;
-  std::string oldPath_;
+  TempDir m_dir;
+  std::string m_oldPath;
 };
 
 TEST_F(DesktopWithoutXdgOpen, TheRegisteredApplicationOpensTheUrl) {
-  dir_.Write("opener", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.opened\"\n", true);
-  dir_.Write("data/applications/qve-opener.desktop",
-             "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + dir_.File("opener") +
+  m_dir.Write("opener", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.opened\"\n", true);
+  m_dir.Write("data/applications/qve-opener.desktop",
+             "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + m_dir.File("opener") +
                  " %u\nMimeType=x-scheme-handler/http;\n");
-  dir_.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=qve-opener.desktop\n");
+  m_dir.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=qve-opener.desktop\n");
   EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1"));
-  ASSERT_TRUE(WaitForFile(dir_.File("opener.opened")));
-  EXPECT_EQ(ReadFile(dir_.File("opener.opened")), "http://127.0.0.1/a b?c=1|");
+  ASSERT_TRUE(WaitForFile(m_dir.File("opener.opened")));
+  EXPECT_EQ(ReadFile(m_dir.File("opener.opened")), "http://127.0.0.1/a b?c=1|");
 }
 
 TEST_F(DesktopWithoutXdgOpen, NothingRegisteredIsAFailure) {

@@ -18,19 +18,19 @@ class RecordingProgram {
  public:
   explicit RecordingProgram(const std::string& name) {
     char pattern[] = "/tmp/qve-recording-XXXXXX";
-    if (mkdtemp(pattern)) dir_ = pattern;
-    program_ = dir_ + "/" + name;
-    std::ofstream(program_) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir_ << "/opened\"\n";
-    chmod(program_.c_str(), 0755);
+    if (mkdtemp(pattern)) m_dir = pattern;
+    m_program = m_dir + "/" + name;
+    std::ofstream(m_program) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << m_dir << "/opened\"\n";
+    chmod(m_program.c_str(), 0755);
     const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "";
-    setenv("PATH", (dir_ + ":" + oldPath_).c_str(), 1);
+    m_oldPath = path ? path : "";
+    setenv("PATH", (m_dir + ":" + m_oldPath).c_str(), 1);
   }
   ~RecordingProgram() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    std::remove((dir_ + "/opened").c_str());
-    std::remove(program_.c_str());
-    rmdir(dir_.c_str());
+    setenv("PATH", m_oldPath.c_str(), 1);
+    std::remove((m_dir + "/opened").c_str());
+    std::remove(m_program.c_str());
+    rmdir(m_dir.c_str());
   }
   RecordingProgram(const RecordingProgram&) = delete;
   RecordingProgram& operator=(const RecordingProgram&) = delete;
@@ -44,7 +44,7 @@ class RecordingProgram {
     std::vector<std::string> lines;
     for (;;) {
       lines.clear();
-      std::ifstream file(dir_ + "/opened");
+      std::ifstream file(m_dir + "/opened");
       for (std::string line; std::getline(file, line);) lines.push_back(line);
       if (lines.size() >= expected || std::chrono::steady_clock::now() >= deadline) return lines;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -52,7 +52,7 @@ class RecordingProgram {
   }
 
  private:
-  std::string dir_;
-  std::string program_;
-  std::string oldPath_;
+  std::string m_dir;
+  std::string m_program;
+  std::string m_oldPath;
 };

@@ -14,17 +14,17 @@ class TempDir {
  public:
   TempDir() {
     char pattern[] = "/tmp/qve_test_XXXXXX";
-    if (mkdtemp(pattern)) path_ = pattern;
+    if (mkdtemp(pattern)) m_path = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return m_path; }
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
 
   void Write(const std::string& name, const std::string& content, bool executable = false) const {
     std::ofstream(File(name), std::ios::binary) << content;
@@ -32,5 +32,5 @@ class TempDir {
   }
 
  private:
-  std::string path_;
+  std::string m_path;
 };
