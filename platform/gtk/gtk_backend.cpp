@@ -581,11 +581,14 @@ void GtkBackend::ApplyShape(TopLevel& top) {
   if (!gdkWindow) return;
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
   Window xid = GDK_WINDOW_XID(gdkWindow);
+  // The X window is in device pixels; our shapes are in the window's
+  // logical coordinates (GDK_SCALE).
+  const int scale = gdk_window_get_scale_factor(gdkWindow);
   std::vector<XRectangle> rects;
   for (const RECT& r : top.shape) {
-    rects.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
-                               static_cast<unsigned short>(r.right - r.left),
-                               static_cast<unsigned short>(r.bottom - r.top)});
+    rects.push_back(XRectangle{static_cast<short>(r.left * scale), static_cast<short>(r.top * scale),
+                               static_cast<unsigned short>((r.right - r.left) * scale),
+                               static_cast<unsigned short>((r.bottom - r.top) * scale)});
   }
   if (rects.empty()) {
     XShapeCombineMask(display, xid, ShapeBounding, 0, 0, None, ShapeSet);

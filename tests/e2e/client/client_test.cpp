@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -75,9 +76,13 @@ class ClientE2ETest : public ::testing::Test {
     ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
     hosts_ = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
     log_ = dir_ + "/client.log";
-    client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_, demo.ClientEnvironment()});
+    std::vector<std::string> environment{"QVE_LOG=" + log_, demo.ClientEnvironment()};
+    for (const std::string& extra : ExtraClientEnvironment()) environment.push_back(extra);
+    client_ = ChildProcess::Start(QVE_CLIENT, {}, environment);
     ASSERT_TRUE(client_);
   }
+
+  virtual std::vector<std::string> ExtraClientEnvironment() const { return {}; }
 
   void TearDown() override {
     client_.reset();
@@ -279,6 +284,45 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   EXPECT_TRUE(Gone("QQ 登录", 10s));
   std::this_thread::sleep_for(500ms);
   Shot("client_7_social_game");
+}
+
+// A desktop scaled by two: the launcher keeps its logical size, so it takes
+// twice the device pixels, and all of it shows, its shape included, with the
+// page drawn at the device scale.
+class ScaledClientE2ETest : public ClientE2ETest {
+ protected:
+  std::vector<std::string> ExtraClientEnvironment() const override { return {"GDK_SCALE=2"}; }
+};
+
+TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
+  std::optional<XWindowId> launcher = x_->WaitForTitle(kTitle, 20s);
+  ASSERT_TRUE(launcher) << "no launcher";
+  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
+  const RECT r = Geometry(*launcher);
+  EXPECT_EQ(r.right - r.left, 2 * 760);
+  EXPECT_EQ(r.bottom - r.top, 2 * 460);
+  EXPECT_EQ(r.left, (screen_.cx - 2 * 760) / 2);
+  EXPECT_EQ(r.top, (screen_.cy - 2 * 460) / 2);
+
+  LONG right = 0, bottom = 0;
+  for (const RECT& part : x_->BoundingShape(*launcher)) {
+    right = std::max(right, part.right);
+    bottom = std::max(bottom, part.bottom);
+  }
+  EXPECT_GE(right, 2 * 760 - 8) << "the shape covers the whole width";
+  EXPECT_GE(bottom, 2 * 460 - 8) << "the shape covers the whole height";
+
+  // The page's login button, in the launcher's bottom-right quarter.
+  const POINT button{r.left + 2 * (kLoginViewOffset.x + kLoginButton.x),
+                     r.top + 2 * (kLoginViewOffset.y + kLoginButton.y)};
+  EXPECT_TRUE(x_->WaitFor(
+      [&] {
+        PixelImage image = x_->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+        return !image.Empty() && Blue(image.At(0, 0)) > Red(image.At(0, 0)) + 80;
+      },
+      10s))
+      << "the login page is not shown";
+  SavePng(x_->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
 }
 
 }  // namespace
