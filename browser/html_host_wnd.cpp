@@ -185,6 +185,11 @@ void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* 
     return;
   }
   if (StartsWith(url, u"javascript:")) return;
+  // Every rule from here on sends the page outside the program.
+  if (!MayStartOutside(url, flags)) {
+    *cancel = true;
+    return;
+  }
   if (url.find(kNewWindowMarker) != std::u16string::npos) {
     *cancel = true;
     OpenOutside(url);
@@ -206,6 +211,21 @@ void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* 
     }
   }
   if (m_notifySink) m_notifySink->OnNewWindow(this, url, flags, cancel);
+}
+
+DWORD CQVEHtmlHostWnd::OutsideStartTick() { return GetTickCount(); }
+
+bool CQVEHtmlHostWnd::MayStartOutside(const std::u16string& url, DWORD flags) {
+  const char16_t* refusal = nullptr;
+  if (!(flags & NWMF_USERINITED)) {
+    refusal = kLogRefusedWithoutGesture;
+  } else if (!m_outsideStarts.Take(OutsideStartTick())) {
+    refusal = kLogRefusedOverLimit;
+  }
+  if (!refusal) return true;
+  SessionLog::Instance();
+  LogMessage(refusal, url);
+  return false;
 }
 
 void CQVEHtmlHostWnd::OnWindowClosing(bool isChildWindow, bool* cancel) {

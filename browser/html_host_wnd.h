@@ -12,6 +12,7 @@
 #include "browser/browser_messages.h"
 #include "browser/html_notify_event.h"
 #include "browser/html_wnd.h"
+#include "browser/outside_start_limit.h"
 
 // The marker in a URL that sends a new-window request to the system's
 // default browser.
@@ -77,10 +78,16 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
 
   // The script object of the host's top-level window.
   IScriptDispatch* GetWindowDispatch();
+  // The millisecond tick the limit of outside starts counts in.
+  virtual DWORD OutsideStartTick();
+  // Whether a page's request to open url outside the program may go on:
+  // only on a user gesture and within the limit; a refusal is logged.
+  bool MayStartOutside(const std::u16string& url, DWORD flags);
 
   DWORD m_acceleratorFilter = 1;
   DWORD m_showContextMenu = 0;
   int m_completionNotice = -1;
   DWORD m_webDragging = 0;
   IQVEHtmlNotifyEvent* m_notifySink = nullptr;
+  COutsideStartLimit m_outsideStarts;
 };

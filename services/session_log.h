@@ -34,6 +34,8 @@ inline constexpr char16_t kLogWindowSetWidth[] = u"_OnWindowSetWidth: %d";
 inline constexpr char16_t kLogWindowSetHeight[] = u"_OnWindowSetHeight: %d";
 inline constexpr char16_t kLogWindowSetResizeable[] = u"_OnWindowSetResizeable: %d";
 inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside the program: %s";
+inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
+inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 
 // One argument of a log line: an integer or a wide string.
 class LogArg {

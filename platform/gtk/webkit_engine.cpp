@@ -138,7 +138,6 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   void InstallScripts();
   void ApplyHostFlags();
   std::shared_ptr<IBrowserFrame> FrameFor(const std::string& uri, bool* cancelled);
-  GtkWidget* OpenOwnWindow();
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self);
   static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, CWebKitEngine* self);
@@ -169,7 +168,6 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   unsigned requests_ = 0;            // navigations the host asked for
   std::string refusedMainUrl_;       // a cancelled top-level load, refused at its response
   bool mainLoadFailed_ = false;
-  bool newWindowApproved_ = false;   // a new-window action let through, `create` follows
   std::deque<std::string> navigationUrls_;  // recent navigation actions, to tell frame documents
   struct FrameLoad {
     std::shared_ptr<IBrowserFrame> frame;
@@ -395,12 +393,9 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
       bool cancel = false;
       self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
-      if (cancel) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-      }
-      self->newWindowApproved_ = true;
-      return FALSE;
+      // Whatever the rules decided, the browser opens no window of its own.
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -456,31 +451,16 @@ void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, W
   self->events_->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
 }
 
+// Every window of the program is one of its own skinned windows: a request
+// the rules leave to the browser (a forced window, a javascript: URL, one
+// the owner did not take) opens nothing, so no plain window can outlive
+// the window whose page asked for it.
 GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self) {
   if (!self->events_) return nullptr;
-  if (self->newWindowApproved_) {
-    self->newWindowApproved_ = false;
-    return self->OpenOwnWindow();
-  }
   std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   bool cancel = false;
   self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
-  return cancel ? nullptr : self->OpenOwnWindow();
-}
-
-// A window of the browser's own, for a new-window request nobody
-// cancelled: a plain window with the page, that closes when the page asks.
-GtkWidget* CWebKitEngine::OpenOwnWindow() {
-  WebKitUserContentManager* plain = webkit_user_content_manager_new();
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_,
-                                            "user-content-manager", plain, nullptr));
-  g_object_unref(plain);
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1000, 700);
-  gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect_swapped(view, "ready-to-show", G_CALLBACK(gtk_widget_show_all), window);
-  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-  return view;
+  return nullptr;
 }
 
 void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {

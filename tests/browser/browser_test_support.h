@@ -147,9 +147,13 @@ class RecordingHost : public CQVEHtmlHostWnd {
     lastMenuAnswer = CQVEHtmlHostWnd::ShowContextMenu(menuId, point);
     return lastMenuAnswer;
   }
+  // The clock of outside starts stands still unless the test moves it.
+  DWORD OutsideStartTick() override { return outsideStartTick; }
+
   std::vector<std::u16string> ruledUrls;
   int menuRequests = 0;
   HRESULT lastMenuAnswer = S_FALSE;
+  DWORD outsideStartTick = 5000;
 };
 
 class BrowserHostTest : public ::testing::Test {

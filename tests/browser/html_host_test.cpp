@@ -122,14 +122,18 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
       {provider, marked, NWMF_SHOWHELP, Outcome::BrowserOpens},
       {provider, marked, NWMF_HTMLDIALOG | NWMF_USERINITED, Outcome::BrowserOpens},
       {kLoginPage, u"javascript:open('x?qve=ouwdwe')", NWMF_USERINITED, Outcome::BrowserOpens},
-      {kLoginPage, marked, NWMF_FORCEWINDOW | NWMF_SUGGESTTAB, Outcome::OpenedOutside},
-      {kLoginPage, marked, NWMF_FORCETAB, Outcome::OpenedOutside},
-      {kLoginPage, u"file:///etc/passwd?qve=ouwdwe", 0, Outcome::Refused},
+      {kLoginPage, marked, NWMF_FORCEWINDOW | NWMF_SUGGESTTAB | NWMF_USERINITED, Outcome::OpenedOutside},
+      {kLoginPage, marked, NWMF_FORCETAB | NWMF_USERINITED, Outcome::OpenedOutside},
+      {kLoginPage, u"file:///etc/passwd?qve=ouwdwe", NWMF_USERINITED, Outcome::Refused},
       {provider, u"https://a.example/help", NWMF_USERINITED, Outcome::OpenedOutside},
-      {u"HTTP://" + providerHost + u"/Login", u"https://a.example/upper", 0, Outcome::OpenedOutside},
-      {providerHost + u"/no-scheme", u"https://a.example/bare", 0, Outcome::OpenedOutside},
-      {u"http://" + nearHost + u"/not-provider", u"https://a.example/near", 0, Outcome::Owner},
+      {u"HTTP://" + providerHost + u"/Login", u"https://a.example/upper", NWMF_USERINITED, Outcome::OpenedOutside},
+      {providerHost + u"/no-scheme", u"https://a.example/bare", NWMF_USERINITED, Outcome::OpenedOutside},
+      {u"http://" + nearHost + u"/not-provider", u"https://a.example/near", NWMF_USERINITED, Outcome::Owner},
       {kLoginPage, u"https://a.example/plain", NWMF_USERINITED, Outcome::Owner},
+      // Without the user's action nothing leaves the program, whichever rule would send it.
+      {kLoginPage, marked, NWMF_FORCETAB, Outcome::Refused},
+      {provider, u"https://a.example/script", 0, Outcome::Refused},
+      {kLoginPage, u"https://a.example/script", 0, Outcome::Refused},
   };
   RecordingProgram shell{"xdg-open"};  // the desktop's default handler
   CreateHost();
@@ -141,6 +145,7 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
     ASSERT_EQ(host.CurrentUrl, c.askingPage);
     size_t opened = engine->OpenedWindows().size();
     owner.newWindows.clear();
+    host.outsideStartTick += COutsideStartLimit::kInterval;  // each case within the limit
     bool cancelled = engine->PageOpenWindow(c.url, c.flags);
     EXPECT_EQ(cancelled, c.outcome != Outcome::BrowserOpens);
     EXPECT_EQ(engine->OpenedWindows().size(), opened + (cancelled ? 0 : 1));
@@ -153,6 +158,36 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
     // The handler runs on its own; wait for it before the next request.
     EXPECT_EQ(shell.Opened(expectedOutside.size()), expectedOutside);
   }
+}
+
+TEST(OutsideStartLimit, AFewAtOnceThenOneASecond) {
+  COutsideStartLimit limit;
+  struct Step {
+    DWORD at;
+    bool allowed;
+  } steps[] = {
+      {100, true}, {100, true}, {100, true}, {100, false}, {1099, false}, {1100, true}, {1101, false},
+      {5100, true}, {5100, true}, {5100, true}, {5100, false},  // a quiet spell earns the few again, no more
+      // across the tick's wrap
+      {0xFFFFFFF0u, true}, {0xFFFFFFF0u, true}, {0xFFFFFFF0u, true}, {0x00000010u, false}, {0x000003D8u, true},
+  };
+  for (const Step& step : steps) EXPECT_EQ(limit.Take(step.at), step.allowed) << step.at;
+}
+
+TEST_F(BrowserHostTest, PagesAskingToGoOutsideInALoopGetAFewAndTheRestIsRefused) {
+  RecordingProgram shell{"xdg-open"};
+  CreateHost(kLoginPage);
+  const std::u16string marked = u"http://127.0.0.1:18080/topup?qve=ouwdwe";
+  int cancelled = 0;
+  for (int i = 0; i < 20; ++i) cancelled += engine->PageOpenWindow(marked, NWMF_USERINITED) ? 1 : 0;
+  EXPECT_EQ(cancelled, 20) << "none is left to the browser";
+  EXPECT_EQ(shell.Opened(3).size(), 3u);
+  host.outsideStartTick += COutsideStartLimit::kInterval;
+  engine->PageOpenWindow(marked, NWMF_USERINITED);
+  engine->PageOpenWindow(marked, NWMF_USERINITED);
+  ASSERT_EQ(shell.Opened(4).size(), 4u) << "one more a second later";
+  // Starts run on their own: give any start beyond the limit time to show.
+  EXPECT_EQ(shell.Opened(5, std::chrono::milliseconds(300)).size(), 4u);
 }
 
 class KeyFilterTest : public BrowserHostTest {

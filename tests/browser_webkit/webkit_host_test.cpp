@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 
+#include "browser/outside_start_limit.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/app_config.h"
 #include "tests/browser/browser_host_suite.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
+#include "tests/support/recording_program.h"
 #include "tests/e2e/gtk_fixture.h"
 
 TestApplication& TheTestApplication() {
@@ -164,7 +166,8 @@ class WebKitDriver : public GtkBackendTest {
                 " Object.keys(o).every(function (k) { return typeof o[k] === 'function'; }); })(window[" +
                 Literal(name) + "])") == "true";
   }
-  // The first by script, the rest by clicks on links with a blank target.
+  // The first by script, the rest by clicks on links with a blank target,
+  // all on the user's click into the page.
   void PageOpenWindows(const std::vector<std::u16string>& urls) {
     std::string script;
     for (size_t i = 0; i < urls.size(); ++i) {
@@ -175,7 +178,13 @@ class WebKitDriver : public GtkBackendTest {
                   "; a.target = '_blank'; document.body.appendChild(a); a.click(); })();";
       }
     }
-    Eval(script + "'ok'");
+    OnNextClick(script);
+    FocusPage();
+  }
+  // Page script that runs once, on the next click into the page.
+  void OnNextClick(const std::string& script) {
+    Eval("document.addEventListener('click', function once() { document.removeEventListener('click', once); " +
+         script + " }); 'ok'");
   }
   void PageCloseWindow() { Eval("window.close(); 'asked'"); }
   void PageAlert(const std::u16string& text) { Eval("alert(" + Literal(text) + "); 'shown'"); }
@@ -373,6 +382,92 @@ TEST_F(WebKitHostTest, ForgedBridgeCallsAndForeignFramesGetNothing) {
   WaitForTitle("object|undefined,blocked,null");
   EXPECT_TRUE(TheTestApplication().calls.empty());
   EXPECT_TRUE(owner.messages.empty()) << "no dialog for a forged call";
+}
+
+int TopLevelWindows() {
+  GList* windows = gtk_window_list_toplevels();
+  int count = static_cast<int>(g_list_length(windows));
+  g_list_free(windows);
+  return count;
+}
+
+// A page whose whole view is one link, so that a click into the page is a
+// click on it.
+std::string LinkPage(const std::u16string& href, const std::string& target = "") {
+  return "<!DOCTYPE html><html><body style='margin:0'><a id='link' href='" + Utf16ToUtf8(href) + "'" +
+         (target.empty() ? "" : " target='" + target + "'") +
+         " style='display:block;width:100vw;height:100vh'>link</a></body></html>";
+}
+
+TEST_F(WebKitHostTest, TheBrowserOpensNoWindowOfItsOwn) {
+  server_.pages["/target"] = "<!DOCTYPE html><html><body>target</body></html>";
+  server_.pages["/links"] = LinkPage(Url("/target"));
+  server_.pages["/scripted"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
+  ASSERT_TRUE(Load(Url("/links")));
+  const int before = TopLevelWindows();
+  SetForegroundWindow(owner.GetSafeHwnd());
+  ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner.GetSafeHwnd()); }));
+  x_->PressKey("Shift_L");
+  ClickPage(1);
+  x_->ReleaseKey("Shift_L");
+  Quiesce();
+
+  ASSERT_TRUE(Load(Url("/scripted")));
+  OnNextClick("for (var i = 0; i < 100; i++) window.open('javascript:alert(1)');");
+  FocusPage();
+  Quiesce();
+  EXPECT_EQ(TopLevelWindows(), before) << "no window of the browser's own";
+  EXPECT_TRUE(owner.newWindows.empty());
+  EXPECT_TRUE(owner.messages.empty());
+}
+
+TEST_F(WebKitHostTest, OutsideStartsNeedTheUsersActionAndAreFew) {
+  RecordingProgram shell{"xdg-open"};
+  const std::u16string outside = Url("/topup?qve=ouwdwe");
+  // window.open returns once the program has answered: the title tells
+  // that every request was ruled on.
+  const std::string loop =
+      "for (var i = 0; i < 100; i++) window.open(" + Literal(outside) + "); document.title = 'asked';";
+  const size_t few = COutsideStartLimit::kBurst;
+  server_.pages["/click"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
+  server_.pages["/loop"] = "<!DOCTYPE html><html><head><script>" + loop + "</script></head><body></body></html>";
+  ASSERT_TRUE(Load(Url("/click")));
+  OnNextClick(loop);
+  FocusPage();
+  ASSERT_TRUE(WaitForTitle("asked"));
+  // Started programs run on their own: give one beyond the limit time to show.
+  Quiesce();
+  EXPECT_EQ(shell.Opened(few + 1, 300ms).size(), few) << "a few for one click, not a hundred";
+
+  host.outsideStartTick += 10 * COutsideStartLimit::kInterval;
+  ASSERT_TRUE(Load(Url("/loop")));
+  ASSERT_TRUE(WaitForTitle("asked"));
+  Quiesce();
+  EXPECT_EQ(shell.Opened(few + 1, 300ms).size(), few) << "none without the user's action";
+}
+
+TEST_F(WebKitHostTest, AFrameOfAnotherSiteMovesTheTopPageOnlyOnTheUsersClick) {
+  server_.pages["/elsewhere"] = "<!DOCTYPE html><html><head><title>elsewhere</title></head></html>";
+  server_.pages["/buster"] =
+      "<!DOCTYPE html><html><head><script>try { top.location = " + Literal(ForeignUrl("/elsewhere")) +
+      "; } finally { parent.postMessage('tried', '*'); }</script></head><body></body></html>";
+  server_.pages["/clicked"] = LinkPage(ForeignUrl("/elsewhere"), "_top");
+  const std::string frame = "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0'></iframe>";
+  server_.pages["/busted"] =
+      "<!DOCTYPE html><html><body><script>addEventListener('message', function (e) { document.title = e.data; });"
+      "</script><iframe src='" + Utf16ToUtf8(ForeignUrl("/buster")) + frame + "</body></html>";
+  server_.pages["/framed-link"] =
+      "<!DOCTYPE html><html><body><iframe src='" + Utf16ToUtf8(ForeignUrl("/clicked")) + frame + "</body></html>";
+
+  ASSERT_TRUE(Load(Url("/busted")));
+  ASSERT_TRUE(WaitForTitle("tried"));
+  Quiesce();
+  EXPECT_EQ(host.CurrentUrl, Url("/busted")) << "the frame's script alone cannot move the page";
+
+  ASSERT_TRUE(Load(Url("/framed-link")));
+  Quiesce();
+  FocusPage();
+  EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ForeignUrl("/elsewhere"); })) << "the user's click can";
 }
 
 }  // namespace
