@@ -44,6 +44,12 @@ constexpr int kCaptionButtonY = 16;
 constexpr POINT kGrantButton{260, 208};
 constexpr int kNewRoundFromRight = 110;
 constexpr int kNewRoundY = 54;
+// The assist button, 60 x 20 at y 8 of the caption, and the assist menu's
+// items below its 3-pixel frame, 28 pixels each.
+constexpr int kAssistFromRight = 146;
+constexpr int kAssistBottom = 28;
+constexpr int kMenuFrame = 3;
+constexpr int kMenuItemHeight = 28;
 // The first of two answer buttons, left of the box's middle.
 constexpr int kBoxButtonOffset = 40;
 constexpr int kBoxButtonY = 125;
@@ -164,6 +170,50 @@ class ClientE2ETest : public ::testing::Test {
   // The platform's hosts at the port this test's demo platform took.
   std::string HostUrl(const std::u16string& host, const std::string& path) const {
     return "http://" + Utf16ToUtf8(host) + path;
+  }
+
+  // Logs in as a person does and waits for the game page.
+  std::optional<XWindowId> EnterGame(const RECT& launcherRect) {
+    const RECT view = LoginView(launcherRect);
+    ClickAt(view, kAccountField);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+    ClickAt(view, kPasswordField);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+    EXPECT_TRUE(RunXdotool({"key", "Return"}));
+    std::optional<XWindowId> game = x_->WaitForTitle("星海远征 - tester", 20s);
+    EXPECT_TRUE(game) << "no game window";
+    EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+    std::this_thread::sleep_for(500ms);
+    return game;
+  }
+
+  // Clicks the assist button and waits for the menu window that opens
+  // under it (a window that was not there before).
+  std::optional<XWindowId> OpenAssistMenu(const RECT& game) {
+    const std::vector<XWindowId> before = x_->StackingOrder();
+    const POINT button{game.right - game.left - kAssistFromRight, 18};
+    ClickAt(game, button);
+    std::optional<XWindowId> menu;
+    x_->WaitFor(
+        [&] {
+          for (XWindowId w : x_->StackingOrder()) {
+            if (std::find(before.begin(), before.end(), w) != before.end() || !x_->IsMapped(w)) continue;
+            const RECT r = Geometry(w);
+            if (r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight) {
+              menu = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        10s);
+    return menu;
+  }
+
+  bool Closed(XWindowId window) {
+    return x_->WaitFor([&] { return !x_->IsMapped(window); }, 10s);
   }
 
   std::unique_ptr<XSession> x_;
@@ -323,6 +373,56 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
       10s))
       << "the login page is not shown";
   SavePng(x_->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
+}
+
+TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSwitchesTheAccount) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  const RECT gameRect = Geometry(*game);
+
+  // Open under the button, with the game page behind it.
+  std::optional<XWindowId> menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu) << "no menu under the assist button";
+  const RECT menuRect = Geometry(*menu);
+  EXPECT_EQ(menuRect.left, gameRect.right - kAssistFromRight - 30 + 2);
+  std::this_thread::sleep_for(300ms);
+  Shot("client_8_assist_menu");
+  SavePng(x_->CaptureScreen(RECT{menuRect.left - 200, 0, menuRect.right + 60, menuRect.bottom + 60}),
+          ScreenshotPath("client_assist_menu"));
+
+  // Escape closes it.
+  x_->PressKey("Escape");
+  x_->ReleaseKey("Escape");
+  EXPECT_TRUE(Closed(*menu)) << "Escape";
+
+  // A click outside closes it without choosing anything.
+  menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu);
+  ClickAt(gameRect, POINT{(gameRect.right - gameRect.left) / 2, (gameRect.bottom - gameRect.top) / 2});
+  EXPECT_TRUE(Closed(*menu)) << "a click outside";
+  EXPECT_FALSE(demo_->WaitForLine("GET 127.0.0.1/game.js", 1500ms)) << "nothing was chosen";
+  EXPECT_TRUE(x_->IsMapped(*game));
+
+  // "刷新" reloads the game page.
+  menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu);
+  ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + kMenuItemHeight / 2});
+  EXPECT_TRUE(Closed(*menu));
+  EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 10s)) << "the game page did not reload";
+  EXPECT_TRUE(x_->IsMapped(*game));
+
+  // "切换账号" closes the game and shows the launcher with the login page again.
+  std::this_thread::sleep_for(500ms);
+  menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu);
+  ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
+  EXPECT_TRUE(Gone("星海远征 - tester", 10s));
+  EXPECT_TRUE(x_->WaitFor([&] { return x_->IsMapped(launcher); }, 10s)) << "the launcher comes back";
+  EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
+  std::this_thread::sleep_for(500ms);
+  Shot("client_9_switched_account");
 }
 
 }  // namespace
