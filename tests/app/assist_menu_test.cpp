@@ -1,6 +1,8 @@
 // The game window's assist menu: opened under its button by a click, and
 // its three commands.
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/clear_cache_dlg.h"
@@ -89,6 +91,29 @@ TEST_F(AssistMenuTest, AClickOnAnItemChoosesIt) {
     screen->Click(POINT{(r.left + r.right) / 2, r.top + 3 + 14});
   }});
   EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
+}
+
+// The open menu as the program's menu skin draws it, saved to
+// <build>/renders/ with its first item selected.
+TEST_F(AssistMenuTest, TheOpenMenuIsDrawnWithTheMenuSkin) {
+  OpenGame();
+  std::uint32_t back = 0, selected = 0, frame = 0;
+  ClickAssist({Key(VK_DOWN), [&] {
+                 HWND menu = GetCapture();
+                 RECT r;
+                 GetWindowRect(menu, &r);
+                 const int w = r.right - r.left;
+                 back = screen->PixelAt(menu, w - 6, 3 + 28 + 4);
+                 selected = screen->PixelAt(menu, w - 6, 3 + 4);
+                 frame = screen->PixelAt(menu, 0, 40);
+                 const std::string dir = std::string(QVE_BINARY_DIR) + "/renders";
+                 std::filesystem::create_directories(dir);
+                 EXPECT_TRUE(screen->SavePng(menu, dir + "/assist_menu.png"));
+               },
+               Key(VK_ESCAPE)});
+  EXPECT_EQ(back, 0xFF242938u) << "the skin's back colour behind an item";
+  EXPECT_NE(selected, back) << "the selected item's background";
+  EXPECT_EQ(frame, 0xFF4E5874u) << "the outer line of the skin's border art";
 }
 
 }  // namespace
