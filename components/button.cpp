@@ -18,7 +18,6 @@ IMPLEMENT_DYNCREATE(CQVECheckButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEUrlButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEHotFloatButton, CQVEButton)
 IMPLEMENT_DYNCREATE(CQVEAnimateButton, CQVEButton)
-IMPLEMENT_DYNCREATE(CQVEToolbarButton, CQVEButton)
 
 void CQVEButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) {
   CQVEComponent::ReadFrameAttributes(doc, stateWord);
@@ -62,8 +61,6 @@ void CQVEHotFloatButton::ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord)
   if (!offset.empty()) m_hotOffset = ParseSkinDecimal(offset);
 }
 
-bool CQVEToolbarButton::AttachesFromFrame(const CQVEComponent*) const { return false; }
-
 namespace {
 constexpr DWORD kSourceStates[4] = {SKIN_STATE_NORMAL, SKIN_STATE_HOVER, SKIN_STATE_PRESS,
                                     SKIN_STATE_DISABLE};
@@ -77,7 +74,6 @@ CQVEButton::~CQVEButton() {
 void CQVEButton::SetForeImage(CQVEFrameImage* image) {
   CQVEComponent::SetForeImage(image);
   if (!image) return;
-  m_imageRectCopy = image->m_bound;
   for (int i = 0; i < 4; ++i) {
     m_liveSources[i] = nullptr;
     SkinBackground* background = SelectBackground(image->m_element, kSourceStates[i]);
@@ -200,6 +196,9 @@ BOOL CQVEButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
       return TRUE;
     case WM_LBUTTONDOWN:
       if (animated && m_foreImage) {
+        // The copy is taken from the laid-out image: the bound the image was
+        // described with may count from the far edges.
+        m_imageRectCopy = m_foreImage->m_bound;
         const RECT& c = m_imageRectCopy;
         m_foreImage->m_bound = RECT{c.left + 2, c.top + 2, c.right - 2, c.bottom - 2};
       }
@@ -207,7 +206,8 @@ BOOL CQVEButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
       *result = 1;
       return TRUE;
     case WM_LBUTTONUP:
-      if (animated && m_foreImage && !(m_state & kCompDoubleClick)) {
+      if (animated && m_foreImage && (m_state & kCompLButtonHeld) &&
+          !(m_state & kCompDoubleClick)) {
         m_foreImage->m_bound = m_imageRectCopy;
       }
       OnLButtonUp(wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

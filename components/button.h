@@ -1,7 +1,7 @@
 // The components a user clicks: a button with a sliding hover animation
 // inside its foreground image's sprite and a press-in effect, and the
-// family built on it (region-clipped, check, URL, floating-image, animate and
-// toolbar buttons).
+// family built on it (region-clipped, check, URL, floating-image and animate
+// buttons; the toolbar's tab is components/toolbar_button.h).
 #pragma once
 
 #include <string>
@@ -110,13 +110,4 @@ class CQVEHotFloatButton : public CQVEButton {
 
 class CQVEAnimateButton : public CQVEButton {
   DECLARE_DYNCREATE(CQVEAnimateButton)
-};
-
-// A tab of a scroll toolbar; without its toolbar it behaves as a button.
-class CQVEToolbarButton : public CQVEButton {
-  DECLARE_DYNCREATE(CQVEToolbarButton)
- public:
-  // Only a scroll toolbar owns its tabs, so a description never attaches
-  // one as an ordinary child.
-  bool AttachesFromFrame(const CQVEComponent* parent) const override;
 };

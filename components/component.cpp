@@ -20,6 +20,8 @@ void CQVEComponent::ReadFrameAttributes(XmlDocument&, DWORD&) {}
 
 bool CQVEComponent::AttachesFromFrame(const CQVEComponent*) const { return true; }
 
+bool CQVEComponent::AdoptFromFrame(CQVEComponent*) { return false; }
+
 namespace {
 
 constexpr UINT kPositionUnchanged =

@@ -183,6 +183,10 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // Whether the new component may join `parent` (null: the window itself)
   // as an ordinary child; the reader deletes one that may not.
   virtual bool AttachesFromFrame(const CQVEComponent* parent) const;
+  // Offered a new component that does not attach as an ordinary child: true
+  // when this component takes it (and owns it from then on) in a role of its
+  // own, such as a toolbar's button template.
+  virtual bool AdoptFromFrame(CQVEComponent* child);
 
   // Tree and identity.
   CQVEWndBase* GetWindowSkinBase() const;

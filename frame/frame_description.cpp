@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "components/component.h"
+#include "components/slider.h"
 #include "frame/wnd_base.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "services/session_log.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
@@ -244,6 +246,8 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
   if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {
     // An unknown class: the description and everything inside it is skipped.
+    SessionLog::Instance();
+    LogMessage(kLogUnknownComponentClass, className, s.id);
     if (element) element->Release();
     return nullptr;
   }
@@ -251,7 +255,14 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   component->ReadFrameAttributes(doc, s.stateWord);
 
   CQVEComponent* attached = nullptr;
-  if (component->AttachesFromFrame(parent) && (parent || base)) {
+  if (!component->AttachesFromFrame(parent)) {
+    // A parent may still take it in a role of its own (a toolbar's button
+    // template), with the settings of its description.
+    if (parent) {
+      ApplySettings(*component, s, element);
+      if (parent->AdoptFromFrame(component.get())) attached = component.release();
+    }
+  } else if (parent || base) {
     ApplySettings(*component, s, element);
     if (parent) {
       attached = component.release();
@@ -479,8 +490,11 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
     } else if (Is(tag, u"TextArea")) {
       if (parent) ParseTextArea(doc, *parent);
     } else if (Is(tag, u"Thumb")) {
-      // Only sliders have a thumb, and no slider class is registered.
-      continue;
+      if (!parent || !parent->IsKindOf(RUNTIME_CLASS(CQVESlider))) continue;
+      auto thumb = std::make_unique<CQVEFrameImageItem>();
+      if (ParseForeImage(doc, *thumb, skin, listA, listB)) {
+        static_cast<CQVESlider*>(parent)->SetThumb(thumb.release());
+      }
     } else if (CQVEComponent* component = ReadComponent(doc, base, parent, skin, listA, listB)) {
       BuildComponentTree(doc, base, component, skin, frameFonts, frameTips, listA, listB);
     }

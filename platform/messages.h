@@ -574,3 +574,7 @@ constexpr LPARAM PRF_NONCLIENT = 0x0002;
 constexpr LPARAM PRF_CLIENT = 0x0004;
 constexpr LPARAM PRF_ERASEBKGND = 0x0008;
 constexpr LPARAM PRF_CHILDREN = 0x0010;
+
+// Scroll codes of WM_HSCROLL and WM_VSCROLL.
+constexpr WPARAM SB_LEFT = 6;
+constexpr WPARAM SB_RIGHT = 7;

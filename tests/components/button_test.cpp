@@ -85,6 +85,35 @@ TEST_F(AnimatedButtonTest, PressShrinksTheImageByTwoPixelsUntilRelease) {
   EXPECT_EQ(parent.commands.size(), 1u);
 }
 
+// An image counted from the button's far edges is laid out before the first
+// press, so the press-in starts from where it shows and comes back there.
+TEST_F(AnimatedButtonTest, PressInStartsFromTheLaidOutImageOfAFarEdgeBound) {
+  auto* image = new CQVEFrameImage;
+  image->m_placement = kPlaceFixed;
+  image->m_bound = RECT{-30, 5, -5, 25};
+  SetFrameImageElement(button->m_foreImage->m_element, image, 0);
+  auto* anchored = new CQVEButton;
+  anchored->m_id = 2;
+  anchored->m_style = (anchored->m_style & ~0xFFu) | 0x7;
+  anchored->m_align = kPlaceAnchorLeft | kPlaceAnchorTop;
+  anchored->m_animateMode = 1;
+  anchored->m_frameCount = 10;
+  anchored->SetForeImage(image);
+  parent.AddChild(anchored, TRUE);
+  anchored->SetRect(RECT{0, 30, 100, 60});
+  const RECT laidOut{71, 5, 96, 25};
+  ASSERT_EQ(image->m_bound, laidOut);
+  for (int press = 0; press < 2; ++press) {
+    Send(*anchored, WM_LBUTTONDOWN, 80, 10, MK_LBUTTON);
+    EXPECT_EQ(image->m_bound, (RECT{73, 7, 94, 23})) << press;
+    Send(*anchored, WM_LBUTTONUP, 80, 10);
+    EXPECT_EQ(image->m_bound, laidOut) << press;
+  }
+  // A release without a press of its own leaves the image where it is.
+  Send(*anchored, WM_LBUTTONUP, 80, 10);
+  EXPECT_EQ(image->m_bound, laidOut);
+}
+
 TEST_F(AnimatedButtonTest, WithoutAnAnimationModeNoTimerRuns) {
   button->m_animateMode = 0;
   Send(*button, CM_MOUSEENTER);

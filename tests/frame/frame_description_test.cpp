@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "components/button.h"
 #include "components/label.h"
 #include "components/panel.h"
+#include "components/scroll_tool_bar.h"
+#include "components/slider.h"
 #include "components/static.h"
+#include "components/toolbar_button.h"
 #include "frame/frame_description.h"
 #include "frame/wnd_base.h"
 #include "platform/system_colors.h"
@@ -323,7 +330,8 @@ TEST(ComponentClassesTest, EveryCreatableClassIsRegisteredByName) {
   const char* const names[] = {"CQVEPanel",       "CQVEToolBar",        "CQVEContainer",
                                "CQVEButton",      "CQVERgnButton",      "CQVECheckButton",
                                "CQVEUrlButton",   "CQVEHotFloatButton", "CQVEAnimateButton",
-                               "CQVEToolbarButton", "CQVELabel",        "CQVEStatic"};
+                               "CQVEToolbarButton", "CQVELabel",        "CQVEStatic",
+                               "CQVEScrollToolBar", "CQVEAppBrowserToolBar", "CQVESlider"};
   for (const char* name : names) {
     const CRuntimeClass* record = CRuntimeClass::FromName(std::string_view(name));
     ASSERT_NE(record, nullptr) << name;
@@ -389,6 +397,120 @@ TEST_F(FrameTest, ClassAttributesReachTheirClasses) {
   auto* label = static_cast<CQVELabel*>(Find(9));
   ASSERT_TRUE(label && label->IsKindOf(RUNTIME_CLASS(CQVELabel)));
   EXPECT_EQ(label->m_labelStyle, kLabelFixedSize);
+}
+
+TEST_F(FrameTest, ScrollToolbarAttributes) {
+  struct Case {
+    const char* style;
+    DWORD expected;
+  };
+  const Case cases[] = {{"none-h", 0},
+                        {"none-v", 0x10000},
+                        {"scroll-h", 0x1},
+                        {"scroll-v", 0x10001},
+                        {"add-h", 0x2},
+                        {"add-v", 0x10002},
+                        {"addscroll-h", 0x3},
+                        {"addscroll-v", 0x10003},
+                        {"sideways", 0x2}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Load(std::string("<ToolBar class=\"CQVEScrollToolBar\" id=\"1\" scroll-style=\"") +
+                     c.style + "\"/>"));
+    auto* strip = static_cast<CQVEScrollToolBar*>(Find(1));
+    ASSERT_TRUE(strip && strip->IsKindOf(RUNTIME_CLASS(CQVEScrollToolBar))) << c.style;
+    EXPECT_EQ(strip->m_scrollStyle, c.expected) << c.style;
+  }
+  ASSERT_TRUE(Load("<ToolBar class=\"CQVEScrollToolBar\" id=\"1\" indent=\"3\" buttonindent=\"-7\" "
+                   "minbuttonspace=\"20\" maxbuttonspace=\"90\"/>"
+                   "<ToolBar class=\"CQVEAppBrowserToolBar\" id=\"2\" minbuttonspace=\"40\"/>"));
+  auto* strip = static_cast<CQVEScrollToolBar*>(Find(1));
+  EXPECT_EQ(strip->m_indent, 3);
+  EXPECT_EQ(strip->m_buttonIndent, -7);
+  EXPECT_EQ(strip->m_minButtonSpace, 20);
+  EXPECT_EQ(strip->m_maxButtonSpace, 90);
+  EXPECT_FALSE(strip->m_state & kCompHitTest) << "a ToolBar tag is not hit-testable";
+  auto* tabs = static_cast<CQVEScrollToolBar*>(Find(2));
+  ASSERT_TRUE(tabs && tabs->IsKindOf(RUNTIME_CLASS(CQVEAppBrowserToolBar)));
+  EXPECT_EQ(tabs->m_scrollStyle, DWORD{0x40000}) << "kept without a scroll-style";
+  EXPECT_EQ(tabs->m_buttonIndent, -29);
+  EXPECT_EQ(tabs->m_minButtonSpace, 40);
+  EXPECT_EQ(tabs->m_maxButtonSpace, 100);
+}
+
+// The toolbar button inside a strip is the model of its buttons, read with
+// everything inside it; the strip's other children join it as usual.
+TEST_F(FrameTest, AToolbarButtonInsideAStripBecomesItsTemplate) {
+  ASSERT_TRUE(Load(
+      "<ToolBar class=\"CQVEAppBrowserToolBar\" id=\"1\" buttonindent=\"-20\">"
+      "<Button class=\"CQVEToolbarButton\" id=\"5\" align=\"1,1,0,0\" affected-type=\"pushed\" "
+      "affected-style=\"tri-state\" group=\"true\">"
+      "<TextArea align=\"1,1,1,1\" bound=\"4,0,-4,-1\" color=\"RGB(1,2,3)\"/>"
+      "<Button class=\"CQVEButton\" id=\"9\" align=\"0,1,1,0\" bound=\"-20,5,-6,19\"/>"
+      "</Button>"
+      "<Button class=\"CQVEButton\" id=\"2\"/>"
+      "</ToolBar>"
+      "<ToolBar class=\"CQVEScrollToolBar\" id=\"3\" buttonindent=\"4\">"
+      "<Button class=\"CQVEToolbarButton\" id=\"1\"/></ToolBar>"));
+  auto* tabs = static_cast<CQVEScrollToolBar*>(Find(1));
+  ASSERT_NE(tabs, nullptr);
+  CQVEToolbarButton* model = tabs->GetTemplateButton();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->m_slantWidth, 20);
+  EXPECT_EQ(model->m_id, 5);
+  EXPECT_EQ(model->m_style & 0xFF, DWORD{0x27});
+  EXPECT_TRUE(model->m_state & kCompGroup);
+  EXPECT_EQ(model->m_textColor, RGB(1, 2, 3));
+  EXPECT_EQ(model->m_textRect, (RECT{4, 0, -4, -1}));
+  ASSERT_NE(model->GetCloseButton(), nullptr);
+  EXPECT_EQ(model->GetCloseButton()->m_id, 9);
+  EXPECT_EQ(model->GetCloseButton()->m_bound, (RECT{-20, 5, -6, 19}));
+  EXPECT_EQ(tabs->GetChildCount(), 1) << "only the ordinary button is a child";
+  EXPECT_EQ(tabs->Buttons().size(), 0u);
+  EXPECT_EQ(Find(5), nullptr);
+  EXPECT_EQ(Find(9), nullptr);
+  auto* strip = static_cast<CQVEScrollToolBar*>(Find(3));
+  ASSERT_NE(strip->GetTemplateButton(), nullptr);
+  EXPECT_EQ(strip->GetTemplateButton()->m_slantWidth, -4);
+}
+
+TEST_F(FrameTest, AThumbDescribesTheSlidersThumb) {
+  ASSERT_TRUE(Load(
+      "<Slider class=\"CQVESlider\" id=\"1\">"
+      "<Thumb alignmode=\"fixed\" bound=\"1,2,12,29\" affected-style=\"tri-state\"><Backgrounds>"
+      "<Background affected-style=\"normal\" style=\"color\" color=\"#FF0000\"/>"
+      "</Backgrounds></Thumb></Slider>"
+      "<Slider class=\"CQVESlider\" id=\"2\"/>"
+      "<Panel class=\"CQVEPanel\" id=\"3\"><Thumb bound=\"1,1,5,5\"/></Panel>"));
+  auto* slider = static_cast<CQVESlider*>(Find(1));
+  ASSERT_TRUE(slider && slider->IsKindOf(RUNTIME_CLASS(CQVESlider)));
+  const CQVEFrameImageItem* thumb = slider->GetThumb();
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->m_bound, (RECT{1, 2, 12, 29}));
+  EXPECT_EQ(thumb->m_placement, DWORD{0x10});
+  ASSERT_NE(thumb->m_element, nullptr);
+  EXPECT_EQ(thumb->m_element->state & 0xF, DWORD{0x7});
+  EXPECT_EQ(thumb->m_itemState, 1u);
+  EXPECT_EQ(static_cast<CQVESlider*>(Find(2))->GetThumb(), nullptr)
+      << "the default thumb comes with the window";
+  EXPECT_EQ(Find(3)->GetForeImageCount(), 0) << "a thumb elsewhere is skipped";
+}
+
+TEST_F(FrameTest, AnUnknownClassIsLoggedWithItsId) {
+  char dirTemplate[] = "/tmp/qve-frame-log-XXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::string log = std::string(dirTemplate) + "/session.log";
+  setenv("QVE_LOG", log.c_str(), 1);
+  const bool loaded = Load("<Panel class=\"CQVEGauge\" id=\"#1F\"><Button class=\"CQVEButton\" id=\"2\"/></Panel>"
+                           "<Button class=\"CQVEButton\" id=\"3\"/>");
+  unsetenv("QVE_LOG");
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(Find(2), nullptr);
+  EXPECT_NE(Find(3), nullptr) << "the rest of the frame loads";
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Unknown component class CQVEGauge (component id 31) skipped"), std::string::npos)
+      << text;
+  std::filesystem::remove_all(dirTemplate);
 }
 
 TEST_F(FrameTest, AToolbarButtonJoinsNoOrdinaryParent) {
