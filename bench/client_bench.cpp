@@ -1,22 +1,36 @@
-// The client from process start to the launcher on screen with the login
-// page drawn in its view, against a bare WebKitGTK window (a GtkWindow with
-// one WebKitWebView of the login view's size) loading the same page, in one
-// run; and the resident memory of each, its web and network processes
-// included, once the page is there. Both load the login page from the
-// bundled demo platform, started here on the build's port, and are watched
-// from outside on the display named by QVE_TEST_DISPLAY: a page counts as
-// there when its blue login button is on screen.
+// The client against a bare WebKitGTK window (a GtkWindow with one
+// WebKitWebView) loading the same page, in interleaved pairs that alternate
+// which program goes first:
+// - start: from process start to the launcher on screen with the login
+//   page drawn in its view (its blue login button on screen), against the
+//   bare window of the login view's size;
+// - memory: the UI process's anonymous memory and the unique memory (USS)
+//   of the whole process tree, with the login page, and with the game
+//   window after a settling time, against the bare window on the game page
+//   at the game window's size.
+// Each run starts with fresh browser data, finds its window by title and
+// by the child's pid (_NET_WM_PID), and waits for the previous program's
+// window and processes to go before the next one starts. Reported: minima
+// and medians of each side, and minima and medians of the pairwise ratios
+// (differences for memory). Both load their pages from the bundled demo
+// platform, started here on a port the system picks, and are watched from
+// outside on the display named by QVE_TEST_DISPLAY.
 //
 //   QVE_TEST_DISPLAY=:99 build/bench/client_bench
+//   QVE_BENCH_GAME_SECONDS=600 ... --benchmark_filter=Game   (default 20 s)
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,45 +47,76 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The login button in the login view, and the view in the launcher.
+constexpr char kTitle[] = "星海远征";
+constexpr char kGameTitle[] = "星海远征 - tester";
+constexpr char kBareTitle[] = "bare-webkit";
+// The login page's fields and button in the login view, and the view in
+// the launcher.
+constexpr POINT kAccountField{206, 91};
+constexpr POINT kPasswordField{206, 153};
 constexpr POINT kLoginButton{206, 206};
 constexpr POINT kLoginViewInLauncher{760 - 416, 140};
 
-// Resident memory in kB of a process and every process below it.
-long TreeRssKb(pid_t root) {
+std::set<pid_t> ProcessTree(pid_t root) {
   std::map<pid_t, pid_t> parents;
-  std::map<pid_t, long> rss;
   DIR* proc = opendir("/proc");
-  if (!proc) return 0;
+  if (!proc) return {};
   while (dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
     std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
     for (std::string line; std::getline(status, line);) {
-      std::istringstream fields(line);
-      std::string key;
-      fields >> key;
-      if (key == "PPid:") fields >> parents[pid];
-      if (key == "VmRSS:") fields >> rss[pid];
+      if (line.compare(0, 5, "PPid:") == 0) parents[pid] = std::atoi(line.c_str() + 5);
     }
   }
   closedir(proc);
-  long total = 0;
-  for (const auto& entry : rss) {
+  std::set<pid_t> tree;
+  for (const auto& entry : parents) {
     for (pid_t p = entry.first; p > 0; p = parents.count(p) ? parents[p] : 0) {
       if (p == root) {
-        total += entry.second;
+        tree.insert(entry.first);
         break;
       }
     }
   }
-  return total;
+  return tree;
 }
+
+struct Memory {
+  long ussKb = 0;
+  long anonymousKb = 0;
+};
+
+// Private pages (unique set) and anonymous pages of one process.
+Memory MemoryOf(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  Memory memory;
+  for (std::string line; std::getline(rollup, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    long kb = 0;
+    fields >> key >> kb;
+    if (key == "Private_Clean:" || key == "Private_Dirty:") memory.ussKb += kb;
+    if (key == "Anonymous:") memory.anonymousKb = kb;
+  }
+  return memory;
+}
+
+bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
 struct Run {
   double milliseconds = 0;
-  long rssKb = 0;
+  double uiAnonymousMb = 0;
+  double treeUssMb = 0;
 };
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 class Bench {
  public:
@@ -83,49 +128,95 @@ class Bench {
     return bench.get();
   }
 
-  const std::string& LoginUrl() const { return m_loginUrl; }
+  std::string PortalUrl(const std::string& path) const { return "http://" + m_portal + path; }
+  SIZE Screen() const { return m_screen; }
 
-  // Starts the program and waits for the login button of the page in the
-  // window titled `title`, `button` pixels inside that window.
+  // Starts `program`, waits for its window titled `title` and for `shown`
+  // on it, then lets it settle `settle` and reads its memory. Stops the
+  // program and waits for its window and processes to go.
   std::optional<Run> Measure(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& title, POINT button) {
+                             const std::string& title, const std::function<bool(XWindowId)>& shown,
+                             std::chrono::milliseconds settle) {
+    char pattern[] = "/tmp/qve-client-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return std::nullopt;
+    const std::string dir = pattern;
+    // Fresh browser data for every run, as on a first start.
+    const std::vector<std::string> env{m_platformEnv, "XDG_DATA_HOME=" + dir + "/data",
+                                       "XDG_CACHE_HOME=" + dir + "/cache"};
+    std::optional<Run> run;
     const Clock::time_point start = Clock::now();
-    // Both find the platform by the port it took; the bare window ignores it.
-    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, {m_platformEnv});
-    if (!child) return std::nullopt;
-    const bool shown = m_x->WaitFor(
-        [&] {
-          std::vector<XWindowId> windows = m_x->FindByTitle(title);
-          if (windows.empty()) return false;
-          std::optional<RECT> r = m_x->Geometry(windows.front());
-          if (!r) return false;
-          const POINT p{r->left + button.x, r->top + button.y};
-          PixelImage pixel = m_x->CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
-          if (pixel.Empty()) return false;
-          const std::uint32_t c = pixel.At(0, 0);
-          return (c & 0xFF) > ((c >> 16) & 0xFF) + 80;
-        },
-        30s);
-    const Clock::time_point end = Clock::now();
-    if (!shown) return std::nullopt;
-    // Memory once the page has settled.
-    std::this_thread::sleep_for(1s);
-    Run run;
-    run.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    run.rssKb = TreeRssKb(child->Pid());
+    std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, env);
+    if (child) {
+      const pid_t pid = child->Pid();
+      std::optional<XWindowId> window;
+      const bool ready = m_x->WaitFor(
+          [&] {
+            if (!window) window = OwnWindow(title, pid);
+            return window && shown(*window);
+          },
+          30s);
+      const Clock::time_point end = Clock::now();
+      if (ready) {
+        std::this_thread::sleep_for(settle);
+        run = Run{};
+        run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+        run->uiAnonymousMb = MemoryOf(pid).anonymousKb / 1024.0;
+        for (pid_t p : ProcessTree(pid)) run->treeUssMb += MemoryOf(p).ussKb / 1024.0;
+      }
+      const std::set<pid_t> tree = ProcessTree(pid);
+      child.reset();
+      const bool gone = m_x->WaitFor(
+          [&] {
+            if (OwnWindow(title, pid)) return false;
+            return std::none_of(tree.begin(), tree.end(), Alive);
+          },
+          20s);
+      if (!gone) run.reset();
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
     return run;
   }
+
+  // The login button of the page, `button` pixels inside the window, is on
+  // screen.
+  std::function<bool(XWindowId)> ButtonShown(POINT button) {
+    return [this, button](XWindowId window) {
+      std::optional<RECT> r = m_x->Geometry(window);
+      if (!r) return false;
+      const POINT p{r->left + button.x, r->top + button.y};
+      PixelImage pixel = m_x->CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
+      if (pixel.Empty()) return false;
+      const std::uint32_t c = pixel.At(0, 0);
+      return (c & 0xFF) > ((c >> 16) & 0xFF) + 80;
+    };
+  }
+
+  // Logs in from the launcher's page and waits for the client's game window.
+  std::function<bool(XWindowId)> GameWindowAfterLogin() {
+    return [this](XWindowId launcher) {
+      if (!ButtonShown(Add(kLoginViewInLauncher, kLoginButton))(launcher)) return false;
+      const RECT r = m_x->Geometry(launcher).value_or(RECT{});
+      const POINT view = Add(POINT{r.left, r.top}, kLoginViewInLauncher);
+      auto click = [](POINT p) {
+        return RunXdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+      };
+      const bool typed = click(Add(view, kAccountField)) && RunXdotool({"type", "--delay", "20", "tester"}) &&
+                         click(Add(view, kPasswordField)) && RunXdotool({"type", "--delay", "20", "123456"}) &&
+                         RunXdotool({"key", "Return"});
+      if (!typed) return false;
+      return m_x->WaitFor([&] { return OwnWindow(kGameTitle, WindowPid(launcher)).has_value(); }, 20s);
+    };
+  }
+
+  bool Mapped(XWindowId window) { return m_x->IsMapped(window); }
 
  private:
   Bench() {
     if (!TestDisplayName()) return;
     m_x = XSession::Open();
-    char pattern[] = "/tmp/qve-client-bench-XXXXXX";
-    if (mkdtemp(pattern)) {
-      // Fresh browser data for both, as on a first start.
-      setenv("XDG_DATA_HOME", (std::string(pattern) + "/data").c_str(), 1);
-      setenv("XDG_CACHE_HOME", (std::string(pattern) + "/cache").c_str(), 1);
-    }
+    // Every run brings its own; a value inherited here would win over it.
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
     // The renderer the client's engine runs WebKit with, for both, so the
     // difference measured is the client's own.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
@@ -134,52 +225,129 @@ class Bench {
     m_listening = !demo.port.empty();
     if (m_listening) {
       m_platformEnv = demo.ClientEnvironment();
-      m_loginUrl = "http://" + Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal) +
-                  "/xhyz/commonlogin/?channelid=3100021";
+      m_portal = Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal);
+    }
+    if (auto xdotool = ChildProcess::Start("xdotool", {"getdisplaygeometry"})) {
+      if (std::optional<std::string> line = xdotool->WaitForLine("", 5s)) {
+        std::istringstream(*line) >> m_screen.cx >> m_screen.cy;
+      }
     }
   }
-  bool Ready() const { return m_x && m_listening; }
+  bool Ready() const { return m_x && m_listening && m_screen.cx > 0; }
+
+  static POINT Add(POINT a, POINT b) { return POINT{a.x + b.x, a.y + b.y}; }
+
+  pid_t WindowPid(XWindowId window) {
+    std::vector<unsigned long> pid = m_x->NumberListProperty(window, "_NET_WM_PID");
+    return pid.empty() ? 0 : static_cast<pid_t>(pid.front());
+  }
+
+  // The mapped window titled `title` that process `pid` shows.
+  std::optional<XWindowId> OwnWindow(const std::string& title, pid_t pid) {
+    for (XWindowId window : m_x->FindByTitle(title)) {
+      if (WindowPid(window) == pid) return window;
+    }
+    return std::nullopt;
+  }
 
   std::unique_ptr<XSession> m_x;
   std::unique_ptr<ChildProcess> m_demo;
   bool m_listening = false;
   std::string m_platformEnv;
-  std::string m_loginUrl;
+  std::string m_portal;
+  SIZE m_screen{};
 };
 
-void BM_ClientAgainstBareWebKit(benchmark::State& state) {
-  Bench* bench = Bench::Get();
-  if (!bench) {
-    state.SkipWithError("needs QVE_TEST_DISPLAY and the demo platform");
-    return;
-  }
-  double clientMs = 0, bareMs = 0;
-  long clientRss = 0, bareRss = 0;
-  int runs = 0;
+// Runs the pair of measurements state.iterations() times, alternating the
+// order, and reports both sides and their pairwise comparisons.
+void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>& client,
+              const std::function<std::optional<Run>()>& bare, bool timed) {
+  std::vector<Run> clients, bares;
+  bool clientFirst = true;
   for (auto _ : state) {
-    std::optional<Run> client =
-        bench->Measure(QVE_CLIENT, {}, "星海远征",
-                       POINT{kLoginViewInLauncher.x + kLoginButton.x, kLoginViewInLauncher.y + kLoginButton.y});
-    std::optional<Run> bare = bench->Measure(QVE_BARE_WEBKIT, {bench->LoginUrl()}, "bare-webkit", kLoginButton);
-    if (!client || !bare) {
-      state.SkipWithError("a window or its page did not appear");
+    std::optional<Run> a, b;
+    if (clientFirst) {
+      a = client();
+      b = bare();
+    } else {
+      b = bare();
+      a = client();
+    }
+    clientFirst = !clientFirst;
+    if (!a || !b) {
+      state.SkipWithError("a window or its page did not appear, or did not go");
       return;
     }
-    state.SetIterationTime(client->milliseconds / 1000);
-    clientMs += client->milliseconds;
-    bareMs += bare->milliseconds;
-    clientRss += client->rssKb;
-    bareRss += bare->rssKb;
-    ++runs;
+    state.SetIterationTime(a->milliseconds / 1000);
+    clients.push_back(*a);
+    bares.push_back(*b);
   }
-  if (runs == 0) return;
-  state.counters["client_ms"] = clientMs / runs;
-  state.counters["bare_ms"] = bareMs / runs;
-  state.counters["time_ratio"] = clientMs / bareMs;
-  state.counters["client_rss_MB"] = clientRss / 1024.0 / runs;
-  state.counters["bare_rss_MB"] = bareRss / 1024.0 / runs;
-  state.counters["rss_ratio"] = static_cast<double>(clientRss) / static_cast<double>(bareRss);
+  if (clients.empty()) return;
+  auto column = [](const std::vector<Run>& runs, double Run::*field) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.*field);
+    return values;
+  };
+  auto pairwise = [&](double Run::*field, bool ratio) {
+    std::vector<double> values;
+    for (size_t i = 0; i < clients.size(); ++i) {
+      values.push_back(ratio ? clients[i].*field / bares[i].*field : clients[i].*field - bares[i].*field);
+    }
+    return values;
+  };
+  auto report = [&](const std::string& name, double Run::*field, bool ratio) {
+    const std::vector<double> c = column(clients, field), b = column(bares, field), p = pairwise(field, ratio);
+    state.counters["client_" + name + "_min"] = Min(c);
+    state.counters["client_" + name + "_med"] = Median(c);
+    state.counters["bare_" + name + "_min"] = Min(b);
+    state.counters["bare_" + name + "_med"] = Median(b);
+    state.counters[name + (ratio ? "_ratio_min" : "_diff_min")] = Min(p);
+    state.counters[name + (ratio ? "_ratio_med" : "_diff_med")] = Median(p);
+  };
+  if (timed) report("ms", &Run::milliseconds, true);
+  report("ui_anon_MB", &Run::uiAnonymousMb, false);
+  report("tree_uss_MB", &Run::treeUssMb, true);
 }
-BENCHMARK(BM_ClientAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LauncherAgainstBareWebKit(benchmark::State& state) {
+  Bench* bench = Bench::Get();
+  if (!bench) {
+    state.SkipWithError("needs QVE_TEST_DISPLAY, xdotool and the demo platform");
+    return;
+  }
+  const std::string loginUrl = bench->PortalUrl("/xhyz/commonlogin/?channelid=3100021");
+  RunPairs(
+      state,
+      [&] {
+        return bench->Measure(QVE_CLIENT, {}, kTitle, bench->ButtonShown({kLoginViewInLauncher.x + kLoginButton.x,
+                                                                          kLoginViewInLauncher.y + kLoginButton.y}),
+                              1s);
+      },
+      [&] { return bench->Measure(QVE_BARE_WEBKIT, {loginUrl, "416", "320"}, kBareTitle,
+                                  bench->ButtonShown(kLoginButton), 1s); },
+      true);
+}
+BENCHMARK(BM_LauncherAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_GameWindowMemoryAgainstBareWebKit(benchmark::State& state) {
+  Bench* bench = Bench::Get();
+  if (!bench) {
+    state.SkipWithError("needs QVE_TEST_DISPLAY, xdotool and the demo platform");
+    return;
+  }
+  const char* seconds = std::getenv("QVE_BENCH_GAME_SECONDS");
+  const std::chrono::milliseconds settle(1000 * (seconds ? std::max(1, std::atoi(seconds)) : 20));
+  const std::string gameUrl = bench->PortalUrl("/xhyz/game/?gameid=1021");
+  const SIZE screen = bench->Screen();
+  RunPairs(
+      state, [&] { return bench->Measure(QVE_CLIENT, {}, kTitle, bench->GameWindowAfterLogin(), settle); },
+      [&] {
+        return bench->Measure(QVE_BARE_WEBKIT, {gameUrl, std::to_string(screen.cx), std::to_string(screen.cy)},
+                              kBareTitle, [&](XWindowId window) { return bench->Mapped(window); }, settle);
+      },
+      false);
+  state.SetLabel("settled " + std::to_string(settle.count() / 1000) + " s");
+}
+BENCHMARK(BM_GameWindowMemoryAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

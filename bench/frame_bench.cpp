@@ -1,10 +1,15 @@
 // Skinned-window painting: a maximised window shaped like the game window
 // (caption panel, ten buttons, title label, client container) repainted
 // whole, and one resize step (window region, component layout, repaint).
+// The floor of the repaint is plain cairo on image surfaces of the window's
+// size and format: one fill of an off-screen image and one copy of it to
+// the window's ("x_cairo_fill_copy", median of interleaved pairs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/cairo_floor.h"
+#include "bench/pairwise.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/frame/fixture_frames.h"
@@ -37,6 +42,13 @@ void BM_FullRepaintMaximised(benchmark::State& state) {
     InvalidateRect(hwnd, nullptr, FALSE);
     window.screen->ProcessPending();
   }
+  CairoFloor floor(client.right, client.bottom);
+  state.counters["x_cairo_fill_copy"] = MedianRatio(
+      [&] {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        window.screen->ProcessPending();
+      },
+      [&] { floor.FillAndCopy(); }, 21);
   state.SetLabel("1920 x 1040");
 }
 BENCHMARK(BM_FullRepaintMaximised)->Unit(benchmark::kMillisecond);

@@ -1,25 +1,26 @@
-// A full repaint of a maximised 1920 x 1080 window, as the window frame
-// paints it: off screen into a 32-bit image (background fill, 40 nine-part
-// skin images stretched to their components, 20 captions), then one copy
-// to the window surface. The baseline fills and copies the same surface
-// once; the repaint reports its time as a multiple of it ("x_fill_copy").
+// A full repaint of a maximised window, as the window frame paints it: off
+// screen into a 32-bit image (background fill, 40 skin backgrounds with
+// corners stretched to their components by the skin engine, 20 captions),
+// then one copy to the window surface. The floor is plain cairo on two
+// image surfaces of the same size and format: one fill, one copy. The
+// repaint reports its time as a multiple of it ("x_cairo_fill_copy",
+// median of interleaved pairs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bench/cairo_floor.h"
+#include "bench/pairwise.h"
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_element.h"
 #include "tests/platform/canvas.h"
-#include "tests/platform/nine_part.h"
 
 namespace {
-
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 
 // A 64 x 32 button face with a 6-pixel rim and soft transparent corners.
 void MakeSkinImage(CImage& image) {
@@ -37,33 +38,48 @@ void MakeSkinImage(CImage& image) {
 }
 
 struct Scene {
-  Scene() {
+  Scene(int width, int height) : width(width), height(height) {
     MakeSkinImage(skin);
+    background = new SkinBackground;
+    background->image = &skin;
+    background->style = SKIN_BACK_RECT;
+    background->cornerWidth = 6;
+    background->cornerHeight = 6;
+    background->bound = RECT{0, 0, 64, 32};
     LOGFONTW lf{};
     lf.lfHeight = -12;
     std::u16string face = u"微软雅黑";
     face.copy(lf.lfFaceName, face.size());
     font.CreateFontIndirect(&lf);
     // A caption bar, a status bar and a grid of panels and buttons.
-    components.push_back(RECT{0, 0, kWidth, 35});
-    components.push_back(RECT{0, kHeight - 24, kWidth, kHeight});
+    components.push_back(RECT{0, 0, width, 35});
+    components.push_back(RECT{0, height - 24, width, height});
+    const int scale = width / 1920;
     for (int i = 0; i < 38; ++i) {
       int col = i % 8;
       int row = i / 8;
-      int left = 20 + col * 236;
-      int top = 60 + row * 200;
-      components.push_back(RECT{left, top, left + 220 - (i % 3) * 40, top + 60 + (i % 4) * 30});
+      int left = (20 + col * 236) * scale;
+      int top = (60 + row * 200) * scale;
+      components.push_back(
+          RECT{left, top, left + (220 - (i % 3) * 40) * scale, top + (60 + (i % 4) * 30) * scale});
     }
   }
+  ~Scene() {
+    background->image = nullptr;
+    background->Release();
+  }
+  int width;
+  int height;
   CImage skin;
+  SkinBackground* background;
   CFont font;
   std::vector<RECT> components;
 };
 
 void Repaint(Canvas& window, Canvas& memory, Scene& scene) {
   CDC& dc = memory.dc;
-  dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(18, 24, 38));
-  for (const RECT& r : scene.components) DrawNinePart(dc, scene.skin, r, 6);
+  dc.FillSolidRect(0, 0, scene.width, scene.height, RGB(18, 24, 38));
+  for (const RECT& r : scene.components) DrawSkinBackground(scene.background, &dc, r, scene.background->bound);
   CFont* old = dc.SelectObject(&scene.font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(240, 240, 240));
@@ -73,49 +89,32 @@ void Repaint(Canvas& window, Canvas& memory, Scene& scene) {
                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
   }
   dc.SelectObject(old);
-  window.dc.BitBlt(0, 0, kWidth, kHeight, &dc, 0, 0, SRCCOPY);
+  window.dc.BitBlt(0, 0, scene.width, scene.height, &dc, 0, 0, SRCCOPY);
 }
 
-void FillAndCopy(Canvas& window, Canvas& memory) {
-  memory.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(18, 24, 38));
-  window.dc.BitBlt(0, 0, kWidth, kHeight, &memory.dc, 0, 0, SRCCOPY);
-}
-
-template <typename F>
-double MedianSeconds(F work, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-void BM_FillAndCopy(benchmark::State& state) {
-  Canvas window(kWidth, kHeight, CLR_NONE);
-  Canvas memory(kWidth, kHeight, CLR_NONE);
+void BM_CairoFillAndCopy(benchmark::State& state) {
+  CairoFloor floor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    FillAndCopy(window, memory);
-    benchmark::DoNotOptimize(window.image.GetPixelAddress(0, 0));
+    floor.FillAndCopy();
+    benchmark::DoNotOptimize(floor.Pixels());
   }
 }
-BENCHMARK(BM_FillAndCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoFillAndCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state) {
-  Canvas window(kWidth, kHeight, CLR_NONE);
-  Canvas memory(kWidth, kHeight, CLR_NONE);
-  Scene scene;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Canvas window(width, height, CLR_NONE);
+  Canvas memory(width, height, CLR_NONE);
+  Scene scene(width, height);
+  CairoFloor floor(width, height);
   Repaint(window, memory, scene);  // fonts and glyph caches warm
   for (auto _ : state) {
     Repaint(window, memory, scene);
     benchmark::DoNotOptimize(window.image.GetPixelAddress(0, 0));
   }
-  double repaint = MedianSeconds([&] { Repaint(window, memory, scene); }, 15);
-  double baseline = MedianSeconds([&] { FillAndCopy(window, memory); }, 15);
-  state.counters["x_fill_copy"] = repaint / baseline;
+  state.counters["x_cairo_fill_copy"] =
+      MedianRatio([&] { Repaint(window, memory, scene); }, [&] { floor.FillAndCopy(); }, 21);
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 }  // namespace

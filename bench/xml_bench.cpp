@@ -1,11 +1,18 @@
-// Indexing and walking a skin-sized document: our reader against pugixml on
-// the same bytes. The document imitates a large skin: image lists, element
-// groups with nested backgrounds, Chinese text, comments and references.
+// Indexing and walking a skin-sized document: our reader against pugixml,
+// both starting from the same UTF-8 bytes (a skin resource as stored) and
+// doing the same work: every element visited, its name and every attribute
+// a skin reader asks for read as a string. The document imitates a large
+// skin: image lists, element groups with nested backgrounds, Chinese text,
+// comments and references. BM_ReaderAgainstPugixml reports the medians of
+// interleaved pairs ("x_pugixml").
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "bench/pairwise.h"
 #include "platform/text.h"
 #include "services/xml_document.h"
 
@@ -48,13 +55,26 @@ const std::u16string& SkinUtf16() {
   return xml;
 }
 
-// Every element of the level and below: name and one attribute read.
+// What the skin reader asks of an element, present or not.
+constexpr const char* kAttributes[] = {"id",     "name",   "src",    "affected-type", "affected-style",
+                                       "bound",  "origin", "style",  "corner",        "transparentcolor"};
+
+const std::vector<std::u16string>& Attributes16() {
+  static const std::vector<std::u16string> names = [] {
+    std::vector<std::u16string> made;
+    for (const char* name : kAttributes) made.push_back(Utf8ToUtf16(name));
+    return made;
+  }();
+  return names;
+}
+
+// Every element of the level and below: its name and attributes read.
 std::size_t Walk(XmlDocument& doc) {
   std::size_t seen = 0;
   while (doc.FindNextElementNode()) {
     ++seen;
     benchmark::DoNotOptimize(doc.GetTagName());
-    benchmark::DoNotOptimize(doc.GetAttribute(u"id"));
+    for (const std::u16string& name : Attributes16()) benchmark::DoNotOptimize(doc.GetAttribute(name));
     doc.EnterElement();
     seen += Walk(doc);
     doc.LeaveElement();
@@ -68,7 +88,7 @@ std::size_t Walk(const pugi::xml_node& node) {
     if (child.type() != pugi::node_element) continue;
     ++seen;
     benchmark::DoNotOptimize(std::string(child.name()));
-    benchmark::DoNotOptimize(std::string(child.attribute("id").value()));
+    for (const char* name : kAttributes) benchmark::DoNotOptimize(std::string(child.attribute(name).value()));
     seen += Walk(child);
   }
   return seen;
@@ -133,5 +153,41 @@ void BM_Pugixml_ParseAndWalk(benchmark::State& state) {
   SetBytes(state, bytes.size());
 }
 BENCHMARK(BM_Pugixml_ParseAndWalk)->Unit(benchmark::kMillisecond);
+
+void OursFromUtf8() {
+  XmlDocument doc(kXmlIgnoreCase);
+  doc.SetText(Utf8ToUtf16(SkinUtf8()));
+  benchmark::DoNotOptimize(Walk(doc));
+}
+
+void OursFromUtf16() {
+  XmlDocument doc(kXmlIgnoreCase);
+  doc.SetText(SkinUtf16());
+  benchmark::DoNotOptimize(Walk(doc));
+}
+
+void Pugixml() {
+  pugi::xml_document doc;
+  doc.load_buffer(SkinUtf8().data(), SkinUtf8().size());
+  benchmark::DoNotOptimize(Walk(doc));
+}
+
+// Interleaved pairs, each reader on a fresh document: from the resource's
+// UTF-8 bytes, and from text already in UTF-16 (the reader's own cost).
+void BM_ReaderAgainstPugixml(benchmark::State& state) {
+  std::vector<double> fromUtf8, fromUtf16;
+  for (auto _ : state) {
+    for (int i = 0; i < 15; ++i) {
+      const double a = Seconds(OursFromUtf8), b = Seconds(Pugixml), c = Seconds(OursFromUtf16);
+      fromUtf8.push_back(a / b);
+      fromUtf16.push_back(c / b);
+    }
+  }
+  std::sort(fromUtf8.begin(), fromUtf8.end());
+  std::sort(fromUtf16.begin(), fromUtf16.end());
+  state.counters["x_pugixml_from_utf8"] = fromUtf8[fromUtf8.size() / 2];
+  state.counters["x_pugixml_from_utf16"] = fromUtf16[fromUtf16.size() / 2];
+}
+BENCHMARK(BM_ReaderAgainstPugixml)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

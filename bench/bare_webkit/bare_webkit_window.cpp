@@ -1,18 +1,23 @@
 // The yardstick of the client benchmark: the least a program needs to show
-// a web page with WebKitGTK, a plain GtkWindow holding one WebKitWebView of
-// the login view's size, loading the URL it is given.
+// a web page with WebKitGTK, a plain GtkWindow holding one WebKitWebView,
+// loading the URL it is given, at the size it is given (the login view's
+// by default).
 //
-//   qve_bare_webkit_window URL
+//   qve_bare_webkit_window URL [WIDTH HEIGHT]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  const int width = argc > 3 ? std::atoi(argv[2]) : 416;
+  const int height = argc > 3 ? std::atoi(argv[3]) : 320;
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare-webkit");
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-  gtk_window_set_default_size(GTK_WINDOW(window), 416, 320);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
