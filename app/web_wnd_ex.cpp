@@ -91,6 +91,20 @@ void CQVEWebWndEx::RestoreLauncher() {
   SetForegroundWindow();
 }
 
+BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
+  if (CQVEWebWnd::PreTranslateKeyMessage(msg)) return TRUE;
+  if (WebWindowMode != kGameMode || !msg || msg->message != WM_KEYDOWN) return FALSE;
+  if (msg->wParam == VK_F11) {
+    SetWindowFullScreen(m_hWnd, !IsWindowFullScreen(m_hWnd));
+    return TRUE;
+  }
+  if (msg->wParam == VK_ESCAPE && IsWindowFullScreen(m_hWnd)) {
+    SetWindowFullScreen(m_hWnd, FALSE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void CQVEWebWndEx::RefreshView() {
   switch (WebWindowMode) {
     case kLauncherMode:

@@ -44,6 +44,9 @@ class CQVEWebWndEx : public CQVEWebWnd {
   INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const override;
   BOOL OnCmdMsg(UINT id, int code, void* extra) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The game window's F11 takes it to the full screen and back; Escape
+  // also brings it back.
+  BOOL PreTranslateKeyMessage(MSG* msg) override;
   void RefreshView() override;
   void OnWndDestroyed(CWnd* window) override;
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,

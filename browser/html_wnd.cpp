@@ -1,5 +1,6 @@
 #include "browser/html_wnd.h"
 
+#include "browser/page_view.h"
 #include "frame/wnd_registry.h"
 #include "platform/text.h"
 #include "services/app_config.h"
@@ -113,6 +114,7 @@ int CHtmlWnd::OnCreateBrowser(CREATESTRUCTW*) {
     m_site.reset();
     return -1;
   }
+  ApplySessionPageView(m_browser.get());
   LONG style = GetWindowLongW(control, GWL_STYLE);
   if (style & (WS_HSCROLL | WS_VSCROLL)) {
     SetWindowLongW(control, GWL_STYLE, style & ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL));

@@ -1,5 +1,6 @@
 #include "browser/web_wnd.h"
 
+#include "browser/page_view.h"
 #include "components/component.h"
 #include "components/container.h"
 #include "components/message_box.h"
@@ -39,8 +40,11 @@ BOOL CQVEWebWnd::PreCreateWindow(CREATESTRUCTW& cs) {
   return TRUE;
 }
 
-// Every key goes on to the browser host and its key filter.
-BOOL CQVEWebWnd::PreTranslateKeyMessage(MSG*) { return FALSE; }
+// Keys reach here after the browser host's key filter let them through; the
+// zoom and sound keys are the window's, every other key goes on to the page.
+BOOL CQVEWebWnd::PreTranslateKeyMessage(MSG* msg) {
+  return msg && HandlePageViewInput(*msg, m_host.GetBrowser()) ? TRUE : FALSE;
+}
 
 void CQVEWebWnd::AdjustHostRect(RECT*) {}
 

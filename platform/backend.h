@@ -75,6 +75,9 @@ class WindowBackend {
   virtual void SetNativeGeometry(HWND hwnd, const RECT& screenRect) = 0;
   virtual void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) = 0;
   virtual void SetNativeTitle(HWND hwnd, const std::u16string& title) = 0;
+  // The window covers the screen above the desktop's panels (the core has
+  // already given it the screen's rectangle), or no longer does.
+  virtual void SetNativeFullScreen(HWND hwnd, bool fullScreen) = 0;
   // The icon the task bar and the window switcher show (WM_SETICON's big
   // icon, else its small one); no pixels means none.
   virtual void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) = 0;

@@ -265,6 +265,11 @@ class IBrowserEngine : public IBrowserFrame {
   // thread once the caches are empty. False, and `done` never runs, when
   // the engine cannot clear them.
   virtual bool ClearCaches(std::function<void()> done) = 0;
+
+  // How the page is shown: its zoom (1 is its own size) and whether its
+  // sound plays.
+  virtual void SetZoomFactor(double factor) = 0;
+  virtual void SetMuted(bool muted) = 0;
 };
 
 // The caption engines give the message boxes of page script.

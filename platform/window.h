@@ -250,6 +250,12 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+// Not of the system these names come from, which had no such state: a
+// top-level window made to cover the whole screen, above the desktop's
+// panels, and put back where it was when it leaves. FALSE for a window
+// that is not a top-level or already in the asked state.
+BOOL SetWindowFullScreen(HWND hwnd, BOOL fullScreen);
+BOOL IsWindowFullScreen(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 

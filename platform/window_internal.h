@@ -79,6 +79,9 @@ struct Window {
   cairo_surface_t* presented = nullptr;
   RECT dirty;
   bool nativeCreated = false;
+  // Covering the screen (SetWindowFullScreen), and the rectangle it left.
+  bool fullScreen = false;
+  RECT beforeFullScreen{};
 
   void* nativeWidget = nullptr;
 

@@ -523,6 +523,16 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
   }
 }
 
+void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
+  TopLevel* top = Find(hwnd);
+  if (!top) return;
+  if (fullScreen) {
+    gtk_window_fullscreen(GTK_WINDOW(top->window));
+  } else {
+    gtk_window_unfullscreen(GTK_WINDOW(top->window));
+  }
+}
+
 void GtkBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
   TopLevel* top = Find(hwnd);
   if (!top) return;

@@ -36,6 +36,7 @@ class GtkBackend : public WindowBackend {
   void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) override;
   void SetNativeTitle(HWND hwnd, const std::u16string& title) override;
   void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) override;
+  void SetNativeFullScreen(HWND hwnd, bool fullScreen) override;
   void RestackNative(const std::vector<HWND>& topToBottom) override;
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;

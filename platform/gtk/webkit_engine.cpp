@@ -124,6 +124,12 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   HWND GetShellBrowserWindow() override { return windows_.Control(); }
   HRESULT TranslateAccelerator(const MSG* msg) override;
   bool ClearCaches(std::function<void()> done) override;
+  void SetZoomFactor(double factor) override {
+    if (view_) webkit_web_view_set_zoom_level(view_, factor);
+  }
+  void SetMuted(bool muted) override {
+    if (view_) webkit_web_view_set_is_muted(view_, muted);
+  }
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
@@ -154,6 +160,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
                               CWebKitEngine* self);
   static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self);
   static gboolean KeyEvent(GtkWidget*, GdkEventKey* event, CWebKitEngine* self);
+  static gboolean ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self);
   static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
   static void GeometryChanged(GObject*, GParamSpec*, CWebKitEngine* self);
   static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self);
@@ -208,6 +215,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(view_, "script-dialog", G_CALLBACK(ScriptDialog), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyEvent), this);
   g_signal_connect(view_, "key-release-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(view_, "scroll-event", G_CALLBACK(ScrollEvent), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(HistoryChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(GeometryChanged),
                    this);
@@ -553,6 +561,25 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
   msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   msg.wParam = key;
   msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down ? 0 : (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  msg.time = event->time;
+  return CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) ? TRUE : FALSE;
+}
+
+// A wheel turned with Ctrl held is the program's (it zooms); offered to the
+// windows above the page the way a key is, before the page scrolls.
+gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self) {
+  if (!self->site_ || !self->windows_.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+  int delta = 0;
+  if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_SMOOTH && event->delta_y != 0) delta = event->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+  if (delta == 0) return FALSE;
+  MSG msg;
+  msg.hwnd = self->windows_.Server();
+  msg.message = WM_MOUSEWHEEL;
+  msg.wParam = MAKEWPARAM(static_cast<WORD>(MK_CONTROL), static_cast<WORD>(static_cast<short>(delta)));
+  msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<short>(event->x_root)),
+                          static_cast<WORD>(static_cast<short>(event->y_root)));
   msg.time = event->time;
   return CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) ? TRUE : FALSE;
 }

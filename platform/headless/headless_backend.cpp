@@ -95,6 +95,11 @@ void HeadlessBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool 
   if (activate && state != NativeShowState::Hidden) m_active = hwnd;
 }
 
+void HeadlessBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
+  auto it = m_windows.find(hwnd);
+  if (it != m_windows.end()) it->second.fullScreen = fullScreen;
+}
+
 void HeadlessBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
   auto it = m_windows.find(hwnd);
   if (it != m_windows.end()) it->second.iconSize = icon.data ? SIZE{icon.width, icon.height} : SIZE{0, 0};

@@ -44,6 +44,7 @@ class HeadlessBackend : public WindowBackend {
   void SetNativeShowState(HWND hwnd, NativeShowState state, bool activate) override;
   void SetNativeTitle(HWND hwnd, const std::u16string& title) override;
   void SetNativeIcon(HWND hwnd, const SurfacePixels& icon) override;
+  void SetNativeFullScreen(HWND hwnd, bool fullScreen) override;
   void RestackNative(const std::vector<HWND>& topToBottom) override;
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;
@@ -81,6 +82,7 @@ class HeadlessBackend : public WindowBackend {
     NativeShowState state = NativeShowState::Hidden;
     std::u16string title;
     SIZE iconSize{0, 0};  // of the icon last set; 0 x 0 for none
+    bool fullScreen = false;
     std::vector<RECT> shape;
     int width = 0;
     int height = 0;

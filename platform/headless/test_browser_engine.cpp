@@ -317,6 +317,15 @@ bool CTestBrowserEngine::PressKey(UINT message, UINT virtualKey, LPARAM lParam) 
   return !CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg);
 }
 
+bool CTestBrowserEngine::TurnWheel(int delta, WPARAM keys) {
+  MSG msg;
+  msg.hwnd = m_windows.Server();
+  msg.message = WM_MOUSEWHEEL;
+  msg.wParam = MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta)));
+  msg.lParam = 0;
+  return !CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg);
+}
+
 bool CTestBrowserEngine::RightClick(POINT screenPoint) {
   return !m_site || m_site->ShowContextMenu(CONTEXT_MENU_DEFAULT, screenPoint) != S_OK;
 }

@@ -89,6 +89,10 @@ class CTestBrowserEngine : public IBrowserEngine {
   std::shared_ptr<IBrowserDocument> GetDocument() override;
   // Keeps the request until FinishCacheClears.
   bool ClearCaches(std::function<void()> done) override;
+  void SetZoomFactor(double factor) override { m_zoomFactor = factor; }
+  void SetMuted(bool muted) override { m_muted = muted; }
+  double ZoomFactor() const { return m_zoomFactor; }
+  bool Muted() const { return m_muted; }
 
   // Cache clearing: the requests made and not yet finished; finishing runs
   // their completions.
@@ -129,6 +133,10 @@ class CTestBrowserEngine : public IBrowserEngine {
   // pre-translation as a key in the page would go; true when it reached
   // the page.
   bool PressKey(UINT message, UINT virtualKey, LPARAM lParam = 0);
+  // The wheel turned over the page (WHEEL_DELTA a notch) with the given
+  // MK_ keys held, through the same pre-translation; true when it reached
+  // the page.
+  bool TurnWheel(int delta, WPARAM keys);
   // A right click; true when the engine's own menu appeared.
   bool RightClick(POINT screenPoint);
   // alert and confirm; the answer is confirm's result. ShownOwnBoxes()
@@ -197,6 +205,8 @@ class CTestBrowserEngine : public IBrowserEngine {
   DOCHOSTUIINFO m_hostInfo;
   std::vector<std::u16string> m_openedWindows;
   int m_ownBoxes = 0;
+  double m_zoomFactor = 1.0;
+  bool m_muted = false;
   std::vector<std::function<void()>> m_cacheClears;
 };
 

@@ -75,6 +75,8 @@ class RecordingEngine : public CScriptedBrowserEngine {
   HWND GetShellBrowserWindow() override { return nullptr; }
   HRESULT TranslateAccelerator(const MSG*) override { return S_FALSE; }
   bool ClearCaches(std::function<void()>) override { return false; }
+  void SetZoomFactor(double) override {}
+  void SetMuted(bool) override {}
 
   using CScriptedBrowserEngine::AnswerBridgePrompt;
   using CScriptedBrowserEngine::BeginDocument;
