@@ -456,6 +456,40 @@ TEST_F(SkinnedTracking, TheSubMenuArrowIsDrawnOnce) {
   EXPECT_EQ(arrowPixels, 14);
 }
 
+TEST_F(SkinnedTracking, PrintingDrawsWhatTheScreenShows) {
+  CQVEMenuSkin program;
+  std::u16string text;
+  ASSERT_TRUE(LoadResourceText(136, u"RCXML", text));
+  ASSERT_TRUE(program.LoadSkinText(text));
+  CQVEMenu menu(&program);
+  ASSERT_TRUE(menu.LoadSkinnedMenu());
+  std::vector<std::uint32_t> shown, printed;
+  LRESULT result = 0;
+  Track(*menu.GetSubMenu(0), {Key(VK_DOWN), [&] {
+                                HWND hwnd = MenuWindow();
+                                RECT r;
+                                GetWindowRect(hwnd, &r);
+                                const int w = r.right - r.left;
+                                const int h = r.bottom - r.top;
+                                ItemCanvas canvas(w, h);
+                                result = SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc()),
+                                                      PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+                                for (POINT p : {POINT{0, h / 2}, POINT{1, 1}, POINT{w - 1, h - 1}, POINT{w - 6, 7},
+                                                POINT{w - 6, 3 + 28 + 4}, POINT{12, 3 + 28 * 2 + 14}}) {
+                                  shown.push_back(m_screen->PixelAt(hwnd, p.x, p.y) & 0xFFFFFF);
+                                  printed.push_back(canvas.At(p.x, p.y));
+                                }
+                              },
+                              Key(VK_ESCAPE)});
+  EXPECT_EQ(result, 0) << "the answer of WM_PRINTCLIENT, sent last";
+  ASSERT_EQ(shown.size(), printed.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::uint32_t s = shown[i];
+    const COLORREF p = printed[i];
+    EXPECT_EQ(RGB((s >> 16) & 0xFF, (s >> 8) & 0xFF, s & 0xFF), p) << "point " << i;
+  }
+}
+
 TEST_F(SkinnedTracking, AMenuOpenedAfterTheLastMenuObjectWentIsNotSkinned) {
   m_menu.reset();
   EXPECT_EQ(CQVEMenu::LiveCount(), 0);

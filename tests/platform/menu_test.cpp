@@ -234,6 +234,20 @@ TEST_F(Tracking, WithoutReturnCmdTheChoiceIsPostedToTheOwner) {
   EXPECT_EQ(log().Count(WM_ENTERMENULOOP, m_owner), 0) << "TPM_NONOTIFY";
 }
 
+TEST_F(Tracking, TheMenuEndsWhenItsOwnerGoesOrTheCaptureMoves) {
+  EXPECT_EQ(Track({Key(VK_DOWN), [&] { DestroyWindow(m_owner); }}), 0u);
+  EXPECT_TRUE(MenuWindows().empty());
+  EXPECT_EQ(screen().Grab(), nullptr);
+
+  m_owner = Create(WS_POPUP | WS_VISIBLE, {100, 100, 700, 500});
+  EXPECT_EQ(Track({Key(VK_DOWN), [&] { SetCapture(m_owner); }}), 0u) << "another window took the pointer";
+  EXPECT_TRUE(MenuWindows().empty());
+  ReleaseCapture();
+
+  EXPECT_EQ(Track({Key(VK_DOWN), [&] { EXPECT_TRUE(EndMenu()); }}), 0u);
+  EXPECT_FALSE(EndMenu()) << "no menu is open";
+}
+
 TEST_F(Tracking, TheMenuStaysInsideTheWorkArea) {
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

@@ -425,4 +425,19 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   Shot("client_9_switched_account");
 }
 
+TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  std::optional<XWindowId> menu = OpenAssistMenu(Geometry(*game));
+  ASSERT_TRUE(menu);
+  const RECT menuRect = Geometry(*menu);
+  ClickAt(menuRect, POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + kMenuItemHeight + kMenuItemHeight / 2});
+  EXPECT_TRUE(Closed(*menu));
+  EXPECT_TRUE(x_->WaitForTitle("清理缓存", 10s)) << "no clear-cache dialog";
+  std::this_thread::sleep_for(300ms);
+  Shot("client_10_clear_cache_from_menu");
+}
+
 }  // namespace
