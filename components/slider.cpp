@@ -205,6 +205,11 @@ BOOL CQVESlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_MOUSELEAVE:
       OnLeave();
       return TRUE;
+    case CM_MOUSEENTER:
+      // The pointer may enter right over the thumb.
+      CQVEComponent::OnMessage(message, wParam, lParam, result, prePass);
+      if (IsVisible() && !m_pressedPart) OnHover(x, y);
+      return TRUE;
     default:
       break;
   }
