@@ -5,11 +5,11 @@
 // plumbing that carries scripts in and messages out.
 //
 // The bridge: page script reaches the program's objects through one
-// synchronous call into the program (a prompt whose message is the bridge
-// channel with this engine's secret). A script put into the top document of
-// pages the access policy admits asks for the names bound in the document
-// and defines them (unless the page has its own by then); each method call
-// goes the same way and returns the result or throws the error in the page.
+// synchronous call into the program, which the backend carries from the
+// frame that made it. Only the main frame of a page the access policy
+// admits is answered: it can list the names bound in its document and call
+// their methods, and the engine's own object "" has "close" for
+// window.close().
 #pragma once
 
 #include <memory>
@@ -25,27 +25,23 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
   std::shared_ptr<IBrowserDocument> GetDocument() final { return document_; }
 
  protected:
-  CScriptedBrowserEngine();
+  CScriptedBrowserEngine() = default;
 
   // The engine world's script, for every top document before any page
   // script runs; `post` is a script function that hands one text to
   // ReceiveEngineReport.
   static std::string EngineWorldScript(std::string_view post);
-  // The bridge's page side, for every top document before any page script
-  // runs. `pageOverrides` is script run inside it once the page is
-  // admitted, where `call(object, method, args)` and `define` are in reach.
-  std::string PageBridgeScript(std::string_view pageOverrides) const;
-
   // A committed top document replaces the old one, which goes dead.
   void BeginDocument();
   void EndDocument();
   // A report of the engine world's script; one of a document that is no
   // longer the current one is dropped.
   void ReceiveEngineReport(std::string_view text);
-  // A prompt of page script: false when it is none of the bridge's. A
-  // bridge prompt without this engine's secret leaves *reply empty, and the
-  // page gets nothing, not even a dialog.
-  bool AnswerBridgePrompt(std::string_view message, const char* payload, std::string* reply);
+  // One bridge call ([object, method, arguments] as JSON) from a frame
+  // showing frameUrl: the JSON reply, "null" when it is not to be answered.
+  std::string AnswerBridgeCall(bool mainFrame, std::u16string_view frameUrl, std::string_view call);
+  // Whether the policy admits a page at url.
+  bool AdmitsPage(std::u16string_view url) const { return policy_.Allows(url); }
 
   IBrowserSite* site_ = nullptr;
   IBrowserEvents* events_ = nullptr;
@@ -59,9 +55,7 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
   virtual void ScriptAccessPolicyChangedImpl() = 0;
 
   void RunInEngineWorld(const std::string& script) final { RunInEngineWorldImpl(script); }
-  std::string BridgeCall(const char* payload);
 
   ScriptAccessPolicy policy_;
-  std::string secret_;
   std::shared_ptr<CReportedDocument> document_;
 };

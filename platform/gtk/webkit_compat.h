@@ -23,13 +23,3 @@ inline void ApplyWebKitRendererWorkaround() { setenv("WEBKIT_DISABLE_DMABUF_REND
 inline JSCValue* ScriptMessageValue(WebKitJavascriptResult* result) {
   return webkit_javascript_result_get_js_value(result);
 }
-
-// WebKit lets page script close only a window that script opened, or one
-// with a single history entry; other calls of window.close() are dropped
-// without the close signal. The bridge script of admitted pages therefore
-// sends window.close() through the bridge (method "close" of the engine's
-// own object ""), which raises the window-closing event as the signal
-// would. It can go if WebKit gains a setting to let embedders decide.
-inline constexpr char kBridgeWindowClose[] =
-    "define(window, 'close', {value: function () { call('', 'close', []); }, writable: true, configurable: true});";
-

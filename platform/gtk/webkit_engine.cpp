@@ -4,8 +4,11 @@
 
 #include <deque>
 #include <map>
+#include <unistd.h>
+#include <vector>
 #include <memory>
 
+#include "platform/gtk/bridge_channel.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/private_files.h"
@@ -27,6 +30,42 @@ std::u16string Wide(const char* text) { return text ? Utf8ToUtf16(text) : std::u
 constexpr char kNoScrollBarsSheet[] =
     "html { scrollbar-width: none !important; }"
     "::-webkit-scrollbar { width: 0 !important; height: 0 !important; }";
+
+// How long a bridge request of a main frame waits for the program to have
+// taken in the document it comes from.
+constexpr guint kBridgeParkingMs = 3000;
+
+std::string ExecutableFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string folder(path, static_cast<std::size_t>(n));
+  return folder.substr(0, folder.rfind('/') + 1);
+}
+
+// The web-process extension: beside the executable in the build tree, under
+// lib/ in the installed one.
+std::string WebExtensionFolder() {
+  const std::string executable = ExecutableFolder();
+  for (const std::string& folder : {executable + "web-extensions", executable + QVE_WEB_EXTENSION_FROM_BIN}) {
+    if (g_file_test((folder + "/" QVE_WEB_EXTENSION_FILE).c_str(), G_FILE_TEST_IS_REGULAR)) return folder;
+  }
+  return "";
+}
+
+// Each web process loads the extension, which reaches the bridge channel
+// with its address and token; without either, pages get no program objects.
+void InitializeWebExtensions(WebKitWebContext* context, gpointer) {
+  const std::string folder = WebExtensionFolder();
+  CBridgeChannel* channel = CBridgeChannel::Instance();
+  if (folder.empty() || !channel) {
+    g_warning("The web-process extension or its channel is missing: pages get no program objects");
+    return;
+  }
+  webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new("(ss)", channel->Address().c_str(), channel->Token().c_str()));
+}
 
 // One web context for every view, so cookies and cache are shared by all
 // windows and kept between runs in this client's own store.
@@ -52,6 +91,11 @@ WebKitWebContext* SharedContext() {
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     return shared;
   }();
+  static const bool extended = [] {
+    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(InitializeWebExtensions), nullptr);
+    return true;
+  }();
+  (void)extended;
   return context;
 }
 
@@ -142,6 +186,9 @@ class CWebKitEngine : public CScriptedBrowserEngine {
 
   std::u16string CurrentUri() const { return Wide(view_ ? webkit_web_view_get_uri(view_) : nullptr); }
   void InstallScripts();
+  void AnswerBridge(const BridgeRequest& request, const CBridgeReply& reply);
+  void AnswerParkedBridgeRequests();
+  static void BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply);
   void ApplyHostFlags();
   std::shared_ptr<IBrowserFrame> FrameFor(const std::string& uri, bool* cancelled);
 
@@ -182,7 +229,22 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   };
   std::map<std::string, FrameLoad> frameLoads_;
   GdkRectangle geometry_{0, 0, 0, 0};
+  // Requests of a main frame whose document the program has not taken in
+  // yet: answered once it has, or when they have waited long enough.
+  struct ParkedRequest {
+    BridgeRequest request;
+    CBridgeReply reply;
+    guint timer;
+  };
+  std::vector<ParkedRequest> parked_;
+  std::string committedUrl_;  // the top document the host last took in
 };
+
+// The engines by their views' page ids, for the bridge channel's requests.
+std::map<guint64, CWebKitEngine*>& EnginesByPage() {
+  static std::map<guint64, CWebKitEngine*> engines;
+  return engines;
+}
 
 HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
                            IBrowserEvents* events) {
@@ -197,6 +259,8 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
                                        "user-content-manager", content_, nullptr));
   g_object_ref_sink(view_);
   g_object_set_data(G_OBJECT(view_), "qve-engine", this);
+  EnginesByPage()[webkit_web_view_get_page_id(view_)] = this;
+  if (CBridgeChannel* channel = CBridgeChannel::Instance()) channel->SetHandler(BridgeRequestArrived);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   // History moves must reach the response check, which a page restored
   // from the page cache would pass by.
@@ -234,7 +298,10 @@ void CWebKitEngine::Close() {
   site_ = nullptr;
   events_ = nullptr;
   EndDocument();
+  committedUrl_.clear();
+  AnswerParkedBridgeRequests();
   if (view_) {
+    EnginesByPage().erase(webkit_web_view_get_page_id(view_));
     g_object_set_data(G_OBJECT(view_), "qve-engine", nullptr);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
@@ -297,11 +364,41 @@ void CWebKitEngine::InstallScripts() {
       kEngineWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, engine);
   webkit_user_script_unref(engine);
-  std::string bridge = PageBridgeScript(kBridgeWindowClose);
-  WebKitUserScript* page = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content_, page);
-  webkit_user_script_unref(page);
+}
+
+void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply) {
+  auto it = EnginesByPage().find(request.page);
+  if (it == EnginesByPage().end()) {
+    reply.Send("null");
+    return;
+  }
+  it->second->AnswerBridge(request, reply);
+}
+
+// A main frame asks as its document begins, which may be before the
+// program has heard that the document committed: an admitted page's
+// request then waits for that, briefly. Everything else is answered now.
+void CWebKitEngine::AnswerBridge(const BridgeRequest& request, const CBridgeReply& reply) {
+  if (request.mainFrame && request.frameUrl != committedUrl_ && AdmitsPage(Utf8ToUtf16(request.frameUrl))) {
+    guint timer = g_timeout_add(kBridgeParkingMs, [](gpointer self) {
+      auto* engine = static_cast<CWebKitEngine*>(self);
+      engine->AnswerParkedBridgeRequests();
+      return gboolean(G_SOURCE_REMOVE);
+    }, this);
+    parked_.push_back({request, reply, timer});
+    return;
+  }
+  reply.Send(AnswerBridgeCall(request.mainFrame, Utf8ToUtf16(request.frameUrl), request.call));
+}
+
+void CWebKitEngine::AnswerParkedBridgeRequests() {
+  std::vector<ParkedRequest> parked;
+  parked.swap(parked_);
+  for (const ParkedRequest& entry : parked) {
+    g_source_remove(entry.timer);
+    entry.reply.Send(
+        AnswerBridgeCall(entry.request.mainFrame, Utf8ToUtf16(entry.request.frameUrl), entry.request.call));
+  }
 }
 
 // The host's UI flags in WebKit's terms; only "no scroll bars" has one.
@@ -364,6 +461,8 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->BeginDocument();
       self->ApplyHostFlags();
       if (self->events_) self->events_->NavigateComplete2(self, uri);
+      self->committedUrl_ = Utf16ToUtf8(self->CurrentUri());
+      self->AnswerParkedBridgeRequests();
       return;
     }
     case WEBKIT_LOAD_FINISHED:
@@ -522,15 +621,6 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
         return FALSE;
       }
       webkit_script_dialog_confirm_set_confirmed(dialog, result == IDOK);
-      return TRUE;
-    }
-    case WEBKIT_SCRIPT_DIALOG_PROMPT: {
-      std::string reply;
-      if (!self->AnswerBridgePrompt(message ? message : "", webkit_script_dialog_prompt_get_default_text(dialog),
-                                    &reply)) {
-        return FALSE;
-      }
-      if (!reply.empty()) webkit_script_dialog_prompt_set_text(dialog, reply.c_str());
       return TRUE;
     }
     default:

@@ -11,15 +11,20 @@
 //                               error status; host unreachable, connection
 //                               refused and unresolved names are
 //                               INET_E_RESOURCE_NOT_FOUND
-//   new-window                  new-window navigation actions and `create`
+//   new-window                  new-window navigation actions and `create`;
+//                               the browser opens no window of its own
 //   window-closing              `close`
 //   readyState, document mode,  reported by a script of the engine's own
 //   frames, object elements     script world, which page script cannot see
 //
-// The engine world's script and the script bridge are the shared engine
-// base's (platform/scripted_browser_engine.h); here they travel as user
-// scripts, the reports as messages of a handler in the engine's world and
-// the bridge's calls as prompt() dialogs.
+// The engine world's script and the bridge protocol are the shared engine
+// base's (platform/scripted_browser_engine.h); here the script travels as a
+// user script and its reports as messages of a handler in the engine's
+// world. The bridge is decided in the web process, where the frame is
+// known: the web-process extension (platform/gtk/web_extension) gives the
+// program's objects to the main frame of admitted pages only and carries
+// their calls over the bridge channel (platform/gtk/bridge_channel.h) while
+// the page waits.
 #pragma once
 
 #include <memory>

@@ -354,34 +354,94 @@ namespace {
 
 using WebKitHostTest = WebKitDriver;
 
-// The bridge's channel without this engine's secret gets nothing, not even a
-// dialog; and the objects live in the top document only, out of reach of a
-// frame of another host inside an admitted page.
-TEST_F(WebKitHostTest, ForgedBridgeCallsAndForeignFramesGetNothing) {
+// What a frame reports to its page: its name, whether it sees the program's
+// objects, and what its dialogs answered ("undefined,false,null" when none
+// was shown). A frame of the page's own origin only looks for the objects.
+constexpr char kFrameProbe[] =
+    "(function (name, dialogs) {"
+    "  var seen = [typeof window.qveweb, typeof window.qvewin];"
+    "  if (dialogs) seen.push(String(alert('x')), String(confirm('x')), String(prompt('x')),"
+    "                        String(Object.getPrototypeOf(window).alert));"
+    "  parent.postMessage(name + '=' + seen.join(','), '*');"
+    "})";
+
+std::string Probe(const std::string& name, bool dialogs) {
+  return std::string(kFrameProbe) + "('" + name + "'," + (dialogs ? "true" : "false") + ");";
+}
+
+// Only the main frame of an admitted page gets the program's objects: no
+// frame inside it of any kind, whatever its origin or however it was made,
+// nor after it navigated; and frames that are not of the page's origin
+// show no dialogs.
+TEST_F(WebKitHostTest, FramesOfEveryKindGetNoProgramObjectsAndForeignOnesNoDialogs) {
+  server_.pages["/probe"] =
+      "<!DOCTYPE html><html><head><script>"
+      "var name = location.search.slice(1);" +
+      std::string(kFrameProbe) + "(name, name !== 'same');"
+      "if (name === 'same') setTimeout(function () { location.href = " + Literal(ForeignUrl("/probe?moved")) +
+      "; }, 0);"
+      "</script></head><body></body></html>";
+  const std::string inline_probe = "<script>" + Probe("%s", true) + "</script>";
+  auto named = [&](const std::string& name) {
+    std::string html = inline_probe;
+    html.replace(html.find("%s"), 2, name);
+    return html;
+  };
+  server_.pages["/frames"] =
+      "<!DOCTYPE html><html><head><script>"
+      "window.reports = {};"
+      "addEventListener('message', function (e) { var at = e.data.indexOf('=');"
+      "  reports[e.data.slice(0, at)] = e.data.slice(at + 1); });"
+      "</script></head><body>"
+      "<iframe src='" + Utf16ToUtf8(ForeignUrl("/probe?foreign")) + "'></iframe>"
+      "<iframe src='" + Utf16ToUtf8(Url("/probe?same")) + "'></iframe>"
+      "<iframe srcdoc=\"" + named("srcdoc") + "\"></iframe>"
+      "<script>"
+      "var blob = new Blob([" + Literal(Utf8ToUtf16(named("blob"))) + "], {type: 'text/html'});"
+      "var b = document.createElement('iframe'); b.src = URL.createObjectURL(blob); document.body.appendChild(b);"
+      "var d = document.createElement('iframe');"
+      "d.src = 'data:text/html,' + encodeURIComponent(" + Literal(Utf8ToUtf16(named("data"))) + ");"
+      "document.body.appendChild(d);"
+      "var blank = document.createElement('iframe'); document.body.appendChild(blank);"
+      "blank.contentWindow.eval(" + Literal(Utf8ToUtf16(Probe("blank", true))) + ");"
+      "</script></body></html>";
+  ASSERT_TRUE(Load(Url("/frames")));
+  ASSERT_TRUE(Wait([&] { return Eval("Object.keys(reports).length") == "7"; })) << Eval("JSON.stringify(reports)");
+  const std::string none = "undefined,undefined,undefined,false,null,undefined";
+  EXPECT_EQ(Eval("Object.keys(reports).sort().map(function (k) { return k + '=' + reports[k]; }).join(' ')"),
+            "blank=" + none + " blob=" + none + " data=" + none + " foreign=" + none + " moved=" + none +
+                " same=undefined,undefined srcdoc=" + none);
+  EXPECT_EQ(Eval("typeof qveweb + ',' + typeof qvewin"), "object,object") << "the page itself has them";
+  EXPECT_TRUE(owner.messages.empty()) << "no dialog of a frame was shown";
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+}
+
+// The bridge lives outside the page (its methods are native functions, no
+// page script holds a secret): what page script does to itself, such as
+// redefining prompt, neither stops the page's calls nor lets it reach the
+// program any other way; a page it opens gets no window; a foreign page
+// sees nothing at all.
+TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
+  server_.pages["/hijack"] =
+      "<!DOCTYPE html><html><head><script>"
+      "window.prompt = function () { return '{\"v\":\"forged\"}'; };"
+      "var opened = window.open(" + Literal(Url("/hijack")) + ");"
+      "document.title = [qveweb.refreshLogInWnd(), opened === null, /\\[native code\\]/.test(String(qvewin.refresh))]"
+      ".join(',');"
+      "</script></head><body></body></html>";
+  host.NavigateTo(Url("/hijack"), 0);
+  WaitForTitle("true,true,true");
+  ASSERT_EQ(TheTestApplication().calls.size(), 1u);
+  EXPECT_EQ(TheTestApplication().calls[0].method, u"refreshLogInWnd");
+
   server_.pages["/foreign"] =
       "<!DOCTYPE html><html><head><script>"
-      "document.title = typeof qveweb + ',' + typeof qvewin + ',' +"
-      " String(prompt('\\u0001qve-bridge:0123', '[\"qveweb\",\"refreshLogInWnd\",[]]'));"
+      "document.title = [typeof qveweb, typeof qvewin, typeof window.webkit].join(',');"
       "</script></head><body></body></html>";
   host.NavigateTo(ForeignUrl("/foreign"), 0);
-  WaitForTitle("undefined,undefined,null");
-
-  server_.pages["/inner"] =
-      "<!DOCTYPE html><html><head><script>"
-      "var report = [typeof window.qveweb];"
-      "try { report.push(typeof top.qveweb); } catch (e) { report.push('blocked'); }"
-      "report.push(String(prompt('\\u0001qve-bridge:guess', '[\"qveweb\",\"refreshLogInWnd\",[]]')));"
-      "parent.postMessage(report.join(','), '*');"
-      "</script></head><body></body></html>";
-  server_.pages["/framed"] =
-      "<!DOCTYPE html><html><head><script>"
-      "window.addEventListener('message', function (e) { document.title = typeof qveweb + '|' + e.data; });"
-      "</script></head><body><iframe src='" +
-      Utf16ToUtf8(ForeignUrl("/inner")) + "'></iframe></body></html>";
-  host.NavigateTo(Url("/framed"), 0);
-  WaitForTitle("object|undefined,blocked,null");
-  EXPECT_TRUE(TheTestApplication().calls.empty());
-  EXPECT_TRUE(owner.messages.empty()) << "no dialog for a forged call";
+  WaitForTitle("undefined,undefined,undefined");
+  EXPECT_EQ(TheTestApplication().calls.size(), 1u);
+  EXPECT_TRUE(owner.messages.empty());
 }
 
 int TopLevelWindows() {

@@ -17,7 +17,8 @@ deb=$(find "$work/out" -maxdepth 1 -name "${program}_*.deb" | head -1)
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/$program ./usr/share/$program/skin/html/none_net.html \
     ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-    ./usr/share/icons/hicolor/256x256/apps/$id.png ./usr/share/doc/$program/copyright; do
+    ./usr/share/icons/hicolor/256x256/apps/$id.png ./usr/share/doc/$program/copyright \
+    ./usr/lib/$program/web-extensions/libqvewebextension.so; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the installed tree:
-# the executable, its run-time files where it looks for them, the menu
+# the executable, its run-time files and web-process extension where it
+# looks for them, the menu
 # entry, the metainfo and the icons, each valid for the desktop's tools.
 #   check_install.sh <build folder> <application id> <program name>
 set -euo pipefail
@@ -43,8 +44,12 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "${size}x${size} icon is ${w}x${h}"
 done
 
+# The web-process extension under lib/, where the client looks from bin/.
+extensions=$(cd "$prefix" && find . -type f -path "*/lib*/$program/web-extensions/*.so")
+[ -n "$extensions" ] || fail "no web-process extension under lib/$program/web-extensions"
+
 # Nothing outside the FHS folders, and no test or benchmark program.
-unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin|share)/' || true)
+unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin|share)/' | grep -v -x -F "$extensions" || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 [ "$(find "$prefix/bin" -type f | wc -l)" = 1 ] || fail "bin/ holds more than the client: $(ls "$prefix/bin")"
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/text.h"
 
 namespace {
@@ -78,24 +76,13 @@ class RecordingEngine : public CScriptedBrowserEngine {
   void SetZoomFactor(double) override {}
   void SetMuted(bool) override {}
 
-  using CScriptedBrowserEngine::AnswerBridgePrompt;
+  using CScriptedBrowserEngine::AnswerBridgeCall;
   using CScriptedBrowserEngine::BeginDocument;
   using CScriptedBrowserEngine::EngineWorldScript;
-  using CScriptedBrowserEngine::PageBridgeScript;
   using CScriptedBrowserEngine::ReceiveEngineReport;
 
-  // The secret, as the page learns it: the last argument of its script.
-  std::string Secret() const {
-    std::smatch match;
-    std::string script = PageBridgeScript("");
-    if (!std::regex_search(script, match, std::regex(R"re(,"([0-9a-f]{32})"\);$)re"))) return "";
-    return match[1];
-  }
-  std::string Ask(const char* payload) {
-    std::string reply;
-    EXPECT_TRUE(AnswerBridgePrompt("\x01qve-bridge:" + Secret(), payload, &reply));
-    return reply;
-  }
+  // A call of the main frame showing the current page.
+  std::string Ask(const char* call) { return AnswerBridgeCall(true, url, call); }
 
   std::u16string url = kAdmitted;
   std::vector<std::string> worldScripts;
@@ -125,19 +112,15 @@ class ScriptedEngineTest : public ::testing::Test {
   EchoObject echo;
 };
 
-TEST_F(ScriptedEngineTest, OnlyPromptsWithTheSecretOfThisEngineAreAnswered) {
-  ASSERT_EQ(engine.Secret().size(), 32u);
-  EXPECT_NE(engine.Secret(), RecordingEngine().Secret()) << "each engine has its own";
+TEST_F(ScriptedEngineTest, OnlyTheMainFrameShowingTheCurrentPageIsAnswered) {
   engine.BeginDocument();
   ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
-
-  std::string reply = "untouched";
-  EXPECT_FALSE(engine.AnswerBridgePrompt("What is your name?", "", &reply)) << "a page's own prompt";
-  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:0123", "[\"qveweb\",\"echo\",[\"x\"]]", &reply));
-  EXPECT_EQ(reply, "") << "a forged call gets nothing";
-  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:", "[\"qveweb\",\"echo\",[\"x\"]]", &reply));
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "{\"v\":\"x\"}");
+  const char* call = "[\"qveweb\",\"echo\",[\"x\"]]";
+  EXPECT_EQ(engine.AnswerBridgeCall(false, kAdmitted, call), "null") << "a frame inside the page";
+  EXPECT_EQ(engine.AnswerBridgeCall(true, u"http://127.0.0.1:18080/other", call), "null")
+      << "a document the page has left";
+  EXPECT_EQ(engine.AnswerBridgeCall(true, u"", call), "null");
+  EXPECT_EQ(engine.Ask(call), "{\"v\":\"x\"}");
 }
 
 TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
@@ -161,9 +144,6 @@ TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
   for (const char* malformed : {"not json", "[\"qveweb\",\"echo\"]", "{\"0\":1}", "[1,2,3,4]"}) {
     EXPECT_EQ(engine.Ask(malformed), "null") << malformed;
   }
-  std::string reply;
-  EXPECT_TRUE(engine.AnswerBridgePrompt("\x01qve-bridge:" + engine.Secret(), nullptr, &reply));
-  EXPECT_EQ(reply, "null");
 }
 
 TEST_F(ScriptedEngineTest, APageThePolicyRefusesIsNotAnsweredAndAPolicyChangeReachesTheBackend) {
@@ -180,14 +160,9 @@ TEST_F(ScriptedEngineTest, APageThePolicyRefusesIsNotAnsweredAndAPolicyChangeRea
   engine.SetScriptAccessPolicy(wider);
   EXPECT_EQ(engine.policyChanges, before + 1);
   EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "{\"v\":\"x\"}");
-  EXPECT_NE(engine.PageBridgeScript("").find("\"elsewhere.example\""), std::string::npos)
-      << "the page checks the same rules";
 }
 
-TEST_F(ScriptedEngineTest, PageScriptsCarryTheBackendsPartsInTheirPlace) {
-  std::string bridge = engine.PageBridgeScript("OVERRIDE_MARK();");
-  EXPECT_NE(bridge.find("OVERRIDE_MARK();"), std::string::npos);
-  EXPECT_EQ(bridge.find("PAGE_OVERRIDES"), std::string::npos);
+TEST_F(ScriptedEngineTest, TheEngineWorldScriptPostsThroughTheBackendsFunction) {
   std::string world = RecordingEngine::EngineWorldScript("function (text) { POST(text); }");
   EXPECT_NE(world.find("(function (text) { POST(text); });"), std::string::npos);
 }
