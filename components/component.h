@@ -5,16 +5,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dc.h"
 #include "platform/object.h"
 #include "platform/region.h"
 #include "platform/window.h"
 #include "skin/skin_drawing.h"
+#include "skin/skin_element.h"
 #include "skin/tip_description.h"
 
 class CFont;
 class CQVEFrameImage;
+class CQVESkin;
 class CQVESkinElement;
 struct SkinBackground;
 class CQVEWndBase;
@@ -187,6 +190,11 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // when this component takes it (and owns it from then on) in a role of its
   // own, such as a toolbar's button template.
   virtual bool AdoptFromFrame(CQVEComponent* child);
+  // A sub-description that only this class has (a slider's "Thumb"), read
+  // with the frame's skin and image lists: true when it was taken. The
+  // reader skips one that no component takes.
+  virtual bool ReadFrameSubDescription(XmlDocument& doc, std::u16string_view tag, CQVESkin* skin,
+                                       const SkinImageList* listA, const SkinImageList* listB);
 
   // Tree and identity.
   CQVEWndBase* GetWindowSkinBase() const;

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "components/placement.h"
+#include "frame/frame_description.h"
 #include "frame/wnd_base.h"
 #include "platform/gdi_object.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
+#include "skin/skin_values.h"
 
 IMPLEMENT_DYNCREATE(CQVESlider, CQVEComponent)
 
@@ -25,6 +27,16 @@ constexpr DWORD kPartDisabled = 8;
 CQVESlider::~CQVESlider() {
   delete m_thumb;
   m_thumb = m_hoverPart = m_pressedPart = nullptr;
+}
+
+bool CQVESlider::ReadFrameSubDescription(XmlDocument& doc, std::u16string_view tag, CQVESkin* skin,
+                                         const SkinImageList* listA, const SkinImageList* listB) {
+  if (!SkinKeywordEquals(tag, u"Thumb")) {
+    return CQVEComponent::ReadFrameSubDescription(doc, tag, skin, listA, listB);
+  }
+  auto thumb = std::make_unique<CQVEFrameImageItem>();
+  if (ParseForeImage(doc, *thumb, skin, listA, listB)) SetThumb(thumb.release());
+  return true;
 }
 
 void CQVESlider::SetThumb(CQVEFrameImageItem* thumb) {

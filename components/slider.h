@@ -14,6 +14,9 @@ class CQVESlider : public CQVEComponent {
   int DrawContent(CDC* dc, DWORD state, const RECT& paint) override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  // Its "Thumb" is read as a foreground image.
+  bool ReadFrameSubDescription(XmlDocument& doc, std::u16string_view tag, CQVESkin* skin,
+                               const SkinImageList* listA, const SkinImageList* listB) override;
 
   // Clamps `position` to the range and moves the thumb there; returns the
   // previous position.

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "components/component.h"
-#include "components/slider.h"
 #include "frame/wnd_base.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -490,11 +489,7 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
     } else if (Is(tag, u"TextArea")) {
       if (parent) ParseTextArea(doc, *parent);
     } else if (Is(tag, u"Thumb")) {
-      if (!parent || !parent->IsKindOf(RUNTIME_CLASS(CQVESlider))) continue;
-      auto thumb = std::make_unique<CQVEFrameImageItem>();
-      if (ParseForeImage(doc, *thumb, skin, listA, listB)) {
-        static_cast<CQVESlider*>(parent)->SetThumb(thumb.release());
-      }
+      if (parent) parent->ReadFrameSubDescription(doc, tag, skin, listA, listB);
     } else if (CQVEComponent* component = ReadComponent(doc, base, parent, skin, listA, listB)) {
       BuildComponentTree(doc, base, component, skin, frameFonts, frameTips, listA, listB);
     }
