@@ -91,6 +91,9 @@ class WindowBackend {
   virtual void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) = 0;
   // Keyboard focus to this native window (activation by the program).
   virtual void ActivateNative(HWND hwnd) = 0;
+  // The window was disabled or enabled: while disabled, the native child
+  // widgets placed over it take no input of their own either.
+  virtual void SetNativeEnabled(HWND hwnd, bool enabled) = 0;
 
   // Pointer. SetNativeCapture grabs the pointer for a window (none ends
   // the grab); cursorId is a standard cursor id (IDC_ARROW's 32512, ...).

@@ -380,6 +380,24 @@ void OnWindowGone(Window* w) {
 
 using namespace wincore;
 
+namespace {
+
+// For a disabled top-level window, the visible, enabled window it owns
+// (through owned windows in between), or null.
+HWND EnabledPopupOf(HWND hwnd) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !(w->style & WS_DISABLED)) return nullptr;
+  for (auto& entry : core().windows) {
+    Window* owned = entry.second.get();
+    if (owned->owner != hwnd || !(owned->style & WS_VISIBLE)) continue;
+    if (!(owned->style & WS_DISABLED)) return owned->hwnd;
+    if (HWND deeper = EnabledPopupOf(owned->hwnd)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 namespace BackendEvents {
 
 void MouseMove(POINT screenPoint) {
@@ -439,6 +457,14 @@ void NativeMoved(HWND hwnd, const RECT& screenRect) {
 
 void NativeActivated(HWND hwnd, bool active) {
   Core& c = core();
+  if (active) {
+    // A window disabled under a modal box (a click on it through the window
+    // manager) hands its activation to the box, which comes forward.
+    if (HWND popup = EnabledPopupOf(hwnd)) {
+      ActivateWindow(popup, WA_ACTIVE, true);
+      return;
+    }
+  }
   core().fromNative = true;
   if (active)
     ActivateWindow(hwnd, WA_ACTIVE, false);

@@ -617,11 +617,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
     w->style &= ~WS_DISABLED;
+    if (IsTopLevel(w)) backend().SetNativeEnabled(hwnd, true);
     Send(hwnd, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     Send(hwnd, WM_CANCELMODE, 0, 0);
     if (!(w = FindWindowObject(hwnd))) return FALSE;
     w->style |= WS_DISABLED;
+    if (IsTopLevel(w)) backend().SetNativeEnabled(hwnd, false);
     if (c.focus && (c.focus == hwnd || IsChild(hwnd, c.focus))) SetFocus(nullptr);
     if (c.capture && (c.capture == hwnd || IsChild(hwnd, c.capture))) ReleaseCapture();
     Send(hwnd, WM_ENABLE, FALSE, 0);

@@ -369,6 +369,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     info.title = w->text;
     backend().CreateNativeWindow(hwnd, info);
     w->nativeCreated = true;
+    if (w->style & WS_DISABLED) backend().SetNativeEnabled(hwnd, false);
   }
 
   if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {

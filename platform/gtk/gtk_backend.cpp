@@ -641,6 +641,13 @@ void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const REC
   gtk_widget_queue_draw_area(top->window, area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
+// The window's own input goes through the core, which drops it while the
+// window is disabled; the widgets placed in its host (a browser view) get
+// theirs from GTK, so the host's sensitivity follows.
+void GtkBackend::SetNativeEnabled(HWND hwnd, bool enabled) {
+  if (TopLevel* top = Find(hwnd)) gtk_widget_set_sensitive(top->host, enabled ? TRUE : FALSE);
+}
+
 void GtkBackend::ActivateNative(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top || top->info.noActivate || !gtk_widget_get_visible(top->window)) return;

@@ -41,6 +41,7 @@ class GtkBackend : public WindowBackend {
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;
   void ActivateNative(HWND hwnd) override;
+  void SetNativeEnabled(HWND hwnd, bool enabled) override;
 
   void SetNativeCapture(HWND hwnd) override;
   void SetNativeCursor(int cursorId) override;

@@ -137,6 +137,11 @@ void HeadlessBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, cons
 
 void HeadlessBackend::ActivateNative(HWND hwnd) { m_active = hwnd; }
 
+void HeadlessBackend::SetNativeEnabled(HWND hwnd, bool enabled) {
+  auto it = m_windows.find(hwnd);
+  if (it != m_windows.end()) it->second.enabled = enabled;
+}
+
 void HeadlessBackend::SetNativeCapture(HWND hwnd) { m_grab = hwnd; }
 
 void HeadlessBackend::SetNativeCursor(int cursorId) { m_cursor = cursorId; }

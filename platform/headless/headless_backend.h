@@ -49,6 +49,7 @@ class HeadlessBackend : public WindowBackend {
   void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) override;
   void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) override;
   void ActivateNative(HWND hwnd) override;
+  void SetNativeEnabled(HWND hwnd, bool enabled) override;
   void SetNativeCapture(HWND hwnd) override;
   void SetNativeCursor(int cursorId) override;
   void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
@@ -88,6 +89,7 @@ class HeadlessBackend : public WindowBackend {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB words
     int presentCount = 0;
+    bool enabled = true;
   };
   struct NativeChild {
     HWND topLevel = nullptr;

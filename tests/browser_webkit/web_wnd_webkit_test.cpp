@@ -3,6 +3,7 @@
 // whose page asked and get the pressed button back synchronously; clearing
 // the engine's caches keeps the page's cookies.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
@@ -28,8 +29,19 @@ namespace fs = std::filesystem;
 struct SeenBox {
   HWND owner = nullptr;
   bool ownerEnabled = true;
+  bool pageTakesInput = true;
+  bool transientForOwner = false;
   std::u16string caption;
 };
+
+// The page's view inside the window `hwnd`, found among its children.
+GtkWidget* NativeWidgetIn(HWND hwnd) {
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (void* widget = GetWindowNativeWidget(child)) return static_cast<GtkWidget*>(widget);
+    if (GtkWidget* deeper = NativeWidgetIn(child)) return deeper;
+  }
+  return nullptr;
+}
 
 std::deque<int> g_answers;
 std::vector<SeenBox> g_seen;
@@ -41,7 +53,19 @@ void AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
   CQVEWndBase* base = box ? GetWndBase(box) : nullptr;
   if (!base || !base->FindComponent(0xE002) || g_answers.empty()) return;
   HWND owner = GetWindow(box, GW_OWNER);
-  g_seen.push_back(SeenBox{owner, IsWindowEnabled(owner) != FALSE, base->FindComponent(kIdTitleLabel)->m_text});
+  GtkWidget* page = NativeWidgetIn(owner);
+  GtkWidget* ownerWindow = page ? gtk_widget_get_toplevel(page) : nullptr;
+  // The box is the owner's one shown transient window.
+  bool transient = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* l = windows; l; l = l->next) {
+    GtkWindow* window = GTK_WINDOW(l->data);
+    transient |= ownerWindow && gtk_window_get_transient_for(window) == GTK_WINDOW(ownerWindow) &&
+                 gtk_widget_get_mapped(GTK_WIDGET(window));
+  }
+  g_list_free(windows);
+  g_seen.push_back(SeenBox{owner, IsWindowEnabled(owner) != FALSE, page && gtk_widget_is_sensitive(page),
+                           transient, base->FindComponent(kIdTitleLabel)->m_text});
   PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(g_answers.front()), 0);
   g_answers.pop_front();
 }
@@ -178,10 +202,13 @@ TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchrono
   for (const SeenBox& box : g_seen) {
     EXPECT_EQ(box.owner, m_wnd->GetSafeHwnd()) << "owned by the window whose page asked";
     EXPECT_FALSE(box.ownerEnabled) << "which is disabled while the box runs";
+    EXPECT_FALSE(box.pageTakesInput) << "its page included";
+    EXPECT_TRUE(box.transientForOwner) << "the box stays above it";
   }
   EXPECT_EQ(g_seen[1].caption, u"星海远征");
   EXPECT_EQ(g_seen[0].caption, kBrowserMessageCaption);
   EXPECT_TRUE(m_wnd->IsWindowEnabled());
+  EXPECT_TRUE(gtk_widget_is_sensitive(GTK_WIDGET(View())));
   EXPECT_EQ(Eval("String(6 * 7)"), "42") << "the page runs on";
 }
 

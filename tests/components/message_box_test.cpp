@@ -337,15 +337,31 @@ TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxRunsAndTheBoxIsItsOwned) {
   CQVEMessageBox box;
   bool ownerEnabled = true;
   HWND boxOwner = nullptr;
+  HWND activeAfterOwnerClick = nullptr;
+  HWND topAfterOwnerClick = nullptr;
+  HWND boxWindow = nullptr;
+  bool nativeOwnerEnabled = true;
   const int answer = Run(box, &child, u"t", MB_OKCANCEL, [&](CQVEMessageBox& b) {
+    boxWindow = b.GetSafeHwnd();
     ownerEnabled = owner.IsWindowEnabled() != FALSE;
+    nativeOwnerEnabled = screen->Native(owner.GetSafeHwnd())->enabled;
     boxOwner = ::GetWindow(b.GetSafeHwnd(), GW_OWNER);
+    // The window manager activates the owner (a click on it): the box
+    // takes the activation and stays in front.
+    BackendEvents::NativeActivated(owner.GetSafeHwnd(), true);
+    screen->ProcessPending();
+    activeAfterOwnerClick = GetActiveWindow();
+    topAfterOwnerClick = screen->Stacking().empty() ? nullptr : screen->Stacking().front();
     ClickOn(b, IDOK);
   });
   EXPECT_EQ(answer, IDOK);
   EXPECT_FALSE(ownerEnabled);
+  EXPECT_FALSE(nativeOwnerEnabled) << "the owner's browser view takes no input either";
+  EXPECT_TRUE(screen->Native(owner.GetSafeHwnd())->enabled);
   EXPECT_EQ(boxOwner, owner.GetSafeHwnd());
-  EXPECT_EQ(screen->Native(box.GetSafeHwnd() ? box.GetSafeHwnd() : nullptr), nullptr);
+  EXPECT_EQ(activeAfterOwnerClick, boxWindow);
+  EXPECT_EQ(topAfterOwnerClick, boxWindow);
+  EXPECT_EQ(screen->Native(boxWindow), nullptr) << "the box's window is gone";
   EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
