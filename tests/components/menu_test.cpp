@@ -32,6 +32,7 @@ constexpr COLORREF kGrayText = RGB(90, 90, 255);
 constexpr COLORREF kDisableText = RGB(255, 90, 90);
 
 std::u16string ColourSkin(int itemHeight, const char16_t* border = u"3,3,3,3") {
+  const std::string height = std::to_string(itemHeight);
   return std::u16string(u"<QVEMenuSkin><SkinElements border-style='rect' border='") + border +
          u"' backcolor='RGB(10,10,10)'><ClientElements>"
          u"<Element id='201' affected-style='normal'><Backgrounds><Background affected-style='normal' style='color' color='RGB(200,0,0)'/></Backgrounds></Element>"
@@ -42,7 +43,7 @@ std::u16string ColourSkin(int itemHeight, const char16_t* border = u"3,3,3,3") {
          u"<Background affected-style='normal' style='color' color='RGB(200,0,200)'/></Backgrounds></Element>"
          u"</ClientElements></SkinElements>"
          u"<MenuItems leftareawidth='20' menuitemheight='" +
-         std::u16string(std::to_string(itemHeight).begin(), std::to_string(itemHeight).end()) +
+         std::u16string(height.begin(), height.end()) +
          u"' sepatatorheight='13' indent='8' sepindent='2' sepatatorcolor='RGB(1,2,3)' textcolor='RGB(250,250,250)'"
          u" selecttextcolor='RGB(255,128,0)' graytextcolor='RGB(90,90,255)' disabletextcolor='RGB(255,90,90)'/>"
          u"</QVEMenuSkin>";
