@@ -408,6 +408,7 @@ const std::vector<std::shared_ptr<IBrowserElement>>& CTestBrowserEngine::Element
 }
 
 bool CTestBrowserEngine::ClearCaches(std::function<void()> done) {
+  if (m_refusesCacheClears) return false;
   m_cacheClears.push_back(std::move(done));
   return true;
 }

@@ -87,7 +87,8 @@ class CTestBrowserEngine : public IBrowserEngine {
   HRESULT TranslateAccelerator(const MSG* msg) override;
   void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { m_policy = policy; }
   std::shared_ptr<IBrowserDocument> GetDocument() override;
-  // Keeps the request until FinishCacheClears.
+  // Keeps the request until FinishCacheClears; refused after
+  // RefuseCacheClears.
   bool ClearCaches(std::function<void()> done) override;
   void SetZoomFactor(double factor) override { m_zoomFactor = factor; }
   void SetMuted(bool muted) override { m_muted = muted; }
@@ -98,6 +99,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   // their completions.
   int PendingCacheClears() const { return static_cast<int>(m_cacheClears.size()); }
   void FinishCacheClears();
+  void RefuseCacheClears() { m_refusesCacheClears = true; }
 
   // Pages.
   void SetPage(const std::u16string& url, TestPage page);
@@ -208,6 +210,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   double m_zoomFactor = 1.0;
   bool m_muted = false;
   std::vector<std::function<void()>> m_cacheClears;
+  bool m_refusesCacheClears = false;
 };
 
 // A frame's browser in a test page.

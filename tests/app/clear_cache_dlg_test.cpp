@@ -197,6 +197,17 @@ TEST_F(ClearCacheTest, CancelWhileTheEngineStillClearsClosesAndJoinsTheWorker) {
   screen->ProcessPending();
 }
 
+TEST_F(ClearCacheTest, AnEngineThatCannotClearIsSkippedAndTheRunStillEnds) {
+  OpenGame();
+  GameEngine()->RefuseCacheClears();
+  const fs::path stored = home.Make(std::string(kSys) + "settings.sol");
+  CQVEClearCacheDlg* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return dialog->GetClearState() == CQVEClearCacheDlg::kDone; }));
+  EXPECT_TRUE(Visible(dialog, 0xE050));
+  EXPECT_FALSE(fs::exists(stored)) << "the next step still ran";
+}
+
 TEST_F(ClearCacheTest, RestartWhileClearingReloadsTheGameAndCloses) {
   OpenGame();
   CQVEClearCacheDlg* dialog = Open();
