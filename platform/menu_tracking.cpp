@@ -170,7 +170,11 @@ void Activate(std::size_t level, int index, bool byKey) {
 
 void Hover(std::size_t level, int index) {
   MenuPopup& popup = *g_tracking->levels[level];
-  if (IsSeparator(ItemAt(popup, index))) index = -1;
+  if (index < 0 || IsSeparator(ItemAt(popup, index))) {
+    // The frame and separators lie on the way to an open sub-menu: it stays.
+    if (popup.opened < 0) Select(popup, -1);
+    return;
+  }
   if (popup.opened >= 0 && popup.opened != index) CloseLevelsAfter(level);
   Select(popup, index);
   const MenuItem* item = ItemAt(popup, index);

@@ -199,6 +199,16 @@ TEST_F(Tracking, HoverSelectsAndOpensSubMenusAndAClickChooses) {
                    [&] { screen().Click(ItemPoint(0, 3)); }}),
             103u);
   EXPECT_EQ(Track({[&] { screen().MoveMouse(ItemPoint(0, 4)); }, [&] { screen().Click(ItemPoint(1, 0)); }}), 201u);
+  // On the way to the sub-menu the pointer crosses the parent's frame.
+  EXPECT_EQ(Track({[&] { screen().MoveMouse(ItemPoint(0, 4)); },
+                   [&] {
+                     RECT parent;
+                     GetWindowRect(MenuWindows().at(0), &parent);
+                     screen().MoveMouse({parent.right - 1, ItemPoint(0, 4).y});
+                   },
+                   [&] { EXPECT_EQ(MenuWindows().size(), 2u) << "the sub-menu stays open over the frame"; },
+                   [&] { screen().Click(ItemPoint(1, 0)); }}),
+            201u);
 }
 
 TEST_F(Tracking, DisabledItemsAndSeparatorsAreNotChosen) {
