@@ -1,6 +1,7 @@
 #include "app/log_ie_wnd.h"
 
 #include "app/platform_links.h"
+#include "app/web_wnd_ex.h"
 #include "browser/browser_messages.h"
 
 IMPLEMENT_DYNCREATE(CQVELogIEWnd, CQVEWebWnd)
@@ -15,5 +16,10 @@ void CQVELogIEWnd::OnPageComplete(WPARAM) {
 
 void CQVELogIEWnd::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {
   *cancel = true;
-  LaunchInExplorer(url);
+  // The launcher that owns the view tells the player when nothing opens it.
+  if (auto* launcher = dynamic_cast<CQVEWebWndEx*>(CWnd::FromHandlePermanent(::GetWindow(m_hWnd, GW_OWNER)))) {
+    launcher->OpenOutsideLink(url);
+  } else {
+    LaunchInExplorer(url);
+  }
 }

@@ -9,11 +9,17 @@
 #include "app/platform_links.h"
 #include "components/component.h"
 #include "components/menu.h"
+#include "components/message_box.h"
+#include "services/processes.h"
 #include "services/app_config.h"
 
 IMPLEMENT_DYNCREATE(CQVEWebWndEx, CQVEWebWnd)
 
 namespace {
+
+// What the player is told when no browser could open a link.
+constexpr char16_t kNoBrowserCaption[] = u"提示";
+constexpr char16_t kNoBrowserText[] = u"这台电脑上没有可以打开网页的浏览器，请安装浏览器后再试：\n";
 
 constexpr int kLauncherFrameId = 153;
 constexpr int kLoginViewFrameId = 159;
@@ -126,7 +132,15 @@ void CQVEWebWndEx::OnWndDestroyed(CWnd* window) {
 
 void CQVEWebWndEx::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {
   *cancel = true;
-  LaunchInExplorer(url);
+  OpenOutsideLink(url);
+}
+
+void CQVEWebWndEx::OpenOutsideLink(const std::u16string& url) {
+  // A refused address was logged; only a web page nothing could open is
+  // the player's to hear of.
+  if (LaunchInExplorer(url) || !IsSafeExternalUrl(url)) return;
+  m_notOpenedLink = url;
+  PostMessage(WM_QVE_LINKNOTOPENED, 0, 0);
 }
 
 void CQVEWebWndEx::OnWindowClosing(CQVEHtmlHostWnd* host, bool, bool* cancel) {
@@ -141,16 +155,16 @@ void CQVEWebWndEx::OnPlatformCommand(UINT id) {
   const PlatformLinks links;
   switch (id) {
     case 3001:
-      LaunchInExplorer(links.GameSiteUrl(game));
+      OpenOutsideLink(links.GameSiteUrl(game));
       break;
     case 3002:
-      LaunchInExplorer(links.UserCenterUrl());
+      OpenOutsideLink(links.UserCenterUrl());
       break;
     case 3003:
-      LaunchInExplorer(links.TopUpUrl(game));
+      OpenOutsideLink(links.TopUpUrl(game));
       break;
     case 3004:
-      LaunchInExplorer(links.CustomerServiceUrl());
+      OpenOutsideLink(links.CustomerServiceUrl());
       break;
     default:
       break;
@@ -249,6 +263,13 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       if (WebWindowMode != kLauncherMode) break;
       *result = 0;
       return TRUE;
+    case WM_QVE_LINKNOTOPENED:
+      if (!m_notOpenedLink.empty()) {
+        const std::u16string link = std::move(m_notOpenedLink);
+        m_notOpenedLink.clear();
+        ShowMessageBox(this, kNoBrowserText + link, kNoBrowserCaption, MB_OK | MB_ICONEXCLAMATION, m_wndBase.m_skin);
+      }
+      break;
     case WM_QVE_CLOSEBROWSER:
       // A page closing its game window or popup brings the launcher back,
       // as the close button does.

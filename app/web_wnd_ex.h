@@ -17,6 +17,8 @@ class CQVELogIEWnd;
 constexpr UINT WM_QVE_RESTORELAUNCHER = 1035;
 // Reload the page of the window.
 constexpr UINT WM_QVE_RESTARTGAME = 1036;
+// Tell the player that nothing could open the outside link last asked for.
+constexpr UINT WM_QVE_LINKNOTOPENED = 1037;
 // The assist button and its menu's commands: reload the game page, open
 // the clear-cache dialog, switch the account.
 constexpr UINT kAssistMenuCommand = 3005;
@@ -60,6 +62,10 @@ class CQVEWebWndEx : public CQVEWebWnd {
   // login view.
   void ShowWithLoginView(int command);
   void EnableWithLoginView(BOOL enable);
+  // Opens url in the external browser. When nothing on the machine can
+  // open it, a message box over this window says so once the current
+  // message is done (it may be a browser event's).
+  void OpenOutsideLink(const std::u16string& url);
 
   std::int32_t WebWindowMode = kLauncherMode;
   CQVELogIEWnd* m_loginView = nullptr;
@@ -73,6 +79,9 @@ class CQVEWebWndEx : public CQVEWebWnd {
   // Opens the skinned assist menu under its button and carries out the
   // command chosen.
   void OnAssistMenu();
+
+ private:
+  std::u16string m_notOpenedLink;
 };
 
 // The launcher, hidden, centred, with its login view on the login page and

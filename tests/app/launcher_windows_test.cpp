@@ -3,7 +3,16 @@
 // each other, their sizes, their buttons and what pages may do to them.
 #include <algorithm>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "client_fixture.h"
+#include "components/message_box.h"
 #include "components/placement.h"
 #include "skin/multiline_text.h"
 
@@ -276,6 +285,51 @@ TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, (std::vector<std::string>{Utf8(UserCenterUrl(u"/register")), Utf8(ServiceUrl(u"/help"))}));
   EXPECT_TRUE(LoginEngine()->OpenedWindows().empty());
+}
+
+// A fresh machine may have nothing that opens web pages: no browser
+// program, no xdg-open, no application registered for the scheme. The
+// player hears of it in the program's own message box, once per link.
+TEST_F(ClientTest, WhenNothingCanOpenALinkAMessageBoxSaysSo) {
+  char folder[] = "/tmp/qve-no-opener-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? old : "");
+    setenv(name, folder, 1);
+  }
+  Start();
+  std::vector<std::u16string> told;
+  // Runs at idle moments until the box is up (a few at most), then answers.
+  int waits = 0;
+  std::function<void()> answer = [&] {
+    auto* box = dynamic_cast<CQVEMessageBox*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    if (!box) {
+      if (++waits < 20) screen->RunWhenIdle(answer);
+      return;
+    }
+    told.push_back(box->m_text);
+    // Queued for the box's own loop to take.
+    BackendEvents::Key(VK_RETURN, true, 0);
+    BackendEvents::Key(VK_RETURN, false, 0);
+  };
+  screen->RunWhenIdle(answer);
+  screen->Click(Centre(launcher, 3004));
+  Settle();
+  screen->RunWhenIdle(answer);
+  EXPECT_TRUE(LoginEngine()->PageOpenWindow(UserCenterUrl(u"/register"), NWMF_USERINITED));
+  Settle();
+  LoginEngine()->PageOpenWindow(u"file:///etc/passwd", NWMF_USERINITED);
+  Settle();
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  rmdir(folder);
+
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find(ServiceUrl()), std::u16string::npos);
+  EXPECT_NE(told[0].find(u"浏览器"), std::u16string::npos);
+  EXPECT_NE(told[1].find(UserCenterUrl(u"/register")), std::u16string::npos);
+  EXPECT_TRUE(launcher->IsWindowVisible());
 }
 
 TEST_F(ClientTest, PagesCloseGameWindowsAndPopupsButNeverTheLoginView) {
