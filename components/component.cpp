@@ -728,8 +728,10 @@ int CQVEComponent::Paint(CDC* dc, const ComponentPaint* paint) {
   const HDC hdc = dc->GetSafeHdc();
   RECT outer;
   GetWindowRect(&outer);
-  const RECT paintArea = MoveRect(paint->rect, outer.left, outer.top);
-  const RECT device = MoveRect(outer, -paintArea.left, -paintArea.top);
+  // Regions are in device coordinates: the component's corner is where the
+  // DC's origin lies on its surface.
+  const POINT origin = dc->GetViewportOrg();
+  const RECT device{origin.x, origin.y, origin.x + RectWidth(outer), origin.y + RectHeight(outer)};
 
   SavedClipRegion savedClip(hdc);
   HRGN shape = CreateCornerRegion(m_rgnStyle, device.left, device.top, device.right,

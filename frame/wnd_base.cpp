@@ -9,7 +9,6 @@
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
 #include "frame/frame_description.h"
-#include "frame/memory_dib_dc.h"
 #include "frame/nc_hit_test.h"
 #include "platform/dc.h"
 #include "platform/saved_clip_region.h"
@@ -440,8 +439,12 @@ bool CQVEWndBase::OnPaint(WPARAM wParam) {
       SelectClipRgn(hdc, outline);
       DeleteObject(outline);
     }
-    CMemoryDibDC memory(CDC::FromHandle(hdc), ps.rcPaint);
-    PaintWindow(&memory, ps.rcPaint);
+    // The window DC draws into the window's off-screen backing already, so
+    // painting goes straight there; the part painted starts out clear, as
+    // in a fresh image.
+    CDC* dc = CDC::FromHandle(hdc);
+    dc->PatBlt(ps.rcPaint.left, ps.rcPaint.top, RectWidth(ps.rcPaint), RectHeight(ps.rcPaint), BLACKNESS);
+    PaintWindow(dc, ps.rcPaint);
   }
   EndPaint(hwnd, &ps);
   return true;

@@ -574,6 +574,10 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int srcX, int sr
   return ::BitBlt(m_hDC, x, y, width, height, src ? src->m_hDC : nullptr, srcX, srcY, rop);
 }
 
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  return ::PatBlt(m_hDC, x, y, width, height, rop);
+}
+
 BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
                        ULONG meshCount, ULONG mode) {
   return ::GradientFill(m_hDC, vertices, vertexCount, mesh, meshCount, mode);

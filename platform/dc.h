@@ -75,6 +75,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // words bit by bit.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
             DWORD rop);
+// Sets a rectangle to zero (BLACKNESS), inside the clip.
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // Rectangles shaded from the colour of their upper-left vertex to that of
 // their lower-right one, left to right (GRADIENT_FILL_RECT_H) or top to
@@ -152,6 +154,7 @@ class CDC {
   COLORREF GetPixel(POINT point) const;
   COLORREF SetPixel(int x, int y, COLORREF color);
   BOOL BitBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, DWORD rop);
+  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   BOOL GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
                     ULONG meshCount, ULONG mode);
   BOOL DrawFrameControl(RECT* rect, UINT type, UINT state);

@@ -209,6 +209,18 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
   return TRUE;
 }
 
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  gdi::DC* d = gdi::GetDC(dc);
+  if (!d || rop != BLACKNESS) return FALSE;
+  if (width <= 0 || height <= 0) return TRUE;
+  cairo_surface_flush(d->surface);
+  ForEachSpan(d, ToDevice(d, x, y, width, height), [](std::uint32_t* row, int count, int, int) {
+    std::memset(row, 0, static_cast<size_t>(count) * 4);
+  });
+  cairo_surface_mark_dirty(d->surface);
+  return TRUE;
+}
+
 BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
                   ULONG meshCount, ULONG mode) {
   gdi::DC* d = gdi::GetDC(dc);

@@ -39,6 +39,9 @@ constexpr int WINDING = 2;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
+// The one raster operation PatBlt understands: every bit zero, alpha
+// included, so a 32-bit surface becomes clear.
+constexpr DWORD BLACKNESS = 0x00000042;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;

@@ -242,6 +242,19 @@ TEST(DeviceContext, OverlappingCopyWithinOneSurface) {
   for (int x = 2; x < 10; ++x) EXPECT_EQ(c.At(x, 0), RGB((x - 2) * 20, 0, 0)) << x;
 }
 
+TEST(DeviceContext, BlacknessClearsInsideTheClipOnly) {
+  Canvas canvas(20, 20, RGB(200, 10, 10));
+  canvas.dc.SetViewportOrg(2, 2);
+  canvas.dc.IntersectClipRect(0, 0, 10, 10);
+  EXPECT_TRUE(canvas.dc.PatBlt(5, 5, 20, 20, BLACKNESS));
+  EXPECT_EQ(canvas.Raw(7, 7), 0u) << "clear, alpha included";
+  EXPECT_EQ(canvas.Raw(11, 11), 0u);
+  EXPECT_EQ(canvas.At(12, 12), RGB(200, 10, 10)) << "outside the clip";
+  EXPECT_EQ(canvas.At(6, 6), RGB(200, 10, 10)) << "before the rectangle";
+  EXPECT_FALSE(canvas.dc.PatBlt(0, 0, 5, 5, 0x00F00021)) << "other operations are not done";
+  EXPECT_EQ(canvas.At(2, 2), RGB(200, 10, 10));
+}
+
 TEST(GdiObjects, SelectedBitmapsStayAndStockObjectsLast) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
