@@ -101,6 +101,15 @@ BOOL CImage::LoadFromMemory(const void* data, std::size_t size) {
   return TRUE;
 }
 
+BOOL CImage::Share(const CImage& source) {
+  if (&source == this) return !IsNull();
+  Destroy();
+  const gdi::Bitmap* b = gdi::GetBitmap(source.m_hBitmap);
+  if (!b) return FALSE;
+  TakeBitmap(gdi::NewBitmap(cairo_surface_reference(b->surface), b->bitsPerPixel, b->hasAlpha));
+  return TRUE;
+}
+
 BOOL CImage::Load(const WCHAR* fileName) {
   Destroy();
   if (!fileName) return FALSE;

@@ -40,6 +40,11 @@ class CImage {
   // success; on failure the image is null.
   BOOL LoadFromMemory(const void* data, std::size_t size);
   BOOL Load(const WCHAR* fileName);
+  // The pixels of `source`, shared rather than copied, with their alpha
+  // flag; the transparent colour starts at -1. For images only read from
+  // (skin art): drawing into either one changes both. FALSE when `source`
+  // is null.
+  BOOL Share(const CImage& source);
   // Writes the image as a PNG file with its alpha channel.
   BOOL Save(const WCHAR* fileName) const;
   void Destroy();

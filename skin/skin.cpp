@@ -12,6 +12,7 @@
 #include "services/app_config.h"
 #include "services/resources.h"
 #include "services/xml_document.h"
+#include "skin/resource_images.h"
 #include "skin/skin_values.h"
 
 const CRuntimeClass TipStyle::classTipStyle = {"CQVETipElementBase",
@@ -227,7 +228,7 @@ void LoadSkinImages(XmlDocument& doc, SkinImageList& images) {
     auto image = std::make_unique<CImage>();
     const ResourceEntry* resource =
         FindResourceData(doc.GetAttribute(u"srctype"), static_cast<WORD>(id));
-    if (resource) image->LoadFromMemory(resource->data, resource->size);
+    if (resource) LoadResourceImage(*resource, *image);
     images.push_back(std::move(image));
   }
   doc.LeaveElement();

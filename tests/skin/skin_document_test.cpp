@@ -1,5 +1,6 @@
 #include "skin/skin.h"
 
+#include <memory>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,33 @@ TEST(LoadSkinText, SectionsInAnyOrderAndNamesInAnyCase) {
   EXPECT_NE(skin.GetSkinElement(0xF060), nullptr);
   EXPECT_EQ(skin.GetSkinElement(300), nullptr);
   EXPECT_TRUE(skin.m_clientElements.empty());
+}
+
+TEST(LoadSkinText, ResourceImagesAreDecodedOnceAndKeepTheirOwnTransparentColour) {
+  const std::u16string text =
+      u"<QVESkin><Images><Image img-from='1' src='155' srctype='png'/>"
+      u"<Image img-from='1' src='155' srctype='PNG'/><Image img-from='1' src='60000' srctype='png'/>"
+      u"</Images></QVESkin>";
+  auto first = std::make_unique<CQVESkin>();
+  CQVESkin second;
+  ASSERT_TRUE(first->LoadSkinText(text));
+  ASSERT_TRUE(second.LoadSkinText(text));
+  CImage* a = first->GetImage(0);
+  CImage* b = first->GetImage(1);
+  CImage* c = second.GetImage(0);
+  ASSERT_FALSE(a->IsNull());
+  EXPECT_EQ(a->GetWidth(), 288);
+  EXPECT_EQ(a->GetBits(), b->GetBits()) << "one decoding for both entries";
+  EXPECT_EQ(a->GetBits(), c->GetBits()) << "and for the other skin";
+  EXPECT_NE(a, b);
+  a->SetTransparentColor(0xFF00FF);
+  EXPECT_EQ(b->GetTransparentColor(), -1);
+  EXPECT_EQ(c->GetTransparentColor(), -1);
+  EXPECT_TRUE(first->GetImage(2)->IsNull()) << "no such resource";
+  // The pixels outlive the skin that loaded them first.
+  const COLORREF middle = c->GetPixel(144, 26);
+  first.reset();
+  EXPECT_EQ(c->GetPixel(144, 26), middle);
 }
 
 TEST(LoadSkinText, FontsDefaultSlotSizesAndStyles) {

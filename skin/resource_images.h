@@ -1,0 +1,12 @@
+// Images built into the program, decoded once each: every skin that names
+// a resource image gets the same pixels, shared, in an image of its own
+// (its own transparent colour).
+#pragma once
+
+#include "platform/image.h"
+
+struct ResourceEntry;
+
+// Loads `resource`'s PNG into `image`, decoding it only the first time.
+// FALSE, and a null image, when the data is not a PNG.
+BOOL LoadResourceImage(const ResourceEntry& resource, CImage& image);
