@@ -159,32 +159,32 @@ class CWebKitEngine : public CScriptedBrowserEngine {
 
   HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
               IBrowserEvents* events) override;
-  HWND GetControlWindow() override { return windows_.Control(); }
+  HWND GetControlWindow() override { return m_windows.Control(); }
   void Close() override;
   HRESULT Navigate2(const std::u16string& url, LONG flags) override;
   HRESULT Refresh() override;
   HRESULT GoBack() override;
   HRESULT GoForward() override;
-  HWND GetShellBrowserWindow() override { return windows_.Control(); }
+  HWND GetShellBrowserWindow() override { return m_windows.Control(); }
   HRESULT TranslateAccelerator(const MSG* msg) override;
   bool ClearCaches(std::function<void()> done) override;
   void SetZoomFactor(double factor) override {
-    if (view_) webkit_web_view_set_zoom_level(view_, factor);
+    if (m_view) webkit_web_view_set_zoom_level(m_view, factor);
   }
   void SetMuted(bool muted) override {
-    if (view_) webkit_web_view_set_is_muted(view_, muted);
+    if (m_view) webkit_web_view_set_is_muted(m_view, muted);
   }
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
-    if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, kEngineWorld, nullptr, nullptr, nullptr, nullptr);
+    if (m_view) webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, kEngineWorld, nullptr, nullptr, nullptr, nullptr);
   }
   std::u16string CurrentUrlImpl() const override { return CurrentUri(); }
   void ScriptAccessPolicyChangedImpl() override {
-    if (content_) InstallScripts();
+    if (m_content) InstallScripts();
   }
 
-  std::u16string CurrentUri() const { return Wide(view_ ? webkit_web_view_get_uri(view_) : nullptr); }
+  std::u16string CurrentUri() const { return Wide(m_view ? webkit_web_view_get_uri(m_view) : nullptr); }
   void InstallScripts();
   void AnswerBridge(const BridgeRequest& request, const CBridgeReply& reply);
   void AnswerParkedBridgeRequests();
@@ -214,21 +214,21 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   static gboolean RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
   static gboolean RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
 
-  BrowserControlWindows windows_;
-  WebKitWebView* view_ = nullptr;
-  WebKitUserContentManager* content_ = nullptr;
-  DWORD appliedHostFlags_ = 0;
+  BrowserControlWindows m_windows;
+  WebKitWebView* m_view = nullptr;
+  WebKitUserContentManager* m_content = nullptr;
+  DWORD m_appliedHostFlags = 0;
 
-  unsigned requests_ = 0;            // navigations the host asked for
-  std::string refusedMainUrl_;       // a cancelled top-level load, refused at its response
-  bool mainLoadFailed_ = false;
-  std::deque<std::string> navigationUrls_;  // recent navigation actions, to tell frame documents
+  unsigned m_requests = 0;            // navigations the host asked for
+  std::string m_refusedMainUrl;       // a cancelled top-level load, refused at its response
+  bool m_mainLoadFailed = false;
+  std::deque<std::string> m_navigationUrls;  // recent navigation actions, to tell frame documents
   struct FrameLoad {
     std::shared_ptr<IBrowserFrame> frame;
     bool cancelled = false;
   };
-  std::map<std::string, FrameLoad> frameLoads_;
-  GdkRectangle geometry_{0, 0, 0, 0};
+  std::map<std::string, FrameLoad> m_frameLoads;
+  GdkRectangle m_geometry{0, 0, 0, 0};
   // Requests of a main frame whose document the program has not taken in
   // yet: answered once it has, or when they have waited long enough.
   struct ParkedRequest {
@@ -236,8 +236,8 @@ class CWebKitEngine : public CScriptedBrowserEngine {
     CBridgeReply reply;
     guint timer;
   };
-  std::vector<ParkedRequest> parked_;
-  std::string committedUrl_;  // the top document the host last took in
+  std::vector<ParkedRequest> m_parked;
+  std::string m_committedUrl;  // the top document the host last took in
 };
 
 // The engines by their views' page ids, for the bridge channel's requests.
@@ -248,106 +248,106 @@ std::map<guint64, CWebKitEngine*>& EnginesByPage() {
 
 HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
                            IBrowserEvents* events) {
-  if (!site || !events || !windows_.Create(parent, rect, style, id)) return nullptr;
+  if (!site || !events || !m_windows.Create(parent, rect, style, id)) return nullptr;
   site_ = site;
   events_ = events;
 
-  content_ = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_in_world(content_, kEngineHandler, kEngineWorld);
-  g_signal_connect(content_, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
-                                       "user-content-manager", content_, nullptr));
-  g_object_ref_sink(view_);
-  g_object_set_data(G_OBJECT(view_), "qve-engine", this);
-  EnginesByPage()[webkit_web_view_get_page_id(view_)] = this;
+  m_content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
+  g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
+  m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
+                                       "user-content-manager", m_content, nullptr));
+  g_object_ref_sink(m_view);
+  g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
+  EnginesByPage()[webkit_web_view_get_page_id(m_view)] = this;
   if (CBridgeChannel* channel = CBridgeChannel::Instance()) channel->SetHandler(BridgeRequestArrived);
-  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  WebKitSettings* settings = webkit_web_view_get_settings(m_view);
   // History moves must reach the response check, which a page restored
   // from the page cache would pass by.
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
 
-  g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
-  g_signal_connect(view_, "load-failed", G_CALLBACK(LoadFailed), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(DecidePolicy), this);
-  g_signal_connect(view_, "resource-load-started", G_CALLBACK(ResourceLoadStarted), this);
-  g_signal_connect(view_, "create", G_CALLBACK(CreateWindow), this);
-  g_signal_connect(view_, "close", G_CALLBACK(CloseRequested), this);
-  g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
-  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(MouseTargetChanged), this);
-  g_signal_connect(view_, "context-menu", G_CALLBACK(ContextMenu), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(ScriptDialog), this);
-  g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyEvent), this);
-  g_signal_connect(view_, "key-release-event", G_CALLBACK(KeyEvent), this);
-  g_signal_connect(view_, "scroll-event", G_CALLBACK(ScrollEvent), this);
-  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(HistoryChanged), this);
-  g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(GeometryChanged),
+  g_signal_connect(m_view, "load-changed", G_CALLBACK(LoadChanged), this);
+  g_signal_connect(m_view, "load-failed", G_CALLBACK(LoadFailed), this);
+  g_signal_connect(m_view, "decide-policy", G_CALLBACK(DecidePolicy), this);
+  g_signal_connect(m_view, "resource-load-started", G_CALLBACK(ResourceLoadStarted), this);
+  g_signal_connect(m_view, "create", G_CALLBACK(CreateWindow), this);
+  g_signal_connect(m_view, "close", G_CALLBACK(CloseRequested), this);
+  g_signal_connect(m_view, "notify::title", G_CALLBACK(TitleChanged), this);
+  g_signal_connect(m_view, "mouse-target-changed", G_CALLBACK(MouseTargetChanged), this);
+  g_signal_connect(m_view, "context-menu", G_CALLBACK(ContextMenu), this);
+  g_signal_connect(m_view, "script-dialog", G_CALLBACK(ScriptDialog), this);
+  g_signal_connect(m_view, "key-press-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(m_view, "key-release-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(m_view, "scroll-event", G_CALLBACK(ScrollEvent), this);
+  g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(HistoryChanged), this);
+  g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
                    this);
   if (site_->GetDropTarget() != E_NOTIMPL) {
-    g_signal_connect(view_, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
-    g_signal_connect(view_, "drag-drop", G_CALLBACK(RefuseDrop), this);
+    g_signal_connect(m_view, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
+    g_signal_connect(m_view, "drag-drop", G_CALLBACK(RefuseDrop), this);
   }
 
   InstallScripts();
   ApplyHostFlags();
-  SetWindowNativeWidget(windows_.Server(), view_);
-  return windows_.Control();
+  SetWindowNativeWidget(m_windows.Server(), m_view);
+  return m_windows.Control();
 }
 
 void CWebKitEngine::Close() {
   site_ = nullptr;
   events_ = nullptr;
   EndDocument();
-  committedUrl_.clear();
+  m_committedUrl.clear();
   AnswerParkedBridgeRequests();
-  if (view_) {
-    EnginesByPage().erase(webkit_web_view_get_page_id(view_));
-    g_object_set_data(G_OBJECT(view_), "qve-engine", nullptr);
-    g_signal_handlers_disconnect_by_data(view_, this);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
-    if (windows_.Server()) SetWindowNativeWidget(windows_.Server(), nullptr);
+  if (m_view) {
+    EnginesByPage().erase(webkit_web_view_get_page_id(m_view));
+    g_object_set_data(G_OBJECT(m_view), "qve-engine", nullptr);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_view), this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(m_view), this);
+    if (m_windows.Server()) SetWindowNativeWidget(m_windows.Server(), nullptr);
   }
-  if (content_) g_signal_handlers_disconnect_by_data(content_, this);
-  windows_.Destroy();
-  if (view_) {
-    gtk_widget_destroy(GTK_WIDGET(view_));
-    g_object_unref(view_);
-    view_ = nullptr;
+  if (m_content) g_signal_handlers_disconnect_by_data(m_content, this);
+  m_windows.Destroy();
+  if (m_view) {
+    gtk_widget_destroy(GTK_WIDGET(m_view));
+    g_object_unref(m_view);
+    m_view = nullptr;
   }
-  if (content_) {
-    g_object_unref(content_);
-    content_ = nullptr;
+  if (m_content) {
+    g_object_unref(m_content);
+    m_content = nullptr;
   }
 }
 
 HRESULT CWebKitEngine::Navigate2(const std::u16string& url, LONG) {
-  if (!view_) return E_FAIL;
-  ++requests_;
-  webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+  if (!m_view) return E_FAIL;
+  ++m_requests;
+  webkit_web_view_load_uri(m_view, Utf16ToUtf8(url).c_str());
   return S_OK;
 }
 
 HRESULT CWebKitEngine::Refresh() {
-  if (!view_) return E_FAIL;
-  ++requests_;
-  webkit_web_view_reload(view_);
+  if (!m_view) return E_FAIL;
+  ++m_requests;
+  webkit_web_view_reload(m_view);
   return S_OK;
 }
 
 // WebKit moves its current history entry when a move starts, so a move
 // made while another is starting continues from where that one heads.
 HRESULT CWebKitEngine::GoBack() {
-  if (!view_ || !webkit_web_view_can_go_back(view_)) return E_FAIL;
-  ++requests_;
-  webkit_web_view_go_back(view_);
+  if (!m_view || !webkit_web_view_can_go_back(m_view)) return E_FAIL;
+  ++m_requests;
+  webkit_web_view_go_back(m_view);
   return S_OK;
 }
 
 HRESULT CWebKitEngine::GoForward() {
-  if (!view_ || !webkit_web_view_can_go_forward(view_)) return E_FAIL;
-  ++requests_;
-  webkit_web_view_go_forward(view_);
+  if (!m_view || !webkit_web_view_can_go_forward(m_view)) return E_FAIL;
+  ++m_requests;
+  webkit_web_view_go_forward(m_view);
   return S_OK;
 }
 
@@ -357,12 +357,12 @@ HRESULT CWebKitEngine::TranslateAccelerator(const MSG* msg) {
 }
 
 void CWebKitEngine::InstallScripts() {
-  webkit_user_content_manager_remove_all_scripts(content_);
+  webkit_user_content_manager_remove_all_scripts(m_content);
   std::string engineScript = EngineWorldScript(kEnginePost);
   WebKitUserScript* engine = webkit_user_script_new_for_world(
       engineScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       kEngineWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content_, engine);
+  webkit_user_content_manager_add_script(m_content, engine);
   webkit_user_script_unref(engine);
 }
 
@@ -379,13 +379,13 @@ void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBr
 // program has heard that the document committed: an admitted page's
 // request then waits for that, briefly. Everything else is answered now.
 void CWebKitEngine::AnswerBridge(const BridgeRequest& request, const CBridgeReply& reply) {
-  if (request.mainFrame && request.frameUrl != committedUrl_ && AdmitsPage(Utf8ToUtf16(request.frameUrl))) {
+  if (request.mainFrame && request.frameUrl != m_committedUrl && AdmitsPage(Utf8ToUtf16(request.frameUrl))) {
     guint timer = g_timeout_add(kBridgeParkingMs, [](gpointer self) {
       auto* engine = static_cast<CWebKitEngine*>(self);
       engine->AnswerParkedBridgeRequests();
       return gboolean(G_SOURCE_REMOVE);
     }, this);
-    parked_.push_back({request, reply, timer});
+    m_parked.push_back({request, reply, timer});
     return;
   }
   reply.Send(AnswerBridgeCall(request.mainFrame, Utf8ToUtf16(request.frameUrl), request.call));
@@ -393,7 +393,7 @@ void CWebKitEngine::AnswerBridge(const BridgeRequest& request, const CBridgeRepl
 
 void CWebKitEngine::AnswerParkedBridgeRequests() {
   std::vector<ParkedRequest> parked;
-  parked.swap(parked_);
+  parked.swap(m_parked);
   for (const ParkedRequest& entry : parked) {
     g_source_remove(entry.timer);
     entry.reply.Send(
@@ -406,29 +406,29 @@ void CWebKitEngine::ApplyHostFlags() {
   DOCHOSTUIINFO info;
   if (!site_ || site_->GetHostInfo(&info) != S_OK) return;
   bool hide = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
-  bool hidden = (appliedHostFlags_ & DOCHOSTUIFLAG_SCROLL_NO) != 0;
-  appliedHostFlags_ = info.dwFlags;
-  if (!content_ || hide == hidden) return;
-  webkit_user_content_manager_remove_all_style_sheets(content_);
+  bool hidden = (m_appliedHostFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+  m_appliedHostFlags = info.dwFlags;
+  if (!m_content || hide == hidden) return;
+  webkit_user_content_manager_remove_all_style_sheets(m_content);
   if (hide) {
     WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
         kNoScrollBarsSheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_content_manager_add_style_sheet(m_content, sheet);
     webkit_user_style_sheet_unref(sheet);
   }
 }
 
 std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, bool* cancelled) {
-  auto it = frameLoads_.find(uri);
-  if (it == frameLoads_.end()) {
+  auto it = m_frameLoads.find(uri);
+  if (it == m_frameLoads.end()) {
     FrameLoad load;
     load.frame = std::make_shared<CReportedFrame>(nullptr);
-    it = frameLoads_.emplace(uri, load).first;
+    it = m_frameLoads.emplace(uri, load).first;
     std::shared_ptr<IBrowserFrame> frame = load.frame;
     bool cancel = false;
     if (events_) events_->BeforeNavigate2(frame.get(), Utf8ToUtf16(uri), &cancel);
-    auto again = frameLoads_.find(uri);
-    if (again == frameLoads_.end()) {
+    auto again = m_frameLoads.find(uri);
+    if (again == m_frameLoads.end()) {
       *cancelled = cancel;
       return frame;
     }
@@ -444,29 +444,29 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
   std::u16string uri = self->CurrentUri();
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
-      self->mainLoadFailed_ = false;
-      self->refusedMainUrl_.clear();
-      unsigned before = self->requests_;
+      self->m_mainLoadFailed = false;
+      self->m_refusedMainUrl.clear();
+      unsigned before = self->m_requests;
       bool cancel = false;
       self->events_->BeforeNavigate2(self, uri, &cancel);
-      if (!self->view_ || !cancel) return;
-      self->refusedMainUrl_ = Utf16ToUtf8(uri);
+      if (!self->m_view || !cancel) return;
+      self->m_refusedMainUrl = Utf16ToUtf8(uri);
       // A navigation the host started meanwhile replaces this one by itself.
-      if (self->requests_ == before) webkit_web_view_stop_loading(self->view_);
+      if (self->m_requests == before) webkit_web_view_stop_loading(self->m_view);
       return;
     }
     case WEBKIT_LOAD_COMMITTED: {
-      self->refusedMainUrl_.clear();
-      self->frameLoads_.clear();
+      self->m_refusedMainUrl.clear();
+      self->m_frameLoads.clear();
       self->BeginDocument();
       self->ApplyHostFlags();
       if (self->events_) self->events_->NavigateComplete2(self, uri);
-      self->committedUrl_ = Utf16ToUtf8(self->CurrentUri());
+      self->m_committedUrl = Utf16ToUtf8(self->CurrentUri());
       self->AnswerParkedBridgeRequests();
       return;
     }
     case WEBKIT_LOAD_FINISHED:
-      if (!self->mainLoadFailed_) self->events_->DocumentComplete(self, uri);
+      if (!self->m_mainLoadFailed) self->events_->DocumentComplete(self, uri);
       return;
     case WEBKIT_LOAD_REDIRECTED:
       return;
@@ -475,7 +475,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
 
 gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
                                    CWebKitEngine* self) {
-  self->mainLoadFailed_ = true;
+  self->m_mainLoadFailed = true;
   LONG status = 0;
   if (!self->events_ || !NavigationStatus(error, &status)) return FALSE;
   bool cancel = false;
@@ -490,8 +490,8 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      self->navigationUrls_.push_back(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-      if (self->navigationUrls_.size() > kRememberedNavigations) self->navigationUrls_.pop_front();
+      self->m_navigationUrls.push_back(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      if (self->m_navigationUrls.size() > kRememberedNavigations) self->m_navigationUrls.pop_front();
       return FALSE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
@@ -512,7 +512,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       IBrowserFrame* frame = self;
       std::shared_ptr<IBrowserFrame> frameHolder;
       if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
-        if (!self->refusedMainUrl_.empty() && uri == self->refusedMainUrl_) cancel = true;
+        if (!self->m_refusedMainUrl.empty() && uri == self->m_refusedMainUrl) cancel = true;
       } else {
         frameHolder = self->FrameFor(uri, &cancel);
         frame = frameHolder.get();
@@ -536,9 +536,9 @@ void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* 
                                         CWebKitEngine* self) {
   if (!self->events_ || resource == webkit_web_view_get_main_resource(view)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
-  for (auto it = self->navigationUrls_.begin(); it != self->navigationUrls_.end(); ++it) {
+  for (auto it = self->m_navigationUrls.begin(); it != self->m_navigationUrls.end(); ++it) {
     if (*it != uri) continue;
-    self->navigationUrls_.erase(it);
+    self->m_navigationUrls.erase(it);
     bool cancelled = false;
     self->FrameFor(uri, &cancelled);
     g_signal_connect_object(resource, "failed", G_CALLBACK(ResourceFailed), view, G_CONNECT_DEFAULT);
@@ -551,8 +551,8 @@ void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, W
   LONG status = 0;
   if (!self || !self->events_ || !NavigationStatus(error, &status)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
-  auto it = self->frameLoads_.find(uri);
-  if (it == self->frameLoads_.end()) return;
+  auto it = self->m_frameLoads.find(uri);
+  if (it == self->m_frameLoads.end()) return;
   std::shared_ptr<IBrowserFrame> frame = it->second.frame;
   bool cancel = false;
   self->events_->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
@@ -577,7 +577,7 @@ void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {
 }
 
 void CWebKitEngine::TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self) {
-  if (self->events_) self->events_->TitleChange(Wide(webkit_web_view_get_title(self->view_)));
+  if (self->events_) self->events_->TitleChange(Wide(webkit_web_view_get_title(self->m_view)));
 }
 
 void CWebKitEngine::MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self) {
@@ -611,12 +611,12 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_ALERT: {
       LRESULT result = 0;
-      return self->site_->ShowMessage(self->windows_.Server(), Wide(message), kBrowserMessageCaption,
+      return self->site_->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
                                       MB_OK | MB_ICONEXCLAMATION, &result) == S_OK;
     }
     case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
       LRESULT result = 0;
-      if (self->site_->ShowMessage(self->windows_.Server(), Wide(message), kBrowserMessageCaption,
+      if (self->site_->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
                                    MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
         return FALSE;
       }
@@ -629,7 +629,7 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
 }
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
-  if (!self->site_ || !self->windows_.Server()) return FALSE;
+  if (!self->site_ || !self->m_windows.Server()) return FALSE;
   const UINT key = VirtualKeyOfEvent(gtk_widget_get_display(widget), event);
   bool down = event->type == GDK_KEY_PRESS;
   // The modifier state as of after this event, for the filter's GetKeyState.
@@ -646,7 +646,7 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
   SetCoreKey(key, down);
 
   MSG msg;
-  msg.hwnd = self->windows_.Server();
+  msg.hwnd = self->m_windows.Server();
   bool system = (alt && !ctrl) || key == VK_F10;
   msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   msg.wParam = key;
@@ -658,14 +658,14 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
 // A wheel turned with Ctrl held is the program's (it zooms); offered to the
 // windows above the page the way a key is, before the page scrolls.
 gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self) {
-  if (!self->site_ || !self->windows_.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+  if (!self->site_ || !self->m_windows.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
   int delta = 0;
   if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
   if (event->direction == GDK_SCROLL_SMOOTH && event->delta_y != 0) delta = event->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
   if (delta == 0) return FALSE;
   MSG msg;
-  msg.hwnd = self->windows_.Server();
+  msg.hwnd = self->m_windows.Server();
   msg.message = WM_MOUSEWHEEL;
   msg.wParam = MAKEWPARAM(static_cast<WORD>(MK_CONTROL), static_cast<WORD>(static_cast<short>(delta)));
   msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<short>(event->x_root)),
@@ -675,9 +675,9 @@ gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEn
 }
 
 void CWebKitEngine::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self) {
-  if (self->events_) self->events_->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->view_));
+  if (self->events_) self->events_->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->m_view));
   if (self->events_) {
-    self->events_->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->view_));
+    self->events_->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->m_view));
   }
 }
 
@@ -686,8 +686,8 @@ void CWebKitEngine::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardList
 void CWebKitEngine::GeometryChanged(GObject* properties, GParamSpec*, CWebKitEngine* self) {
   GdkRectangle geometry{0, 0, 0, 0};
   webkit_window_properties_get_geometry(WEBKIT_WINDOW_PROPERTIES(properties), &geometry);
-  GdkRectangle previous = self->geometry_;
-  self->geometry_ = geometry;
+  GdkRectangle previous = self->m_geometry;
+  self->m_geometry = geometry;
   void* services = nullptr;
   if (!self->site_ ||
       self->site_->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) != S_OK ||
