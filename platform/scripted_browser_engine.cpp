@@ -68,14 +68,12 @@ void CScriptedBrowserEngine::ReceiveEngineReport(std::string_view text) {
 }
 
 // Object "" is the engine's own: its method "close" is window.close(), any
-// other asks for the names and methods bound in the current document. The
-// frame must be the main frame and show the current top document.
+// other asks for the names and methods bound in the current document.
 std::string CScriptedBrowserEngine::AnswerBridgeCall(bool mainFrame, std::u16string_view frameUrl,
                                                      std::string_view call) {
   JsonValue request;
-  const std::u16string current = CurrentUrlImpl();
-  if (!mainFrame || frameUrl != current || !ParseJson(call, &request) || request.kind != JsonValue::Kind::Array ||
-      request.items.size() != 3 || !document_ || !policy_.Allows(current)) {
+  if (!mainFrame || !document_ || !policy_.Allows(frameUrl) || !ParseJson(call, &request) ||
+      request.kind != JsonValue::Kind::Array || request.items.size() != 3) {
     return "null";
   }
   const std::u16string& object = request.items[0].string;

@@ -38,7 +38,9 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
   // longer the current one is dropped.
   void ReceiveEngineReport(std::string_view text);
   // One bridge call ([object, method, arguments] as JSON) from a frame
-  // showing frameUrl: the JSON reply, "null" when it is not to be answered.
+  // showing frameUrl, as the engine itself knows the frame: the JSON reply,
+  // "null" when it is not to be answered. Only a main frame showing a page
+  // the policy admits is answered.
   std::string AnswerBridgeCall(bool mainFrame, std::u16string_view frameUrl, std::string_view call);
   // Whether the policy admits a page at url.
   bool AdmitsPage(std::u16string_view url) const { return policy_.Allows(url); }

@@ -426,12 +426,14 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
       "<!DOCTYPE html><html><head><script>"
       "window.prompt = function () { return '{\"v\":\"forged\"}'; };"
       "var opened = window.open(" + Literal(Url("/hijack")) + ");"
-      "document.title = [qveweb.refreshLogInWnd(), opened === null, /\\[native code\\]/.test(String(qvewin.refresh))]"
-      ".join(',');"
+      "var first = qveweb.refreshLogInWnd();"
+      "history.pushState({}, '', '/hijack-moved');"
+      "document.title = [first, qveweb.refreshLogInWnd(), opened === null,"
+      " /\\[native code\\]/.test(String(qvewin.refresh))].join(',');"
       "</script></head><body></body></html>";
   host.NavigateTo(Url("/hijack"), 0);
-  WaitForTitle("true,true,true");
-  ASSERT_EQ(TheTestApplication().calls.size(), 1u);
+  WaitForTitle("true,true,true,true");
+  ASSERT_EQ(TheTestApplication().calls.size(), 2u) << "also after the page moved within itself";
   EXPECT_EQ(TheTestApplication().calls[0].method, u"refreshLogInWnd");
 
   server_.pages["/foreign"] =
@@ -440,7 +442,7 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
       "</script></head><body></body></html>";
   host.NavigateTo(ForeignUrl("/foreign"), 0);
   WaitForTitle("undefined,undefined,undefined");
-  EXPECT_EQ(TheTestApplication().calls.size(), 1u);
+  EXPECT_EQ(TheTestApplication().calls.size(), 2u);
   EXPECT_TRUE(owner.messages.empty());
 }
 

@@ -81,7 +81,7 @@ class RecordingEngine : public CScriptedBrowserEngine {
   using CScriptedBrowserEngine::EngineWorldScript;
   using CScriptedBrowserEngine::ReceiveEngineReport;
 
-  // A call of the main frame showing the current page.
+  // A call of the main frame showing the page at url.
   std::string Ask(const char* call) { return AnswerBridgeCall(true, url, call); }
 
   std::u16string url = kAdmitted;
@@ -112,15 +112,16 @@ class ScriptedEngineTest : public ::testing::Test {
   EchoObject echo;
 };
 
-TEST_F(ScriptedEngineTest, OnlyTheMainFrameShowingTheCurrentPageIsAnswered) {
+TEST_F(ScriptedEngineTest, OnlyTheMainFrameOfAnAdmittedPageIsAnswered) {
   engine.BeginDocument();
   ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
   const char* call = "[\"qveweb\",\"echo\",[\"x\"]]";
   EXPECT_EQ(engine.AnswerBridgeCall(false, kAdmitted, call), "null") << "a frame inside the page";
-  EXPECT_EQ(engine.AnswerBridgeCall(true, u"http://127.0.0.1:18080/other", call), "null")
-      << "a document the page has left";
+  EXPECT_EQ(engine.AnswerBridgeCall(true, u"http://elsewhere.example/", call), "null") << "another host's page";
   EXPECT_EQ(engine.AnswerBridgeCall(true, u"", call), "null");
   EXPECT_EQ(engine.Ask(call), "{\"v\":\"x\"}");
+  EXPECT_EQ(engine.AnswerBridgeCall(true, u"http://127.0.0.1:18080/login#moved", call), "{\"v\":\"x\"}")
+      << "the page after a move within itself";
 }
 
 TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
@@ -147,9 +148,9 @@ TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
 }
 
 TEST_F(ScriptedEngineTest, APageThePolicyRefusesIsNotAnsweredAndAPolicyChangeReachesTheBackend) {
+  engine.url = u"http://elsewhere.example/";
   engine.BeginDocument();
   ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
-  engine.url = u"http://elsewhere.example/";
   EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "null");
   EXPECT_EQ(engine.Ask("[\"\",\"close\",[]]"), "null");
   EXPECT_EQ(events.closings, 0);

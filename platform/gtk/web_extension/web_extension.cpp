@@ -105,11 +105,10 @@ std::string JsonString(JSCContext* context, const char* text) {
   return out;
 }
 
-// What a native function of the bridge calls: the page, its main frame as
-// it was when the function was made, and the object and method.
+// What a native function of the bridge calls: the page whose main frame
+// it was made in, and the object and method.
 struct Binding {
   guint64 page;
-  std::string frameUrl;
   std::string object;
   std::string method;
 };
@@ -124,9 +123,9 @@ JSCValue* CallProgram(GPtrArray* arguments, gpointer data) {
   const auto* binding = static_cast<const Binding*>(data);
   JSCContext* context = jsc_context_get_current();
   WebKitWebPage* page = PageById(binding->page);
+  // The program judges the page by what its main frame shows now.
   const char* mainUrl = page ? webkit_web_page_get_uri(page) : nullptr;
-  // A function kept from a document the main frame has left asks nothing.
-  if (!mainUrl || binding->frameUrl != mainUrl) {
+  if (!mainUrl) {
     jsc_context_throw(context, "The program is not available here");
     return jsc_value_new_undefined(context);
   }
@@ -181,7 +180,7 @@ void DefineProgramObjects(JSCContext* context, WebKitWebPage* page, const char* 
     for (int i = 0; i < count; ++i) {
       JSCValue* method = jsc_value_object_get_property_at_index(methods, static_cast<guint>(i));
       char* methodName = jsc_value_to_string(method);
-      JSCValue* function = Function(context, methodName, new Binding{id, frameUrl, *name, methodName});
+      JSCValue* function = Function(context, methodName, new Binding{id, *name, methodName});
       jsc_value_object_set_property(target, methodName, function);
       g_object_unref(function);
       g_free(methodName);
@@ -195,7 +194,7 @@ void DefineProgramObjects(JSCContext* context, WebKitWebPage* page, const char* 
   // window.close() asks the program, which decides for its window: WebKit
   // itself lets page script close only a window that script opened, or one
   // with a single history entry, and drops other calls without a signal.
-  JSCValue* closer = Function(context, "close", new Binding{id, frameUrl, "", "close"});
+  JSCValue* closer = Function(context, "close", new Binding{id, "", "close"});
   jsc_value_object_define_property_data(global, "close", flags, closer);
   g_object_unref(closer);
   g_object_unref(global);
