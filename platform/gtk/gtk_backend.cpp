@@ -11,6 +11,7 @@
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
+#include "platform/gtk/x_error_trap.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -90,10 +91,13 @@ bool HasWindowManager(GtkWidget* window) {
   return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
 }
 
-// The X input focus is this top-level or a window inside it.
+// The X input focus is this top-level or a window inside it. The walk goes
+// through windows of other clients (the window manager's frames), any of
+// which may be destroyed meanwhile: a failed query ends the walk.
 bool HoldsXFocus(GtkWidget* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
   if (!gdkWindow) return false;
+  XErrorTrap trap(gdk_window_get_display(gdkWindow));
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
   Window own = GDK_WINDOW_XID(gdkWindow);
   Window focus = None;

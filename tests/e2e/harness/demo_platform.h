@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/child_process.h"
 
@@ -15,5 +16,6 @@ struct DemoPlatform {
   std::string ClientEnvironment() const { return "QVE_PLATFORM_PORT=" + port; }
 };
 
-// Starts `program` with port 0 and waits for its "listening" line.
-DemoPlatform StartDemoPlatform(const std::string& program);
+// Starts `program` with port 0 (and `args`) and waits for its "listening"
+// line.
+DemoPlatform StartDemoPlatform(const std::string& program, const std::vector<std::string>& args = {});

@@ -158,16 +158,52 @@ std::optional<XWindowId> XSession::WindowProperty(XWindowId window, const std::s
   return p.items.front();
 }
 
-std::vector<XWindowId> XSession::StackingOrder() {
-  Display* d = Dpy(display_);
+namespace {
+
+std::vector<Window> Children(Display* d, Window window) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  std::vector<XWindowId> out;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+  std::vector<Window> out;
+  if (XQueryTree(d, window, &root, &parent, &children, &count)) {
     out.assign(children, children + count);
-    XFree(children);
+    if (children) XFree(children);
   }
+  return out;
+}
+
+// The client window a window manager's frame holds: the first window at
+// or under `window` with WM_STATE, which the manager sets on the clients
+// it manages; `window` itself when there is none (no manager, or an
+// override-redirect window).
+Window ClientOf(Display* d, Window window) {
+  const Atom wmState = XInternAtom(d, "WM_STATE", False);
+  std::vector<Window> level{window};
+  while (!level.empty()) {
+    std::vector<Window> next;
+    for (Window w : level) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+          Success) {
+        if (data) XFree(data);
+        if (type != None) return w;
+      }
+      for (Window child : Children(d, w)) next.push_back(child);
+    }
+    level = std::move(next);
+  }
+  return window;
+}
+
+}  // namespace
+
+std::vector<XWindowId> XSession::StackingOrder() {
+  Display* d = Dpy(display_);
+  std::vector<XWindowId> out;
+  for (Window w : Children(d, DefaultRootWindow(d))) out.push_back(ClientOf(d, w));
   return out;
 }
 

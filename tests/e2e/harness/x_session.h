@@ -61,7 +61,8 @@ class XSession {
   std::optional<RECT> Geometry(XWindowId window);
   bool IsMapped(XWindowId window);
   int Depth(XWindowId window);
-  // Stacking order of the root's children, bottom first.
+  // Stacking order of the top-level windows, bottom first: the clients of
+  // a window manager's frames, or the root's children without one.
   std::vector<XWindowId> StackingOrder();
   // Bounding or input shape as rectangles in window coordinates.
   std::vector<RECT> BoundingShape(XWindowId window);

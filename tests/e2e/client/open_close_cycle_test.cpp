@@ -1,0 +1,83 @@
+// Game windows opened and closed in quick succession, as a page can make
+// them: the login page opens one every 1.2 s and each game page closes its
+// window half a second after it loaded. Under a window manager the windows
+// vanish while the program still asks the X server about them; the client
+// lives through every round and exits 0. QVE_CYCLE_ROUNDS sets the number
+// of rounds (default 30).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/demo_platform.h"
+#include "tests/e2e/harness/x_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr POINT kLauncherClose{744, 67};
+
+int Rounds() {
+  const char* text = std::getenv("QVE_CYCLE_ROUNDS");
+  const int rounds = text ? std::atoi(text) : 0;
+  return rounds > 0 ? rounds : 30;
+}
+
+TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesAndExitsZero) {
+  QVE_REQUIRE_TEST_DISPLAY();
+  std::unique_ptr<XSession> x = XSession::Open();
+  ASSERT_TRUE(x);
+  const int rounds = Rounds();
+  const TempDir dir;
+  std::ofstream(dir.File("login.html"))
+      << "<!DOCTYPE html><html><head><meta charset='utf-8'><title>cycle</title></head><body><script>\n"
+         "var round = 0;\n"
+         "var timer = setInterval(function () {\n"
+         "  if (++round >= " << rounds << ") clearInterval(timer);\n"
+         "  var url = location.origin + '/xhyz/game/?round=' + round;\n"
+         "  if (!qveweb.openGameWnd(0, 0, '星海远征 - cycle', url)) fetch('/api/refused');\n"
+         "}, 1200);\n"
+         "</script></body></html>\n";
+  std::ofstream(dir.File("game.html"))
+      << "<!DOCTYPE html><html><head><meta charset='utf-8'><title>game</title></head><body><script>\n"
+         "addEventListener('load', function () { setTimeout(function () { window.close(); }, 500); });\n"
+         "</script></body></html>\n";
+  const TempDir home;
+  DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM, {"--www", dir.path()});
+  ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
+  auto client = ChildProcess::Start(
+      QVE_CLIENT, {},
+      {demo.ClientEnvironment(), "XDG_DATA_HOME=" + home.File("data"), "XDG_CACHE_HOME=" + home.File("cache")});
+  ASSERT_TRUE(client);
+
+  for (int round = 1; round <= rounds; ++round) {
+    std::optional<std::string> line = demo.process->WaitForLine("GET 127.0.0.1/", 20s);
+    while (line && line->rfind("GET 127.0.0.1/xhyz/game/", 0) != 0) {
+      ASSERT_EQ(line->find("/api/refused"), std::string::npos) << "round " << round << " was refused";
+      line = demo.process->WaitForLine("GET 127.0.0.1/", 20s);
+    }
+    ASSERT_TRUE(line) << "round " << round << " never opened; the client is "
+                      << (client->Running() ? "running" : "gone");
+  }
+  // After the last round the game window is gone and the launcher back.
+  std::optional<XWindowId> launcher = x->WaitForTitle("星海远征", 20s);
+  ASSERT_TRUE(launcher) << "no launcher after the last round";
+  EXPECT_TRUE(x->WaitFor([&] { return x->FindByTitle("星海远征 - cycle").empty(); }, 20s));
+  ASSERT_TRUE(client->Running());
+
+  const RECT r = x->Geometry(*launcher).value_or(RECT{});
+  ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(r.left + kLauncherClose.x),
+                          std::to_string(r.top + kLauncherClose.y), "click", "1"}));
+  std::optional<int> exitCode = client->WaitForExit(15s);
+  ASSERT_TRUE(exitCode) << "the client is still running";
+  EXPECT_EQ(*exitCode, 0);
+}
+
+}  // namespace
