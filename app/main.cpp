@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
+#include "platform/gtk/stop_signals.h"
 
 // The one application object; constructing it selects the build's game.
 CQVEBrowserApp theApp;
@@ -14,9 +15,11 @@ CQVEBrowserApp theApp;
 int main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
   std::string whyNot;
-  if (ChooseWindowBackend(&argc, &argv, &whyNot) == BackendKind::Unavailable) {
+  const BackendKind backend = ChooseWindowBackend(&argc, &argv, &whyNot);
+  if (backend == BackendKind::Unavailable) {
     std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
     return 1;
   }
+  if (backend == BackendKind::Gtk) QuitOnStopSignals();
   return AfxWinMain();
 }

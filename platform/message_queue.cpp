@@ -195,9 +195,14 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
   Core& c = core();
-  std::lock_guard<std::mutex> lock(c.postLock);
-  c.quitPending = true;
-  c.quitCode = exitCode;
+  {
+    std::lock_guard<std::mutex> lock(c.postLock);
+    c.quitPending = true;
+    c.quitCode = exitCode;
+  }
+  // Asked for from inside a wait (a main-loop callback of the backend),
+  // the loop has to look at its queue again.
+  backend().Wake();
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

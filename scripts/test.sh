@@ -14,10 +14,15 @@ build=$(cd "$build" && pwd)
 rounds=${QVE_TEST_ROUNDS:-1}
 copies=${QVE_TEST_COPIES:-1}
 
+# Display tests known to fail under a window manager (focus requests the
+# manager answers its own way; edge drags it clamps): still run without one.
+wm_known_failures='TransparentWindowsLetClicksThrough|KeysAndActivationFollowTheXFocus|NoActivateWindowNeverTakesTheFocus|KeyboardFocusMovesBetweenTheCoreAndTheWidget|DragResizeAndCloseWithThePointer|BrowserShortcutsDoNothingWhileOtherKeysReachThePage|RightClickShowsNoMenuUnlessTheOwnerAllowsIt'
+
 # One run of the whole suite on a private display: unit and pixel tests in
-# parallel, then the display tests one at a time.
+# parallel, then the display tests one at a time, without and then with a
+# window manager (openbox) on that display.
 run_suite() {
-  local name=$1 tmp xvfb status=0
+  local name=$1 tmp xvfb wm status=0
   tmp=$(mktemp -d)
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
@@ -32,6 +37,16 @@ run_suite() {
   echo "$name: display $QVE_TEST_DISPLAY"
   (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE e2e) || status=1
   (cd "$build" && ctest --output-on-failure --timeout 600 -L e2e) || status=1
+  DISPLAY=$QVE_TEST_DISPLAY openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    DISPLAY=$QVE_TEST_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  echo "$name: under openbox"
+  (cd "$build" && ctest --output-on-failure --timeout 600 -L e2e -E "$wm_known_failures") || status=1
+  kill "$wm" 2>/dev/null || true
+  wait "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   rm -rf "$tmp"

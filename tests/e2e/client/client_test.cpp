@@ -3,11 +3,14 @@
 // with xdotool clicks and typing, a screenshot of every step, and an outside
 // browser on PATH that only writes down the pages it was asked to open.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -80,6 +83,7 @@ class ClientE2ETest : public ::testing::Test {
     DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
     demo_ = std::move(demo.process);
     ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
+    port_ = demo.port;
     hosts_ = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
     log_ = dir_ + "/client.log";
     std::vector<std::string> environment{"QVE_LOG=" + log_, demo.ClientEnvironment()};
@@ -216,7 +220,18 @@ class ClientE2ETest : public ::testing::Test {
     return x_->WaitFor([&] { return !x_->IsMapped(window); }, 10s);
   }
 
+  // The log's last line with text in it.
+  std::string LastLogLine() const {
+    std::ifstream log(log_);
+    std::string line, last;
+    while (std::getline(log, line)) {
+      if (line.find_first_not_of("\r") != std::string::npos) last = line;
+    }
+    return last;
+  }
+
   std::unique_ptr<XSession> x_;
+  std::string port_;
   PlatformHosts hosts_;
   std::optional<RecordingProgram> browser_;
   SIZE screen_{};
@@ -287,12 +302,28 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   std::optional<int> exitCode = client_->WaitForExit(15s);
   ASSERT_TRUE(exitCode) << "the client is still running";
   EXPECT_EQ(*exitCode, 0);
-  std::ifstream log(log_);
-  std::string line, last;
-  while (std::getline(log, line)) {
-    if (line.find_first_not_of("\r") != std::string::npos) last = line;
-  }
+  const std::string last = LastLogLine();
   EXPECT_NE(last.find("SESSION FINISH"), std::string::npos) << last;
+}
+
+TEST_F(ClientE2ETest, StopSignalsEndTheProgramAsClosingTheLauncherDoes) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    if (!client_) {
+      std::remove(log_.c_str());
+      client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_, "QVE_PLATFORM_PORT=" + port_});
+      ASSERT_TRUE(client_);
+    }
+    ASSERT_NE(WaitForLauncherWithLoginPage(), 0u);
+    ASSERT_EQ(kill(client_->Pid(), signal), 0);
+    std::optional<int> exitCode = client_->WaitForExit(15s);
+    ASSERT_TRUE(exitCode) << "the client is still running";
+    EXPECT_EQ(*exitCode, 0);
+    const std::string last = LastLogLine();
+    EXPECT_NE(last.find("SESSION FINISH"), std::string::npos) << last;
+    EXPECT_TRUE(Gone(kTitle, 5s)) << "the launcher is gone";
+    client_.reset();
+  }
 }
 
 TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingEntersTheGame) {
