@@ -16,7 +16,7 @@ copies=${QVE_TEST_COPIES:-1}
 
 # Display tests known to fail under a window manager (focus requests the
 # manager answers its own way; edge drags it clamps): still run without one.
-wm_known_failures='TransparentWindowsLetClicksThrough|KeysAndActivationFollowTheXFocus|NoActivateWindowNeverTakesTheFocus|KeyboardFocusMovesBetweenTheCoreAndTheWidget|DragResizeAndCloseWithThePointer|BrowserShortcutsDoNothingWhileOtherKeysReachThePage|RightClickShowsNoMenuUnlessTheOwnerAllowsIt'
+wm_known_failures='TransparentWindowsLetClicksThrough|DragResizeAndCloseWithThePointer'
 
 # One run of the whole suite on a private display: unit and pixel tests in
 # parallel, then the display tests one at a time, without and then with a

@@ -176,21 +176,26 @@ std::vector<Window> Children(Display* d, Window window) {
 // or under `window` with WM_STATE, which the manager sets on the clients
 // it manages; `window` itself when there is none (no manager, or an
 // override-redirect window).
-Window ClientOf(Display* d, Window window) {
+bool HasWmState(Display* d, Window w) {
   const Atom wmState = XInternAtom(d, "WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+      Success) {
+    return false;
+  }
+  if (data) XFree(data);
+  return type != None;
+}
+
+Window ClientOf(Display* d, Window window) {
   std::vector<Window> level{window};
   while (!level.empty()) {
     std::vector<Window> next;
     for (Window w : level) {
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
-          Success) {
-        if (data) XFree(data);
-        if (type != None) return w;
-      }
+      if (HasWmState(d, w)) return w;
       for (Window child : Children(d, w)) next.push_back(child);
     }
     level = std::move(next);
@@ -278,10 +283,24 @@ std::vector<RECT> XSession::BoundingShape(XWindowId window) { return Shape(windo
 std::vector<RECT> XSession::InputShape(XWindowId window) { return Shape(window, ShapeInput); }
 
 std::optional<XWindowId> XSession::FocusWindow() {
+  Display* d = Dpy(display_);
   Window focus = 0;
   int revert = 0;
-  XGetInputFocus(Dpy(display_), &focus, &revert);
+  XGetInputFocus(d, &focus, &revert);
   if (focus == None || focus == PointerRoot) return std::nullopt;
+  // Toolkits focus a child of their top-level (GDK's focus window) when a
+  // window manager hands them the focus: report the top-level.
+  const Window root = DefaultRootWindow(d);
+  for (Window w = focus; w && w != root;) {
+    if (HasWmState(d, w)) return w;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &rootReturn, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root) return ClientOf(d, w);
+    w = parent;
+  }
   return focus;
 }
 
