@@ -27,6 +27,9 @@ struct SurfacePixels {
   int width = 0;
   int height = 0;
   int stride = 0;
+  // The alpha bytes are to be read as 0xFF: an ordinary window's pixels,
+  // presented straight from the surface it is painted in.
+  bool opaque = false;
 };
 
 enum class NativeShowState { Hidden, Normal, Minimized, Maximized };

@@ -290,6 +290,14 @@ std::vector<RECT> RegionRects(HRGN region) {
   return rects;
 }
 
+// No region, or one that leaves nothing of the width x height window out.
+bool RegionCoversAll(HRGN region, int width, int height) {
+  if (!region) return true;
+  const cairo_region_t* data = GetRegionData(region);
+  const cairo_rectangle_int_t all{0, 0, width, height};
+  return data && cairo_region_contains_rectangle(data, &all) == CAIRO_REGION_OVERLAP_IN;
+}
+
 Window* FindPaintIn(Window* w) {
   if (!(w->style & WS_VISIBLE)) return nullptr;
   if (NeedsPaint(w)) return w;
@@ -337,8 +345,9 @@ void EnsureBacking(Window* top) {
     cairo_surface_destroy(top->backing);
   }
   top->backing = fresh;
+  // Made again at the new size by the first present that needs one.
   if (top->presented) cairo_surface_destroy(top->presented);
-  top->presented = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  top->presented = nullptr;
   top->dirty = {0, 0, width, height};
 }
 
@@ -361,18 +370,36 @@ void PresentDirtyWindows() {
   for (Window* top : core().desktop->children) {
     if (!top->nativeCreated || !(top->style & WS_VISIBLE) || EmptyRect(top->dirty)) continue;
     EnsureBacking(top);
-    int width = cairo_image_surface_get_width(top->presented);
-    int height = cairo_image_surface_get_height(top->presented);
+    int width = cairo_image_surface_get_width(top->backing);
+    int height = cairo_image_surface_get_height(top->backing);
     RECT dirty{std::max<LONG>(0, top->dirty.left), std::max<LONG>(0, top->dirty.top),
                std::min<LONG>(width, top->dirty.right), std::min<LONG>(height, top->dirty.bottom)};
     top->dirty = RECT{};
     if (EmptyRect(dirty)) continue;
-    ComposeInto(top, dirty);
+    // An ordinary window (not layered, its region if any the whole
+    // rectangle) is presented from its backing as it stands; the others are
+    // composed into a buffer of their own first.
+    const bool direct = !(top->exStyle & WS_EX_LAYERED) && !(top->layerMode == LayerMode::Update && top->layerSurface) &&
+                        RegionCoversAll(top->region, width, height);
+    cairo_surface_t* shown = top->backing;
+    if (direct) {
+      if (top->presented) cairo_surface_destroy(top->presented);
+      top->presented = nullptr;
+    } else {
+      if (!top->presented) {
+        top->presented = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        dirty = RECT{0, 0, width, height};
+      }
+      ComposeInto(top, dirty);
+      shown = top->presented;
+    }
+    cairo_surface_flush(shown);
     SurfacePixels pixels;
-    pixels.data = cairo_image_surface_get_data(top->presented);
+    pixels.data = cairo_image_surface_get_data(shown);
     pixels.width = width;
     pixels.height = height;
-    pixels.stride = cairo_image_surface_get_stride(top->presented);
+    pixels.stride = cairo_image_surface_get_stride(shown);
+    pixels.opaque = direct;
     backend().PresentNative(top->hwnd, pixels, dirty);
   }
 }

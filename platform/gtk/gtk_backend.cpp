@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -637,8 +638,16 @@ void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const REC
   int stride = cairo_image_surface_get_stride(top->surface);
   size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
   for (LONG y = area.top; y < area.bottom; ++y) {
-    std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(area.left) * 4,
-                pixels.data + static_cast<size_t>(y) * pixels.stride + static_cast<size_t>(area.left) * 4, bytes);
+    unsigned char* out = data + static_cast<size_t>(y) * stride + static_cast<size_t>(area.left) * 4;
+    const unsigned char* in = pixels.data + static_cast<size_t>(y) * pixels.stride + static_cast<size_t>(area.left) * 4;
+    if (pixels.opaque) {
+      // A plain loop the compiler vectorises.
+      auto* to = reinterpret_cast<std::uint32_t*>(out);
+      const auto* from = reinterpret_cast<const std::uint32_t*>(in);
+      for (LONG x = 0; x < area.right - area.left; ++x) to[x] = from[x] | 0xFF000000u;
+    } else {
+      std::memcpy(out, in, bytes);
+    }
   }
   cairo_surface_mark_dirty_rectangle(top->surface, area.left, area.top, area.right - area.left,
                                      area.bottom - area.top);

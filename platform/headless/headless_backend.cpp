@@ -130,7 +130,12 @@ void HeadlessBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, cons
     const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.data + y * pixels.stride);
     int left = std::max<LONG>(0, dirty.left);
     int right = std::min<LONG>(w.width, dirty.right);
-    std::copy(row + left, row + right, w.pixels.begin() + y * w.width + left);
+    auto out = w.pixels.begin() + y * w.width;
+    if (pixels.opaque) {
+      for (int x = left; x < right; ++x) out[x] = row[x] | 0xFF000000u;
+    } else {
+      std::copy(row + left, row + right, out + left);
+    }
   }
   ++w.presentCount;
 }

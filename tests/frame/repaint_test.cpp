@@ -17,25 +17,33 @@ using frame_test::FixtureFrame;
 
 struct Variant {
   const char* name;
-  // Attributes given to the window, and whether it keeps its back colour.
+  // Attributes given to the window, whether it keeps its back colour and
+  // its rounded corners (a window region).
   const char* attributes;
   bool backColor;
+  bool rounded;
 };
 
 const Variant kVariants[] = {
-    {"shaped", "", true},
-    {"colour-keyed", " layer=\"LWA\" layercolor=\"RGB(255,0,255)\" layeralpha=\"200\"", true},
-    {"per-pixel alpha", " layer=\"ULW\"", true},
-    {"no back colour", "", false},
+    {"shaped", "", true, true},
+    {"rectangular", "", true, false},
+    {"colour-keyed", " layer=\"LWA\" layercolor=\"RGB(255,0,255)\" layeralpha=\"200\"", true, true},
+    {"per-pixel alpha", " layer=\"ULW\"", true, true},
+    {"no back colour", "", false, true},
+    {"rectangular, no back colour", "", false, false},
 };
 
-// The sample window (rounded corners, so shaped) changed as `v` says.
+// The sample window changed as `v` says.
 std::u16string SampleFrame(const Variant& v) {
   std::u16string frame = FixtureFrame("sample_window.xml");
   const std::u16string back = u" backcolor=\"RGB(240,240,240)\"";
   const std::size_t at = frame.find(back);
   if (at == std::u16string::npos) return u"";
   frame.replace(at, back.size(), (v.backColor ? back : u"") + Utf8ToUtf16(v.attributes));
+  const std::u16string corner = u"border-style=\"corner\"";
+  const std::size_t style = frame.find(corner);
+  if (style == std::u16string::npos) return u"";
+  if (!v.rounded) frame.replace(style, corner.size(), u"border-style=\"rect\"");
   if (!v.backColor) {
     // Light text, so that its antialiased edges over the clear background
     // show in the window's pixels.
@@ -137,7 +145,11 @@ TEST_F(RepaintTest, WindowShowsItsPaintingOfAClearedImage) {
         ++inside;
       }
     }
-    EXPECT_GT(outside, 0) << "the corners are cut";
+    if (v.rounded) {
+      EXPECT_GT(outside, 0) << "the corners are cut";
+    } else {
+      EXPECT_EQ(outside, 0);
+    }
     EXPECT_GT(inside, client.right * client.bottom * 9 / 10);
     DestroyWindow(hwnd);
     screen->ProcessPending();
