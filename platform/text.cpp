@@ -1,19 +1,10 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(cp));
-  }
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -35,38 +26,51 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view in) {
-  std::u16string out;
-  out.reserve(in.size());
+  // Never more UTF-16 units than input bytes: write into place, trim after.
+  std::u16string out(in.size(), u'\0');
+  char16_t* o = out.data();
+  const auto* p = reinterpret_cast<const std::uint8_t*>(in.data());
+  const size_t n = in.size();
   size_t i = 0;
-  while (i < in.size()) {
-    // Skin documents are mostly ASCII: copy runs of it without decoding.
-    size_t run = i;
-    while (run < in.size() && static_cast<std::uint8_t>(in[run]) < 0x80) ++run;
-    out.append(in.begin() + i, in.begin() + run);
-    i = run;
-    if (i == in.size()) break;
-    const auto lead = static_cast<std::uint8_t>(in[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+  while (i < n) {
+    // Skin documents are mostly ASCII: eight bytes at a time while a whole
+    // block is, then byte by byte to the next sequence.
+    while (i + 8 <= n) {
+      std::uint64_t block;
+      std::memcpy(&block, p + i, 8);
+      if (block & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) o[k] = p[i + k];
+      o += 8;
+      i += 8;
+    }
+    while (i < n && p[i] < 0x80) *o++ = p[i++];
+    if (i == n) break;
+    const std::uint8_t lead = p[i];
+    int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
     if (extra < 0) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       ++i;
       continue;
     }
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    char32_t cp = lead & (0x3F >> extra);
     size_t j = 1;
     for (; j <= static_cast<size_t>(extra); ++j) {
-      if (i + j >= in.size() || (static_cast<std::uint8_t>(in[i + j]) & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (static_cast<std::uint8_t>(in[i + j]) & 0x3F);
+      if (i + j >= n || (p[i + j] & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (p[i + j] & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (j <= static_cast<size_t>(extra) || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(kReplacement);
-      i += j;
-      continue;
-    }
-    AppendUtf16(out, cp);
     i += j;
+    if (j <= static_cast<size_t>(extra) || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      *o++ = kReplacement;
+    } else if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      *o++ = static_cast<char16_t>(cp);
+    }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -245,6 +245,7 @@ bool XmlDocument::SetText(const char16_t* text) {
 
 bool XmlDocument::SetText(std::u16string_view text) {
   m_text.assign(text.begin(), text.end());
+  m_attributesOf = 0;
   m_result.clear();
   Index();
   m_parent = m_current = m_child = 0;
@@ -823,9 +824,29 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
   if (!name) return u"";
   std::uint32_t from = 0, limit = 0;
   if (m_nodeKind == kXmlNodeElement) {
-    const ElementRecord& r = Record(m_current);
-    limit = r.start + r.StartTagLength();
-    from = AttributesStart(r.start, limit);
+    // The same walk FindAttributeIn makes, once per element.
+    if (m_attributesOf != m_current || m_current == 0) {
+      const ElementRecord& r = Record(m_current);
+      limit = r.start + r.StartTagLength();
+      std::uint32_t i = AttributesStart(r.start, limit);
+      m_attributes.clear();
+      while (true) {
+        while (i < limit && IsWs(m_text[i])) ++i;
+        if (i >= limit || m_text[i] == u'/' || m_text[i] == u'>' || m_text[i] == u'?') break;
+        Attribute a = ReadAttribute(i, limit);
+        if (a.unterminated) break;
+        m_attributes.push_back(NamedValue{a.name, a.value});
+        i = a.next;
+      }
+      m_attributesOf = m_current;
+    }
+    const std::size_t nameLength = Length(name);
+    for (const NamedValue& a : m_attributes) {
+      if (TokenMatches(a.name, name, nameLength)) {
+        return XmlUnescape(std::u16string_view(m_text).substr(a.value.start, a.value.length));
+      }
+    }
+    return u"";
   } else if (m_nodeKind == kXmlNodeProcessingInstruction) {
     limit = m_nodeOffset + m_nodeLength;
     Span target = NameToken(m_nodeOffset + 2, limit);
@@ -844,6 +865,7 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
 void XmlDocument::ReplaceText(std::uint32_t pos, std::uint32_t removed, std::u16string_view inserted) {
   const auto delta = static_cast<std::int64_t>(inserted.size()) - removed;
   m_text.replace(pos, removed, inserted);
+  m_attributesOf = 0;
   const std::uint32_t after = pos + removed;
   Record(0).totalLength = static_cast<std::uint32_t>(m_text.size());
   for (std::uint32_t i = 1; i < m_nextFree; ++i) {
@@ -1003,6 +1025,8 @@ std::u16string XmlEscape(std::u16string_view text, unsigned mode) {
 }
 
 std::u16string XmlUnescape(std::u16string_view text) {
+  // Most values hold no reference at all.
+  if (text.find(u'&') == std::u16string_view::npos) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -96,6 +96,10 @@ class XmlDocument {
   };
   struct Node;
   struct Attribute;
+  struct NamedValue {
+    Span name;
+    Span value;
+  };
 
   ElementRecord& Record(std::uint32_t index);
   const ElementRecord& Record(std::uint32_t index) const;
@@ -136,6 +140,10 @@ class XmlDocument {
   // Segments of 65,536 records: growth reallocates only the last one.
   std::vector<std::vector<ElementRecord>> m_segments;
   std::uint32_t m_capacity = 0;
+  // The attributes of one element's start tag, read once for the lookups
+  // a reader makes in a row: the element's record index, 0 for none.
+  mutable std::uint32_t m_attributesOf = 0;
+  mutable std::vector<NamedValue> m_attributes;
 };
 
 // Reference encoder and decoder.

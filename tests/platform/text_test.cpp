@@ -21,5 +21,14 @@ TEST(Text, BrokenSequencesBecomeReplacementCharacters) {
       {"\xED\xA0\x80", u"\uFFFD"},         // encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;
+  // Sequences on either side of, and across, eight-byte ASCII blocks.
+  const std::string ascii = "0123456789abcdefg";
+  for (size_t cut = 0; cut <= ascii.size(); ++cut) {
+    const std::string head = ascii.substr(0, cut);
+    const std::u16string head16(head.begin(), head.end());
+    EXPECT_EQ(Utf8ToUtf16(head + "\xE6\xB8\xB8" + head), head16 + u"游" + head16) << cut;
+    EXPECT_EQ(Utf8ToUtf16(head + "\xE6\xB8"), head16 + u"\uFFFD") << cut;
+    EXPECT_EQ(Utf8ToUtf16(head + "\xF0\x9F\x8E\xAE"), head16 + u"\U0001F3AE") << cut;
+  }
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }

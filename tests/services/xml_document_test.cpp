@@ -313,6 +313,27 @@ TEST(XmlDocument, AddElementAndSetAttributeComposeText) {
   EXPECT_EQ(reread.GetResult(), u"");
 }
 
+TEST(XmlDocument, AttributesReadAgainAfterEveryChange) {
+  XmlDocument doc(kXmlIgnoreCase);
+  ASSERT_TRUE(doc.SetText(u"<r><e a='1' b='2' a='3'/><e a='4'/></r>"));
+  ASSERT_TRUE(doc.FindElement(u"r"));
+  ASSERT_TRUE(doc.EnterElement());
+  ASSERT_TRUE(doc.FindElement(u"e"));
+  EXPECT_EQ(doc.GetAttribute(u"A"), u"1") << "the first of a repeated name";
+  EXPECT_EQ(doc.GetAttribute(u"b"), u"2");
+  EXPECT_EQ(doc.GetAttribute(u"c"), u"");
+  EXPECT_TRUE(doc.SetAttribute(u"b", u"x&y"));
+  EXPECT_EQ(doc.GetAttribute(u"b"), u"x&y") << "after an edit of the same element";
+  ASSERT_TRUE(doc.FindElement(u"e"));
+  EXPECT_EQ(doc.GetAttribute(u"a"), u"4") << "the next element's own";
+  // New text with the same element at the same record.
+  ASSERT_TRUE(doc.SetText(u"<r><e a='5'/></r>"));
+  ASSERT_TRUE(doc.FindElement(u"r"));
+  ASSERT_TRUE(doc.EnterElement());
+  ASSERT_TRUE(doc.FindElement(u"e"));
+  EXPECT_EQ(doc.GetAttribute(u"a"), u"5");
+}
+
 TEST(XmlDocument, ManyElementsSpanTableSegments) {
   std::u16string text = u"<r>";
   for (int i = 0; i < 70000; ++i) text += u"<e/>";
