@@ -1,12 +1,13 @@
 // Skinned-window painting: a maximised window shaped like the game window
 // (caption panel, ten buttons, title label, client container) repainted
-// whole, and one resize step (window region, component layout, repaint).
+// whole on a 1920 x 1080 and a 3840 x 2160 screen, and one resize step (window region, component layout, repaint).
 // The floor of the repaint is plain cairo on image surfaces of the window's
 // size and format: one fill of an off-screen image and one copy of it to
 // the window's ("x_cairo_fill_copy", median of interleaved pairs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/cairo_floor.h"
 #include "bench/pairwise.h"
@@ -17,8 +18,10 @@
 namespace {
 
 struct BenchWindow {
-  BenchWindow() {
-    auto backend = std::make_unique<HeadlessBackend>();
+  explicit BenchWindow(SIZE screenSize = SIZE{1920, 1080}) {
+    HeadlessBackend::Settings settings;
+    settings.screen = screenSize;
+    auto backend = std::make_unique<HeadlessBackend>(settings);
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
     wnd.GetWndBase().LoadFrame(frame_test::FixtureFrame("game_like_window.xml"), nullptr);
@@ -31,13 +34,15 @@ struct BenchWindow {
 };
 
 void BM_FullRepaintMaximised(benchmark::State& state) {
-  BenchWindow window;
+  const SIZE screen{static_cast<LONG>(state.range(0)), static_cast<LONG>(state.range(1))};
+  BenchWindow window(screen);
   const HWND hwnd = window.wnd.GetSafeHwnd();
   ShowWindow(hwnd, SW_MAXIMIZE);
   window.screen->ProcessPending();
   RECT client;
   GetClientRect(hwnd, &client);
-  if (client.right != 1920 || client.bottom != 1040) state.SkipWithError("not maximised");
+  // The work area leaves the task bar.
+  if (client.right != screen.cx || client.bottom != screen.cy - 40) state.SkipWithError("not maximised");
   for (auto _ : state) {
     InvalidateRect(hwnd, nullptr, FALSE);
     window.screen->ProcessPending();
@@ -49,9 +54,9 @@ void BM_FullRepaintMaximised(benchmark::State& state) {
         window.screen->ProcessPending();
       },
       [&] { floor.FillAndCopy(); }, 21);
-  state.SetLabel("1920 x 1040");
+  state.SetLabel(std::to_string(client.right) + " x " + std::to_string(client.bottom));
 }
-BENCHMARK(BM_FullRepaintMaximised)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintMaximised)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void BM_ResizeStep(benchmark::State& state) {
   BenchWindow window;
