@@ -286,6 +286,13 @@ struct GtkBackendSignals {
     return TRUE;  // the program decides whether the window goes
   }
 
+  // A window manager places a window as it maps it; our order among our
+  // own windows is put back over that placement.
+  static gboolean Mapped(GtkWidget*, GdkEvent*, TopLevel* top) {
+    top->backend->ApplyStacking();
+    return FALSE;
+  }
+
   static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
     // Only a window manager iconifies windows. Without one GDK still calls
     // a window iconified when the unmap of a quick hide arrives after it
@@ -441,6 +448,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   g_signal_connect(window, "key-release-event", G_CALLBACK(GtkBackendSignals::Key), self);
   g_signal_connect(window, "delete-event", G_CALLBACK(GtkBackendSignals::Delete), self);
   g_signal_connect(window, "window-state-event", G_CALLBACK(GtkBackendSignals::WindowState), self);
+  g_signal_connect(window, "map-event", G_CALLBACK(GtkBackendSignals::Mapped), self);
   g_signal_connect(window, "set-focus", G_CALLBACK(GtkBackendSignals::FocusWidgetChanged), self);
 
   windows_[hwnd] = std::move(top);
@@ -564,7 +572,6 @@ void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
 
 void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
   stack_ = topToBottom;
-  GdkWindow* above = nullptr;
   for (HWND hwnd : topToBottom) {
     TopLevel* top = Find(hwnd);
     if (!top) continue;
@@ -575,10 +582,24 @@ void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
       top->info.topmost = topmost;
       gtk_window_set_keep_above(GTK_WINDOW(top->window), topmost);
     }
-    if (!gtk_widget_get_mapped(top->window)) continue;
+  }
+  ApplyStacking();
+}
+
+// Our windows in the core's order, each put just above the one below it,
+// from the bottom up. The lowest stays where it is: a window manager may
+// have placed it under another program's windows (a client started while
+// the player plays in another), and the windows it owns then go down with
+// it instead of floating over the other program; raising is for
+// activation, which the window manager decides.
+void GtkBackend::ApplyStacking() {
+  GdkWindow* below = nullptr;
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    TopLevel* top = Find(*it);
+    if (!top || !gtk_widget_get_mapped(top->window)) continue;
     GdkWindow* window = gtk_widget_get_window(top->window);
-    if (above) gdk_window_restack(window, above, FALSE);
-    above = window;
+    if (below) gdk_window_restack(window, below, TRUE);
+    below = window;
   }
 }
 

@@ -67,6 +67,7 @@ class GtkBackend : public WindowBackend {
   void ApplyCursor(TopLevel& top);
   void ApplyShape(TopLevel& top);
   void RestackHosted(TopLevel& top);
+  void ApplyStacking();
   void NoteDelivered() { delivered_ = true; }
   friend struct GtkBackendSignals;
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the installed tree:
 # the executable, its run-time files and web-process extension where it
-# looks for them, the menu
-# entry, the metainfo and the icons, each valid for the desktop's tools.
+# looks for them, the menu entry, the metainfo and the icons, each valid for
+# the desktop's tools.
 #   check_install.sh <build folder> <application id> <program name>
 set -euo pipefail
 build=$1 id=$2 program=$3

@@ -86,7 +86,8 @@ class ClientE2ETest : public ::testing::Test {
     port_ = demo.port;
     hosts_ = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
     log_ = dir_ + "/client.log";
-    std::vector<std::string> environment{"QVE_LOG=" + log_, demo.ClientEnvironment()};
+    demoEnvironment_ = demo.ClientEnvironment();
+    std::vector<std::string> environment{"QVE_LOG=" + log_, demoEnvironment_};
     for (const std::string& extra : ExtraClientEnvironment()) environment.push_back(extra);
     client_ = ChildProcess::Start(QVE_CLIENT, {}, environment);
     ASSERT_TRUE(client_);
@@ -237,6 +238,7 @@ class ClientE2ETest : public ::testing::Test {
   SIZE screen_{};
   std::string dir_;
   std::string log_;
+  std::string demoEnvironment_;  // what points a client at this test's demo platform
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   std::unique_ptr<ChildProcess> demo_;
   std::unique_ptr<ChildProcess> client_;
@@ -365,6 +367,41 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   EXPECT_TRUE(Gone("QQ 登录", 10s));
   std::this_thread::sleep_for(500ms);
   Shot("client_7_social_game");
+}
+
+// Players run two accounts at once: a second client beside the first, each
+// with its own browser store, each login view directly above its own
+// launcher, and closing one leaves the other running.
+TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
+  const XWindowId first = WaitForLauncherWithLoginPage();
+  ASSERT_NE(first, 0u);
+  SetEnv("XDG_DATA_HOME", dir_ + "/data2");
+  SetEnv("XDG_CACHE_HOME", dir_ + "/cache2");
+  std::unique_ptr<ChildProcess> second = ChildProcess::Start(
+      QVE_CLIENT, {}, {"QVE_LOG=" + dir_ + "/client2.log", demoEnvironment_});
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(x_->WaitFor([&] { return x_->FindByTitle(kTitle).size() == 2; }, 20s)) << "no second launcher";
+
+  XWindowId secondLauncher = 0;
+  for (XWindowId launcher : x_->FindByTitle(kTitle)) {
+    std::vector<unsigned long> pid = x_->NumberListProperty(launcher, "_NET_WM_PID");
+    if (!pid.empty() && static_cast<pid_t>(pid[0]) == second->Pid()) secondLauncher = launcher;
+  }
+  ASSERT_NE(secondLauncher, 0u);
+  ASSERT_NE(secondLauncher, first);
+  // Bottom to top: each launcher's login view is the window right above it.
+  const auto viewRightAbove = [&](XWindowId launcher) {
+    std::vector<XWindowId> stack = x_->StackingOrder();
+    auto at = std::find(stack.begin(), stack.end(), launcher);
+    return at != stack.end() && at + 1 != stack.end() && x_->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
+  };
+  EXPECT_TRUE(x_->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 10s));
+  Shot("client_two_clients");
+
+  ClickAt(Geometry(secondLauncher), kLauncherClose);
+  EXPECT_EQ(second->WaitForExit(15s), std::optional<int>(0)) << "the second client ends on its own";
+  EXPECT_TRUE(client_->Running());
+  EXPECT_EQ(x_->FindByTitle(kTitle), std::vector<XWindowId>{first});
 }
 
 // A desktop scaled by two: the launcher keeps its logical size, so it takes
