@@ -1,17 +1,21 @@
 // One client's browser, as the stored-data tests start it twice at once:
 // it loads the page named on its command line into the program's browser
-// host until the page's title says "done", then closes like the client.
-// Exit status 0 when the page got there.
+// host until the page's title says "done" (or "missing ...", which it
+// prints), then closes like the client. Exit status 0 for "done".
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "tests/browser/browser_test_support.h"
+
+// Last: X11's headers define names such as Bool.
+#include <gdk/gdkx.h>
 
 TestApplication& TheTestApplication() {
   static TestApplication application;
@@ -30,11 +34,11 @@ void Pump() {
   }
 }
 
-bool TitleIsDone(CQVEHtmlHostWnd& host) {
+std::string Title(CQVEHtmlHostWnd& host) {
   HWND inner = GetWindow(host.GetControlWindow(), GW_CHILD);
   auto* view = WEBKIT_WEB_VIEW(GetWindowNativeWidget(inner));
   const char* title = view ? webkit_web_view_get_title(view) : nullptr;
-  return title && std::strcmp(title, "done") == 0;
+  return title ? title : "";
 }
 
 }  // namespace
@@ -43,6 +47,9 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return 3;
+  // Two writers share the display: a request that meets a window of the
+  // other one just as it goes must not end this one.
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
   InstallWindowBackend(std::make_unique<GtkBackend>());
   SetBrowserEngineFactory(CreateWebKitEngine);
   TheTestApplication();
@@ -58,13 +65,14 @@ int main(int argc, char** argv) {
   // Wakes the loop below now and then, so that its deadline holds.
   g_timeout_add(50, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool done = false;
-  while (!done && std::chrono::steady_clock::now() < end) {
+  std::string title;
+  while (title != "done" && title.rfind("missing", 0) != 0 && std::chrono::steady_clock::now() < end) {
     g_main_context_iteration(nullptr, TRUE);
     Pump();
-    done = TitleIsDone(host);
+    title = Title(host);
   }
   owner.DestroyWindow();
   Pump();
-  return done ? 0 : 1;
+  if (title != "done") std::fprintf(stderr, "store writer: the page ended with \"%s\"\n", title.c_str());
+  return title == "done" ? 0 : 1;
 }
