@@ -22,6 +22,8 @@ bool CQVEComponent::AttachesFromFrame(const CQVEComponent*) const { return true;
 
 bool CQVEComponent::AdoptFromFrame(CQVEComponent*) { return false; }
 
+bool CQVEComponent::KeepsFrameChild(const CQVEComponent*) const { return false; }
+
 bool CQVEComponent::ReadFrameSubDescription(XmlDocument&, std::u16string_view, CQVESkin*,
                                             const SkinImageList*, const SkinImageList*) {
   return false;

@@ -186,6 +186,10 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // Whether the new component may join `parent` (null: the window itself)
   // as an ordinary child; the reader deletes one that may not.
   virtual bool AttachesFromFrame(const CQVEComponent* parent) const;
+  // Whether this component keeps `child` (and owns it from then on) when
+  // the reader adds it as an ordinary child: only components that hold
+  // children do; the reader deletes one that no parent keeps.
+  virtual bool KeepsFrameChild(const CQVEComponent* child) const;
   // Offered a new component that does not attach as an ordinary child: true
   // when this component takes it (and owns it from then on) in a role of its
   // own, such as a toolbar's button template.

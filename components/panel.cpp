@@ -84,6 +84,8 @@ void CQVEPanel::AddChild(CQVEComponent* child, BOOL registerChild) {
   CQVEComponent::AddChild(child, registerChild);
 }
 
+bool CQVEPanel::KeepsFrameChild(const CQVEComponent*) const { return true; }
+
 void CQVEPanel::RemoveChild(CQVEComponent* child) {
   if (!child) return;
   Erase(m_children, child);

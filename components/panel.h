@@ -19,6 +19,7 @@ class CQVEPanel : public CQVEComponent {
   void SetForeImage(CQVEFrameImage* image) override;
   int GetChildCount() const override;
   void AddChild(CQVEComponent* child, BOOL registerChild) override;
+  bool KeepsFrameChild(const CQVEComponent* child) const override;
   void RemoveChild(CQVEComponent* child) override;
   void OnChildDockChanged(DWORD newDock, CQVEComponent* child) override;
   CQVEComponent* FindChild(int id) const override;

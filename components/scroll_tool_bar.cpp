@@ -122,6 +122,8 @@ void CQVEScrollToolBar::AddChild(CQVEComponent* child, BOOL registerChild) {
   child->SetOwner(this);
 }
 
+bool CQVEScrollToolBar::KeepsFrameChild(const CQVEComponent*) const { return true; }
+
 void CQVEScrollToolBar::RemoveChild(CQVEComponent* child) {
   if (!child) return;
   m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());

@@ -45,6 +45,7 @@ class CQVEScrollToolBar : public CQVEComponent {
 
   int GetChildCount() const override;
   void AddChild(CQVEComponent* child, BOOL registerChild) override;
+  bool KeepsFrameChild(const CQVEComponent* child) const override;
   void RemoveChild(CQVEComponent* child) override;
   void GetChildOffset(POINT* offset, const CQVEComponent* child) const override;
   void LayoutContent(const RECT& rect, int ox, int oy, int bw, int bh) override;

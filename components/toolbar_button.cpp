@@ -60,6 +60,10 @@ void CQVEToolbarButton::AddChild(CQVEComponent* child, BOOL registerChild) {
   CQVEButton::AddChild(child, registerChild);
 }
 
+bool CQVEToolbarButton::KeepsFrameChild(const CQVEComponent* child) const {
+  return m_closable && child && child->IsKindOf(RUNTIME_CLASS(CQVEButton));
+}
+
 void CQVEToolbarButton::RemoveChild(CQVEComponent* child) {
   if (child && child == m_closeButton) m_closeButton = nullptr;
   CQVEButton::RemoveChild(child);

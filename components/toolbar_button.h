@@ -16,6 +16,8 @@ class CQVEToolbarButton : public CQVEButton {
 
   int GetChildCount() const override;
   void AddChild(CQVEComponent* child, BOOL registerChild) override;
+  // A closable button keeps a button as its close button, nothing else.
+  bool KeepsFrameChild(const CQVEComponent* child) const override;
   void RemoveChild(CQVEComponent* child) override;
   void LayoutContent(const RECT& rect, int ox, int oy, int bw, int bh) override;
   CQVEComponent* HitTest(POINT point, BOOL ignoreEnabled, BOOL ignoreVisible) override;

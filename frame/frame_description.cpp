@@ -264,8 +264,12 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   } else if (parent || base) {
     ApplySettings(*component, s, element);
     if (parent) {
-      attached = component.release();
-      parent->AddChild(attached, FALSE);
+      // A component that holds no children (a button inside a button)
+      // would leave this one unowned: it and its descriptions are skipped.
+      if (parent->KeepsFrameChild(component.get())) {
+        attached = component.release();
+        parent->AddChild(attached, FALSE);
+      }
     } else if (s.id == kIdCaptionPanel) {
       if (!base->m_topBar) base->SetTopBar(attached = component.release());
     } else if (s.id == kIdStatusBar) {

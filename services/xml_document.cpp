@@ -711,7 +711,16 @@ void XmlDocument::LevelBounds(std::uint32_t parent, std::uint32_t* begin, std::u
   }
   const ElementRecord& p = Record(parent);
   *begin = p.start + p.StartTagLength();
-  *end = std::max(*begin, p.start + p.totalLength - p.EndTagLength());
+  *end = std::max(*begin, EndTagStart(p));
+}
+
+std::uint32_t XmlDocument::EndTagStart(const ElementRecord& r) const {
+  std::uint32_t end = r.start + r.totalLength;
+  if (r.EndTagLength() < kMaxEndTag) return end - r.EndTagLength();
+  // An end tag holds no '<' past its first.
+  std::uint32_t pos = end - kMaxEndTag;
+  while (pos > r.start && m_text[pos] != u'<') --pos;
+  return pos;
 }
 
 bool XmlDocument::FindNextNode() {
@@ -921,8 +930,7 @@ bool XmlDocument::AddElement(const char16_t* name, std::u16string_view value, un
     pos = static_cast<std::uint32_t>(m_text.size());
     ReplaceText(pos, 0, element);
   } else if (Record(parent).EndTagLength() != 0) {
-    const ElementRecord& p = Record(parent);
-    pos = p.start + p.totalLength - p.EndTagLength();
+    pos = EndTagStart(Record(parent));
     ReplaceText(pos, 0, element);
   } else {
     // The parent had no end tag (it was empty): drop its '/' and give it one.

@@ -124,6 +124,10 @@ class XmlDocument {
   std::uint32_t AttributesStart(std::uint32_t tagStart, std::uint32_t limit) const;
   bool FindAttributeIn(std::uint32_t from, std::uint32_t limit, const char16_t* name,
                        Attribute* found, std::uint32_t* lastEnd) const;
+  // Where the end tag of an element begins (its end when it has none). The
+  // record keeps at most 1,023 characters of the tag's length, so a longer
+  // one is measured.
+  std::uint32_t EndTagStart(const ElementRecord& r) const;
   void LevelBounds(std::uint32_t parent, std::uint32_t* begin, std::uint32_t* end) const;
   void ReplaceText(std::uint32_t pos, std::uint32_t removed, std::u16string_view inserted);
 

@@ -525,6 +525,39 @@ TEST_F(FrameTest, AToolbarButtonJoinsNoOrdinaryParent) {
   EXPECT_EQ(Find(4), nullptr) << "nor does anything described inside it";
 }
 
+// A component that counts the live objects of its class.
+class CountedPart : public CQVEButton {
+  DECLARE_DYNCREATE(CountedPart)
+ public:
+  CountedPart() { ++live; }
+  ~CountedPart() override { --live; }
+  static int live;
+};
+int CountedPart::live = 0;
+IMPLEMENT_DYNCREATE(CountedPart, CQVEButton)
+
+// Only components that hold children keep one read inside them; inside a
+// button or a label it would belong to nobody.
+TEST_F(FrameTest, AComponentInsideOneThatHoldsNoChildrenIsSkipped) {
+  struct Case {
+    const char* window;
+    int kept;
+  };
+  const Case cases[] = {
+      {"<Button class=\"CQVEButton\" id=\"1\"><Part class=\"CountedPart\" id=\"2\"/></Button>", 0},
+      {"<Label class=\"CQVELabel\" id=\"1\"><Part class=\"CountedPart\" id=\"2\">"
+       "<Part class=\"CountedPart\" id=\"3\"/></Part></Label>", 0},
+      {"<Panel class=\"CQVEPanel\" id=\"1\"><Part class=\"CountedPart\" id=\"2\"/></Panel>", 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Load(c.window)) << c.window;
+    EXPECT_EQ(CountedPart::live, c.kept) << c.window;
+    EXPECT_EQ(Find(2) != nullptr, c.kept == 1) << c.window;
+    base.DestroyComponents();
+    EXPECT_EQ(CountedPart::live, 0) << c.window;
+  }
+}
+
 // A component class known only to this file: the reader creates it by its
 // name and it reads its own attribute after its base class's.
 class SampleDial : public CQVEButton {

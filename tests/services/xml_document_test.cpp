@@ -334,6 +334,26 @@ TEST(XmlDocument, AttributesReadAgainAfterEveryChange) {
   EXPECT_EQ(doc.GetAttribute(u"a"), u"5");
 }
 
+// The record holds at most 1,023 characters of an end tag's length; longer
+// ones (white space before the '>') still bound the element's content.
+TEST(XmlDocument, LongEndTagsBoundTheContent) {
+  for (size_t spaces : {1018u, 1019u, 1020u, 3000u}) {
+    const std::u16string endTag = u"</a" + std::u16string(spaces, u' ') + u">";
+    XmlDocument doc(0);
+    ASSERT_TRUE(doc.SetText(u"<a>" + endTag)) << spaces;
+    ASSERT_TRUE(doc.FindElement(u"a"));
+    ASSERT_TRUE(doc.EnterElement());
+    EXPECT_FALSE(doc.FindNextNode()) << spaces;
+    EXPECT_TRUE(doc.AddElement(u"added", u"v", kXmlAddNoLineBreaks));
+    EXPECT_EQ(doc.GetText(), u"<a><added>v</added>" + endTag) << spaces;
+    // What follows the child is nothing but the end tag again.
+    EXPECT_TRUE(doc.AddElement(u"next", u"", kXmlAddNoLineBreaks));
+    EXPECT_EQ(doc.GetText(), u"<a><added>v</added><next/>" + endTag) << spaces;
+    XmlDocument reread(0);
+    EXPECT_TRUE(reread.SetText(doc.GetText())) << spaces;
+  }
+}
+
 TEST(XmlDocument, ManyElementsSpanTableSegments) {
   std::u16string text = u"<r>";
   for (int i = 0; i < 70000; ++i) text += u"<e/>";
