@@ -6,10 +6,15 @@
 #   check_install.sh <build folder> <application id> <program name>
 set -euo pipefail
 build=$1 id=$2 program=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The validators keep caches under the home folder, which other test runs on
+# the machine share: this run's are its own.
+export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
+prefix=$work/tree
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/$program" ] || fail "no executable bin/$program"
