@@ -216,7 +216,7 @@ struct GtkBackendSignals {
     if (event->type == GDK_ENTER_NOTIFY) {
       top->backend->NoteDelivered();
       BackendEvents::MouseMove(RootPoint(event->x_root, event->y_root));
-    } else if (!AnyButtonHeld(event->state) && !top->backend->capture_) {
+    } else if (!AnyButtonHeld(event->state) && !top->backend->m_capture) {
       top->backend->NoteDelivered();
       BackendEvents::PointerLeft();
     }
@@ -257,16 +257,16 @@ struct GtkBackendSignals {
                        (event->xcookie.evtype == XI_FocusIn || event->xcookie.evtype == XI_FocusOut));
     if (focusEvent) {
       auto* backend = static_cast<GtkBackend*>(data);
-      if (!backend->focusCheck_) backend->focusCheck_ = g_idle_add_full(G_PRIORITY_HIGH, CheckFocus, backend, nullptr);
+      if (!backend->m_focusCheck) backend->m_focusCheck = g_idle_add_full(G_PRIORITY_HIGH, CheckFocus, backend, nullptr);
     }
     return GDK_FILTER_CONTINUE;
   }
 
   static gboolean CheckFocus(gpointer data) {
     auto* backend = static_cast<GtkBackend*>(data);
-    backend->focusCheck_ = 0;
+    backend->m_focusCheck = 0;
     HWND focused = nullptr;
-    for (auto& entry : backend->windows_) {
+    for (auto& entry : backend->m_windows) {
       if (HoldsXFocus(entry.second->window)) focused = entry.first;
     }
     HWND active = GetActiveWindow();
@@ -319,8 +319,8 @@ struct GtkBackendSignals {
   // as a click does for any window, also when GTK already counts the widget
   // as its window's focus widget and so reports no focus change.
   static gboolean HostedPress(GtkWidget* widget, GdkEventButton*, GtkBackend* backend) {
-    auto it = backend->children_.find(widget);
-    if (it == backend->children_.end()) return FALSE;
+    auto it = backend->m_children.find(widget);
+    if (it == backend->m_children.end()) return FALSE;
     backend->ActivateNative(it->second->topLevel);
     HWND coreFocus = GetFocus();
     if (coreFocus && GetWindowNativeWidget(coreFocus) == widget) return FALSE;
@@ -339,21 +339,21 @@ GtkBackend::GtkBackend() { gdk_window_add_filter(nullptr, GtkBackendSignals::XEv
 
 GtkBackend::~GtkBackend() {
   gdk_window_remove_filter(nullptr, GtkBackendSignals::XEvents, this);
-  if (focusCheck_) g_source_remove(focusCheck_);
-  if (capture_) gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
-  while (!children_.empty()) ReleaseNativeChild(children_.begin()->first);
-  while (!windows_.empty()) DestroyNativeWindow(windows_.begin()->first);
-  for (auto& entry : cursors_) g_object_unref(entry.second);
+  if (m_focusCheck) g_source_remove(m_focusCheck);
+  if (m_capture) gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+  while (!m_children.empty()) ReleaseNativeChild(m_children.begin()->first);
+  while (!m_windows.empty()) DestroyNativeWindow(m_windows.begin()->first);
+  for (auto& entry : m_cursors) g_object_unref(entry.second);
 }
 
 GtkBackend::TopLevel* GtkBackend::Find(HWND hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : it->second.get();
 }
 
 void* GtkBackend::HostedAncestor(GtkWidget* widget) {
   for (GtkWidget* w = widget; w; w = gtk_widget_get_parent(w)) {
-    if (children_.count(w)) return w;
+    if (m_children.count(w)) return w;
   }
   return nullptr;
 }
@@ -378,16 +378,16 @@ bool GtkBackend::ComposesAlpha() {
 DWORD GtkBackend::GetTickCount() { return static_cast<DWORD>(g_get_monotonic_time() / 1000); }
 
 void GtkBackend::WaitForEvents(int timeoutMs) {
-  delivered_ = false;
+  m_delivered = false;
   bool timedOut = false;
   guint timer = 0;
   if (timeoutMs >= 0) timer = g_timeout_add(static_cast<guint>(timeoutMs), GtkBackendSignals::Timeout, &timedOut);
-  while (!delivered_ && !timedOut && !woken_.exchange(false)) g_main_context_iteration(nullptr, TRUE);
+  while (!m_delivered && !timedOut && !m_woken.exchange(false)) g_main_context_iteration(nullptr, TRUE);
   if (timer && !timedOut) g_source_remove(timer);
 }
 
 void GtkBackend::Wake() {
-  woken_ = true;
+  m_woken = true;
   g_main_context_wakeup(nullptr);
 }
 
@@ -451,7 +451,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   g_signal_connect(window, "map-event", G_CALLBACK(GtkBackendSignals::Mapped), self);
   g_signal_connect(window, "set-focus", G_CALLBACK(GtkBackendSignals::FocusWidgetChanged), self);
 
-  windows_[hwnd] = std::move(top);
+  m_windows[hwnd] = std::move(top);
   SetNativeGeometry(hwnd, info.rect);
   gtk_widget_realize(window);
   // Realizing a widget inside the window unsets the window's input shape
@@ -465,16 +465,16 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
 void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
-  if (capture_ == hwnd) SetNativeCapture(nullptr);
+  if (m_capture == hwnd) SetNativeCapture(nullptr);
   // Hosted widgets belong to whoever placed them; destroying the window
   // would destroy them with it.
-  for (auto& entry : children_) {
+  for (auto& entry : m_children) {
     HostedChild& child = *entry.second;
     if (child.topLevel != hwnd) continue;
     gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
     child.topLevel = nullptr;
   }
-  for (auto& entry : windows_) {
+  for (auto& entry : m_windows) {
     GtkWindow* other = GTK_WINDOW(entry.second->window);
     if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
   }
@@ -482,7 +482,7 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
   if (top->surface) cairo_surface_destroy(top->surface);
-  windows_.erase(hwnd);
+  m_windows.erase(hwnd);
 }
 
 void GtkBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
@@ -571,7 +571,7 @@ void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
 }
 
 void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
-  stack_ = topToBottom;
+  m_stack = topToBottom;
   for (HWND hwnd : topToBottom) {
     TopLevel* top = Find(hwnd);
     if (!top) continue;
@@ -594,7 +594,7 @@ void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
 // activation, which the window manager decides.
 void GtkBackend::ApplyStacking() {
   GdkWindow* below = nullptr;
-  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
     TopLevel* top = Find(*it);
     if (!top || !gtk_widget_get_mapped(top->window)) continue;
     GdkWindow* window = gtk_widget_get_window(top->window);
@@ -692,14 +692,14 @@ void GtkBackend::ActivateNative(HWND hwnd) {
   gtk_window_present_with_time(GTK_WINDOW(top->window), gdk_x11_get_server_time(gdkWindow));
   // Presenting raises the window over everything; windows the core keeps
   // above it (topmost ones) go back on top.
-  RestackNative(stack_);
+  RestackNative(m_stack);
 }
 
 void GtkBackend::SetNativeCapture(HWND hwnd) {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   TopLevel* top = hwnd ? Find(hwnd) : nullptr;
-  if (capture_) gdk_seat_ungrab(seat);
-  capture_ = nullptr;
+  if (m_capture) gdk_seat_ungrab(seat);
+  m_capture = nullptr;
   if (!top || !gtk_widget_get_mapped(top->window)) return;
   // Owner events: the pointer keeps reaching our other windows normally;
   // every event carries screen coordinates, so the core routes it to the
@@ -711,32 +711,32 @@ void GtkBackend::SetNativeCapture(HWND hwnd) {
       gdk_seat_grab(seat, gtk_widget_get_window(top->window),
                     menu ? GDK_SEAT_CAPABILITY_ALL : GDK_SEAT_CAPABILITY_ALL_POINTING, menu ? FALSE : TRUE,
                     nullptr, nullptr, nullptr, nullptr);
-  if (status == GDK_GRAB_SUCCESS) capture_ = hwnd;
+  if (status == GDK_GRAB_SUCCESS) m_capture = hwnd;
 }
 
 GdkCursor* GtkBackend::Cursor(int cursorId) {
-  auto it = cursors_.find(cursorId);
-  if (it != cursors_.end()) return it->second;
+  auto it = m_cursors.find(cursorId);
+  if (it != m_cursors.end()) return it->second;
   GdkCursor* cursor = gdk_cursor_new_from_name(gdk_display_get_default(), CursorName(cursorId));
   if (!cursor) cursor = gdk_cursor_new_for_display(gdk_display_get_default(), GDK_LEFT_PTR);
-  cursors_[cursorId] = cursor;
+  m_cursors[cursorId] = cursor;
   return cursor;
 }
 
 void GtkBackend::ApplyCursor(TopLevel& top) {
-  if (GdkWindow* window = gtk_widget_get_window(top.window)) gdk_window_set_cursor(window, Cursor(cursorId_));
+  if (GdkWindow* window = gtk_widget_get_window(top.window)) gdk_window_set_cursor(window, Cursor(m_cursorId));
 }
 
 void GtkBackend::SetNativeCursor(int cursorId) {
-  if (cursorId == cursorId_) return;
-  cursorId_ = cursorId;
-  for (auto& entry : windows_) ApplyCursor(*entry.second);
+  if (cursorId == m_cursorId) return;
+  m_cursorId = cursorId;
+  for (auto& entry : m_windows) ApplyCursor(*entry.second);
 }
 
 void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) {
   TopLevel* top = Find(topLevel);
   if (!widget || !top) return;
-  auto& slot = children_[widget];
+  auto& slot = m_children[widget];
   GtkWidget* gtkWidget = GTK_WIDGET(widget);
   if (!slot) {
     slot = std::make_unique<HostedChild>();
@@ -771,8 +771,8 @@ void GtkBackend::RestackHosted(TopLevel& top) {
   std::function<void(HWND)> visit = [&](HWND parent) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
       visit(child);
-      auto it = children_.find(GetWindowNativeWidget(child));
-      if (it != children_.end() && it->second->topLevel == top.hwnd) bottomToTop.push_back(it->second->widget);
+      auto it = m_children.find(GetWindowNativeWidget(child));
+      if (it != m_children.end() && it->second->topLevel == top.hwnd) bottomToTop.push_back(it->second->widget);
     }
   };
   visit(top.hwnd);
@@ -782,20 +782,20 @@ void GtkBackend::RestackHosted(TopLevel& top) {
 }
 
 void GtkBackend::ReleaseNativeChild(void* widget) {
-  auto it = children_.find(widget);
-  if (it == children_.end()) return;
+  auto it = m_children.find(widget);
+  if (it == m_children.end()) return;
   HostedChild& child = *it->second;
   if (TopLevel* top = child.topLevel ? Find(child.topLevel) : nullptr) {
     gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
   }
   g_signal_handlers_disconnect_by_data(child.widget, this);
   g_object_unref(child.widget);
-  children_.erase(it);
+  m_children.erase(it);
 }
 
 void GtkBackend::FocusNativeChild(void* widget) {
-  auto it = children_.find(widget);
-  if (it == children_.end()) return;
+  auto it = m_children.find(widget);
+  if (it == m_children.end()) return;
   gtk_widget_grab_focus(it->second->widget);
 }
 

@@ -68,16 +68,16 @@ class GtkBackend : public WindowBackend {
   void ApplyShape(TopLevel& top);
   void RestackHosted(TopLevel& top);
   void ApplyStacking();
-  void NoteDelivered() { delivered_ = true; }
+  void NoteDelivered() { m_delivered = true; }
   friend struct GtkBackendSignals;
 
-  std::map<HWND, std::unique_ptr<TopLevel>> windows_;
-  std::map<void*, std::unique_ptr<HostedChild>> children_;
-  std::atomic<bool> woken_{false};
-  bool delivered_ = false;
-  std::map<int, GdkCursor*> cursors_;
-  std::vector<HWND> stack_;  // the core's last z-order of visible top-levels
-  int cursorId_ = 32512;
-  HWND capture_ = nullptr;
-  unsigned focusCheck_ = 0;  // idle source that compares the X focus with the core's
+  std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
+  std::map<void*, std::unique_ptr<HostedChild>> m_children;
+  std::atomic<bool> m_woken{false};
+  bool m_delivered = false;
+  std::map<int, GdkCursor*> m_cursors;
+  std::vector<HWND> m_stack;  // the core's last z-order of visible top-levels
+  int m_cursorId = 32512;
+  HWND m_capture = nullptr;
+  unsigned m_focusCheck = 0;  // idle source that compares the X focus with the core's
 };

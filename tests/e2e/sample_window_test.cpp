@@ -37,48 +37,48 @@ class SampleWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVE_REQUIRE_TEST_DISPLAY();
-    x_ = XSession::Open();
-    ASSERT_TRUE(x_) << "cannot open " << *TestDisplayName();
-    x_->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
-    app_ = ChildProcess::Start(QVE_GTK_SAMPLE, {}, {"GDK_BACKEND=x11"});
-    ASSERT_TRUE(app_);
-    ASSERT_TRUE(app_->WaitForLine("ready", 10s));
-    auto window = x_->WaitForTitle("QVE Sample", 10s);
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x) << "cannot open " << *TestDisplayName();
+    m_x->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
+    m_app = ChildProcess::Start(QVE_GTK_SAMPLE, {}, {"GDK_BACKEND=x11"});
+    ASSERT_TRUE(m_app);
+    ASSERT_TRUE(m_app->WaitForLine("ready", 10s));
+    auto window = m_x->WaitForTitle("QVE Sample", 10s);
     ASSERT_TRUE(window);
-    window_ = *window;
+    m_window = *window;
     // Shown once the caption's pixels have arrived.
-    ASSERT_TRUE(x_->WaitFor(
+    ASSERT_TRUE(m_x->WaitFor(
         [&] {
-          PixelImage image = x_->CaptureWindow(window_);
+          PixelImage image = m_x->CaptureWindow(m_window);
           return !image.Empty() && image.width == 480 && Near(Rgb(image.At(440, 30)), kCaption, 2);
         },
         5s));
   }
 
-  RECT Geometry() { return x_->Geometry(window_).value_or(RECT{}); }
+  RECT Geometry() { return m_x->Geometry(m_window).value_or(RECT{}); }
 
   bool WaitForPixel(int x, int y, std::uint32_t rgb) {
-    return x_->WaitFor([&] { return Near(Rgb(x_->CaptureWindow(window_).At(x, y)), rgb); }, 3s);
+    return m_x->WaitFor([&] { return Near(Rgb(m_x->CaptureWindow(m_window).At(x, y)), rgb); }, 3s);
   }
 
   void ClickAt(const RECT& geometry, int x, int y) {
     ASSERT_TRUE(RunXdotool({"mousemove", Num(geometry.left + x), Num(geometry.top + y), "click", "1"}));
   }
 
-  std::unique_ptr<XSession> x_;
-  std::unique_ptr<ChildProcess> app_;
-  XWindowId window_ = 0;
+  std::unique_ptr<XSession> m_x;
+  std::unique_ptr<ChildProcess> m_app;
+  XWindowId m_window = 0;
 };
 
 TEST_F(SampleWindowTest, ShowsOurPixelsInAnRgbaWindowCentredInTheWorkArea) {
-  EXPECT_EQ(x_->Depth(window_), 32);
+  EXPECT_EQ(m_x->Depth(m_window), 32);
   RECT g = Geometry();
   EXPECT_EQ(g.right - g.left, 480);
   EXPECT_EQ(g.bottom - g.top, 320);
   EXPECT_EQ(g.left, (1920 - 480) / 2);
   EXPECT_EQ(g.top, (1080 - 320) / 2);
 
-  PixelImage image = x_->CaptureWindow(window_);
+  PixelImage image = m_x->CaptureWindow(m_window);
   ASSERT_EQ(image.height, 320);
   EXPECT_EQ(image.At(440, 30) >> 24, 0xFFu) << "painted pixels are opaque";
   // The body's gradient runs from (40, 110, 200) under the caption to
@@ -106,7 +106,7 @@ TEST_F(SampleWindowTest, RoundedRegionCutsTheCornersForOutputAndInput) {
     }
     return false;
   };
-  for (const auto& shape : {x_->BoundingShape(window_), x_->InputShape(window_)}) {
+  for (const auto& shape : {m_x->BoundingShape(m_window), m_x->InputShape(m_window)}) {
     EXPECT_FALSE(inside(shape, 0, 0));
     EXPECT_FALSE(inside(shape, 479, 0));
     EXPECT_FALSE(inside(shape, 0, 319));
@@ -116,7 +116,7 @@ TEST_F(SampleWindowTest, RoundedRegionCutsTheCornersForOutputAndInput) {
     EXPECT_TRUE(inside(shape, 240, 160));
   }
   // On screen the backdrop shows through the cut corners.
-  PixelImage screen = x_->CaptureScreen(g);
+  PixelImage screen = m_x->CaptureScreen(g);
   EXPECT_EQ(Rgb(screen.At(0, 0)), kBackdrop);
   EXPECT_EQ(Rgb(screen.At(479, 319)), kBackdrop);
   EXPECT_TRUE(Near(Rgb(screen.At(440, 30)), kCaption, 2));
@@ -125,7 +125,7 @@ TEST_F(SampleWindowTest, RoundedRegionCutsTheCornersForOutputAndInput) {
   // A click in a cut corner is not the window's; one inside is.
   ClickAt(g, 1, 1);
   ClickAt(g, 240, 300);
-  auto line = app_->WaitForLine("click", 3s);
+  auto line = m_app->WaitForLine("click", 3s);
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, "click main 240 300");
 }
@@ -133,24 +133,24 @@ TEST_F(SampleWindowTest, RoundedRegionCutsTheCornersForOutputAndInput) {
 TEST_F(SampleWindowTest, ClickReachesTheChildUnderThePointerAndTheNativeWidgetFollowsIt) {
   RECT g = Geometry();
   ClickAt(g, 350, 110);
-  auto line = app_->WaitForLine("click", 3s);
+  auto line = m_app->WaitForLine("click", 3s);
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, "click target 90 50");  // child client coordinates
   EXPECT_TRUE(WaitForPixel(350, 110, kPurple));
 
-  ASSERT_TRUE(app_->WaitForLine("native 40 120 200 260", 3s));
+  ASSERT_TRUE(m_app->WaitForLine("native 40 120 200 260", 3s));
   // Moved to (40, 120) and sized 160 x 140: green inside the new rectangle,
   // the parent's own painting where only the old one was.
   EXPECT_TRUE(WaitForPixel(45, 125, kNativeGreen));
   EXPECT_TRUE(WaitForPixel(195, 255, kNativeGreen));
-  PixelImage image = x_->CaptureWindow(window_);
+  PixelImage image = m_x->CaptureWindow(m_window);
   EXPECT_FALSE(Near(Rgb(image.At(25, 65)), kNativeGreen));
   EXPECT_FALSE(Near(Rgb(image.At(210, 200)), kNativeGreen));
   SavePng(image, ScreenshotPath("sample_window_after_click"));
 
   // Back again with the next click.
   ClickAt(g, 350, 110);
-  ASSERT_TRUE(app_->WaitForLine("native 20 60 220 260", 3s));
+  ASSERT_TRUE(m_app->WaitForLine("native 20 60 220 260", 3s));
   EXPECT_TRUE(WaitForPixel(350, 110, kOrange));
   EXPECT_TRUE(WaitForPixel(25, 65, kNativeGreen));
 }
@@ -164,11 +164,11 @@ TEST_F(SampleWindowTest, DraggingTheCaptionMovesTheWindow) {
   }
   ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
   RECT expected{before.left + 150, before.top + 80, before.right + 150, before.bottom + 80};
-  EXPECT_TRUE(x_->WaitFor([&] { return Geometry() == expected; }, 3s))
+  EXPECT_TRUE(m_x->WaitFor([&] { return Geometry() == expected; }, 3s))
       << "at " << Geometry().left << "," << Geometry().top;
   // The press on the caption started a move, not a click.
-  EXPECT_FALSE(app_->WaitForLine("click", 200ms));
-  PixelImage screen = x_->CaptureScreen(expected);
+  EXPECT_FALSE(m_app->WaitForLine("click", 200ms));
+  PixelImage screen = m_x->CaptureScreen(expected);
   EXPECT_TRUE(Near(Rgb(screen.At(440, 30)), kCaption, 2));
   EXPECT_EQ(Rgb(screen.At(0, 0)), kBackdrop);
 }

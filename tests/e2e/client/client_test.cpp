@@ -66,51 +66,51 @@ class ClientE2ETest : public ::testing::Test {
  protected:
   void SetUp() override {
     QVE_REQUIRE_TEST_DISPLAY();
-    x_ = XSession::Open();
-    ASSERT_TRUE(x_) << "cannot open " << *TestDisplayName();
-    screen_ = ScreenSize();
-    ASSERT_GT(screen_.cx, 0);
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x) << "cannot open " << *TestDisplayName();
+    m_screen = ScreenSize();
+    ASSERT_GT(m_screen.cx, 0);
 
     char pattern[] = "/tmp/qve-client-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    m_dir = pattern;
     // The client inherits these: the recording browser comes first on PATH,
     // and the browser's cookies and cache start empty.
-    browser_.emplace("x-www-browser");
-    SetEnv("XDG_DATA_HOME", dir_ + "/data");
-    SetEnv("XDG_CACHE_HOME", dir_ + "/cache");
+    m_browser.emplace("x-www-browser");
+    SetEnv("XDG_DATA_HOME", m_dir + "/data");
+    SetEnv("XDG_CACHE_HOME", m_dir + "/cache");
 
     DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
-    demo_ = std::move(demo.process);
+    m_demo = std::move(demo.process);
     ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
-    port_ = demo.port;
-    hosts_ = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
-    log_ = dir_ + "/client.log";
-    demoEnvironment_ = demo.ClientEnvironment();
-    std::vector<std::string> environment{"QVE_LOG=" + log_, demoEnvironment_};
+    m_port = demo.port;
+    m_hosts = PlatformHosts::FromBuild(Utf8ToUtf16(demo.port));
+    m_log = m_dir + "/client.log";
+    m_demoEnvironment = demo.ClientEnvironment();
+    std::vector<std::string> environment{"QVE_LOG=" + m_log, m_demoEnvironment};
     for (const std::string& extra : ExtraClientEnvironment()) environment.push_back(extra);
-    client_ = ChildProcess::Start(QVE_CLIENT, {}, environment);
-    ASSERT_TRUE(client_);
+    m_client = ChildProcess::Start(QVE_CLIENT, {}, environment);
+    ASSERT_TRUE(m_client);
   }
 
   virtual std::vector<std::string> ExtraClientEnvironment() const { return {}; }
 
   void TearDown() override {
-    client_.reset();
-    demo_.reset();
-    for (auto& saved : saved_) {
+    m_client.reset();
+    m_demo.reset();
+    for (auto& saved : m_saved) {
       if (saved.second) {
         setenv(saved.first.c_str(), saved.second->c_str(), 1);
       } else {
         unsetenv(saved.first.c_str());
       }
     }
-    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+    if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
   }
 
   void SetEnv(const std::string& name, const std::string& value) {
     const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
   }
 
@@ -123,33 +123,33 @@ class ClientE2ETest : public ::testing::Test {
     return size;
   }
 
-  RECT Geometry(XWindowId window) { return x_->Geometry(window).value_or(RECT{}); }
+  RECT Geometry(XWindowId window) { return m_x->Geometry(window).value_or(RECT{}); }
 
   void ClickAt(const RECT& window, POINT at) {
     ASSERT_TRUE(RunXdotool({"mousemove", Num(window.left + at.x), Num(window.top + at.y), "click", "1"}));
   }
 
   void Shot(const std::string& name) {
-    SavePng(x_->CaptureScreen(RECT{0, 0, screen_.cx, screen_.cy}), ScreenshotPath(name));
+    SavePng(m_x->CaptureScreen(RECT{0, 0, m_screen.cx, m_screen.cy}), ScreenshotPath(name));
   }
 
   // The launcher shown, centred, with the login page loaded in its view.
   XWindowId WaitForLauncherWithLoginPage() {
-    std::optional<XWindowId> launcher = x_->WaitForTitle(kTitle, 20s);
+    std::optional<XWindowId> launcher = m_x->WaitForTitle(kTitle, 20s);
     EXPECT_TRUE(launcher) << "no launcher";
     if (!launcher) return 0;
     // The login page's script asks the platform for a finished social login.
-    EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
+    EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
     const RECT r = Geometry(*launcher);
     EXPECT_EQ(r.right - r.left, 760);
     EXPECT_EQ(r.bottom - r.top, 460);
-    EXPECT_EQ(r.left, (screen_.cx - 760) / 2);
-    EXPECT_EQ(r.top, (screen_.cy - 460) / 2);
+    EXPECT_EQ(r.left, (m_screen.cx - 760) / 2);
+    EXPECT_EQ(r.top, (m_screen.cy - 460) / 2);
     // The page's blue login button is on screen over the login area.
     const POINT button{r.left + kLoginViewOffset.x + kLoginButton.x, r.top + kLoginViewOffset.y + kLoginButton.y};
-    EXPECT_TRUE(x_->WaitFor(
+    EXPECT_TRUE(m_x->WaitFor(
         [&] {
-          PixelImage image = x_->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+          PixelImage image = m_x->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
           return !image.Empty() && Blue(image.At(0, 0)) > Red(image.At(0, 0)) + 80;
         },
         10s))
@@ -163,13 +163,13 @@ class ClientE2ETest : public ::testing::Test {
   }
 
   bool Gone(const std::string& title, std::chrono::milliseconds timeout) {
-    return x_->WaitFor([&] { return x_->FindByTitle(title).empty(); }, timeout);
+    return m_x->WaitFor([&] { return m_x->FindByTitle(title).empty(); }, timeout);
   }
 
   // What the outside browser was asked to open, waiting up to `timeout` for
   // `expected` pages.
   std::vector<std::string> Opened(size_t expected, std::chrono::milliseconds timeout) {
-    return browser_->Opened(expected, timeout);
+    return m_browser->Opened(expected, timeout);
   }
 
   // The platform's hosts at the port this test's demo platform took.
@@ -187,9 +187,9 @@ class ClientE2ETest : public ::testing::Test {
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
     EXPECT_TRUE(RunXdotool({"key", "Return"}));
-    std::optional<XWindowId> game = x_->WaitForTitle("星海远征 - tester", 20s);
+    std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
     EXPECT_TRUE(game) << "no game window";
-    EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+    EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
     std::this_thread::sleep_for(500ms);
     return game;
   }
@@ -197,14 +197,14 @@ class ClientE2ETest : public ::testing::Test {
   // Clicks the assist button and waits for the menu window that opens
   // under it (a window that was not there before).
   std::optional<XWindowId> OpenAssistMenu(const RECT& game) {
-    const std::vector<XWindowId> before = x_->StackingOrder();
+    const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{game.right - game.left - kAssistFromRight, 18};
     ClickAt(game, button);
     std::optional<XWindowId> menu;
-    x_->WaitFor(
+    m_x->WaitFor(
         [&] {
-          for (XWindowId w : x_->StackingOrder()) {
-            if (std::find(before.begin(), before.end(), w) != before.end() || !x_->IsMapped(w)) continue;
+          for (XWindowId w : m_x->StackingOrder()) {
+            if (std::find(before.begin(), before.end(), w) != before.end() || !m_x->IsMapped(w)) continue;
             const RECT r = Geometry(w);
             if (r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight) {
               menu = w;
@@ -218,12 +218,12 @@ class ClientE2ETest : public ::testing::Test {
   }
 
   bool Closed(XWindowId window) {
-    return x_->WaitFor([&] { return !x_->IsMapped(window); }, 10s);
+    return m_x->WaitFor([&] { return !m_x->IsMapped(window); }, 10s);
   }
 
   // The log's last line with text in it.
   std::string LastLogLine() const {
-    std::ifstream log(log_);
+    std::ifstream log(m_log);
     std::string line, last;
     while (std::getline(log, line)) {
       if (line.find_first_not_of("\r") != std::string::npos) last = line;
@@ -231,17 +231,17 @@ class ClientE2ETest : public ::testing::Test {
     return last;
   }
 
-  std::unique_ptr<XSession> x_;
-  std::string port_;
-  PlatformHosts hosts_;
-  std::optional<RecordingProgram> browser_;
-  SIZE screen_{};
-  std::string dir_;
-  std::string log_;
-  std::string demoEnvironment_;  // what points a client at this test's demo platform
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-  std::unique_ptr<ChildProcess> demo_;
-  std::unique_ptr<ChildProcess> client_;
+  std::unique_ptr<XSession> m_x;
+  std::string m_port;
+  PlatformHosts m_hosts;
+  std::optional<RecordingProgram> m_browser;
+  SIZE m_screen{};
+  std::string m_dir;
+  std::string m_log;
+  std::string m_demoEnvironment;  // what points a client at this test's demo platform
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+  std::unique_ptr<ChildProcess> m_demo;
+  std::unique_ptr<ChildProcess> m_client;
 };
 
 TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits) {
@@ -249,7 +249,7 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   ASSERT_NE(launcher, 0u);
   const RECT launcherRect = Geometry(launcher);
   Shot("client_1_launcher");
-  SavePng(x_->CaptureScreen(launcherRect), ScreenshotPath("client_launcher_window"));
+  SavePng(m_x->CaptureScreen(launcherRect), ScreenshotPath("client_launcher_window"));
 
   // Log in as a person does: the account field, the password, Enter.
   const RECT view = LoginView(launcherRect);
@@ -262,12 +262,12 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   Shot("client_2_login_typed");
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
 
-  std::optional<XWindowId> game = x_->WaitForTitle("星海远征 - tester", 20s);
+  std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
   ASSERT_TRUE(game) << "no game window";
-  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
-  EXPECT_TRUE(x_->WaitFor([&] { return Geometry(*game) == RECT{0, 0, screen_.cx, screen_.cy}; }, 5s))
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+  EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s))
       << "maximised over the work area";
-  EXPECT_TRUE(x_->WaitFor([&] { return !x_->IsMapped(launcher); }, 5s)) << "the launcher hides";
+  EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher); }, 5s)) << "the launcher hides";
   std::this_thread::sleep_for(500ms);
   Shot("client_3_game");
 
@@ -276,13 +276,13 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kGameTopUpFromRight, 18});
   std::vector<std::string> opened = Opened(1, 10s);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], HostUrl(hosts_.portal, "/index.php?r=pay/index&gameid=1021"));
-  EXPECT_TRUE(x_->IsMapped(*game));
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.portal, "/index.php?r=pay/index&gameid=1021"));
+  EXPECT_TRUE(m_x->IsMapped(*game));
 
   // The page's "new round" button asks through qvewin.showMessageDialog;
   // the box is modal over the game window and answers with the button.
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
-  std::optional<XWindowId> box = x_->WaitForTitle(kTitle, 10s);
+  std::optional<XWindowId> box = m_x->WaitForTitle(kTitle, 10s);
   ASSERT_TRUE(box) << "no message box";
   const RECT boxRect = Geometry(*box);
   EXPECT_EQ(boxRect.bottom - boxRect.top, 156);
@@ -294,14 +294,14 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   // The game window's close button brings the launcher back.
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kCloseFromRight, kCaptionButtonY});
   EXPECT_TRUE(Gone("星海远征 - tester", 10s));
-  EXPECT_TRUE(x_->WaitFor([&] { return x_->IsMapped(launcher); }, 10s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s));
   EXPECT_EQ(Geometry(launcher), launcherRect);
   std::this_thread::sleep_for(300ms);
   Shot("client_4_launcher_again");
 
   // Closing the launcher ends the program cleanly, the finish line last.
   ClickAt(launcherRect, kLauncherClose);
-  std::optional<int> exitCode = client_->WaitForExit(15s);
+  std::optional<int> exitCode = m_client->WaitForExit(15s);
   ASSERT_TRUE(exitCode) << "the client is still running";
   EXPECT_EQ(*exitCode, 0);
   const std::string last = LastLogLine();
@@ -311,20 +311,20 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
 TEST_F(ClientE2ETest, StopSignalsEndTheProgramAsClosingTheLauncherDoes) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    if (!client_) {
-      std::remove(log_.c_str());
-      client_ = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + log_, "QVE_PLATFORM_PORT=" + port_});
-      ASSERT_TRUE(client_);
+    if (!m_client) {
+      std::remove(m_log.c_str());
+      m_client = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + m_log, "QVE_PLATFORM_PORT=" + m_port});
+      ASSERT_TRUE(m_client);
     }
     ASSERT_NE(WaitForLauncherWithLoginPage(), 0u);
-    ASSERT_EQ(kill(client_->Pid(), signal), 0);
-    std::optional<int> exitCode = client_->WaitForExit(15s);
+    ASSERT_EQ(kill(m_client->Pid(), signal), 0);
+    std::optional<int> exitCode = m_client->WaitForExit(15s);
     ASSERT_TRUE(exitCode) << "the client is still running";
     EXPECT_EQ(*exitCode, 0);
     const std::string last = LastLogLine();
     EXPECT_NE(last.find("SESSION FINISH"), std::string::npos) << last;
     EXPECT_TRUE(Gone(kTitle, 5s)) << "the launcher is gone";
-    client_.reset();
+    m_client.reset();
   }
 }
 
@@ -335,9 +335,9 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   const RECT view = LoginView(launcherRect);
 
   ClickAt(view, kQqLogin);
-  std::optional<XWindowId> popup = x_->WaitForTitle("QQ 登录", 20s);
+  std::optional<XWindowId> popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup) << "no popup";
-  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
   std::this_thread::sleep_for(500ms);
   Shot("client_5_social_popup");
 
@@ -352,18 +352,18 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   ClickAt(launcherRect, kLauncherService);
   std::vector<std::string> opened = Opened(1, 10s);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], HostUrl(hosts_.service, "/"));
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.service, "/"));
   Shot("client_6_popup_closed");
 
   // Granting the social login closes the popup and enters the game.
   ClickAt(view, kQqLogin);
-  popup = x_->WaitForTitle("QQ 登录", 20s);
+  popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup);
-  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
   std::this_thread::sleep_for(500ms);
   popupRect = Geometry(*popup);
   ClickAt(popupRect, kGrantButton);
-  EXPECT_TRUE(x_->WaitForTitle("星海远征 - 星际旅人", 20s)) << "no game window";
+  EXPECT_TRUE(m_x->WaitForTitle("星海远征 - 星际旅人", 20s)) << "no game window";
   EXPECT_TRUE(Gone("QQ 登录", 10s));
   std::this_thread::sleep_for(500ms);
   Shot("client_7_social_game");
@@ -375,33 +375,33 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
 TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   const XWindowId first = WaitForLauncherWithLoginPage();
   ASSERT_NE(first, 0u);
-  SetEnv("XDG_DATA_HOME", dir_ + "/data2");
-  SetEnv("XDG_CACHE_HOME", dir_ + "/cache2");
+  SetEnv("XDG_DATA_HOME", m_dir + "/data2");
+  SetEnv("XDG_CACHE_HOME", m_dir + "/cache2");
   std::unique_ptr<ChildProcess> second = ChildProcess::Start(
-      QVE_CLIENT, {}, {"QVE_LOG=" + dir_ + "/client2.log", demoEnvironment_});
+      QVE_CLIENT, {}, {"QVE_LOG=" + m_dir + "/client2.log", m_demoEnvironment});
   ASSERT_TRUE(second);
-  ASSERT_TRUE(x_->WaitFor([&] { return x_->FindByTitle(kTitle).size() == 2; }, 20s)) << "no second launcher";
+  ASSERT_TRUE(m_x->WaitFor([&] { return m_x->FindByTitle(kTitle).size() == 2; }, 20s)) << "no second launcher";
 
   XWindowId secondLauncher = 0;
-  for (XWindowId launcher : x_->FindByTitle(kTitle)) {
-    std::vector<unsigned long> pid = x_->NumberListProperty(launcher, "_NET_WM_PID");
+  for (XWindowId launcher : m_x->FindByTitle(kTitle)) {
+    std::vector<unsigned long> pid = m_x->NumberListProperty(launcher, "_NET_WM_PID");
     if (!pid.empty() && static_cast<pid_t>(pid[0]) == second->Pid()) secondLauncher = launcher;
   }
   ASSERT_NE(secondLauncher, 0u);
   ASSERT_NE(secondLauncher, first);
   // Bottom to top: each launcher's login view is the window right above it.
   const auto viewRightAbove = [&](XWindowId launcher) {
-    std::vector<XWindowId> stack = x_->StackingOrder();
+    std::vector<XWindowId> stack = m_x->StackingOrder();
     auto at = std::find(stack.begin(), stack.end(), launcher);
-    return at != stack.end() && at + 1 != stack.end() && x_->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
+    return at != stack.end() && at + 1 != stack.end() && m_x->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
   };
-  EXPECT_TRUE(x_->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 10s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 10s));
   Shot("client_two_clients");
 
   ClickAt(Geometry(secondLauncher), kLauncherClose);
   EXPECT_EQ(second->WaitForExit(15s), std::optional<int>(0)) << "the second client ends on its own";
-  EXPECT_TRUE(client_->Running());
-  EXPECT_EQ(x_->FindByTitle(kTitle), std::vector<XWindowId>{first});
+  EXPECT_TRUE(m_client->Running());
+  EXPECT_EQ(m_x->FindByTitle(kTitle), std::vector<XWindowId>{first});
 }
 
 // A desktop scaled by two: the launcher keeps its logical size, so it takes
@@ -413,17 +413,17 @@ class ScaledClientE2ETest : public ClientE2ETest {
 };
 
 TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
-  std::optional<XWindowId> launcher = x_->WaitForTitle(kTitle, 20s);
+  std::optional<XWindowId> launcher = m_x->WaitForTitle(kTitle, 20s);
   ASSERT_TRUE(launcher) << "no launcher";
-  ASSERT_TRUE(demo_->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
   const RECT r = Geometry(*launcher);
   EXPECT_EQ(r.right - r.left, 2 * 760);
   EXPECT_EQ(r.bottom - r.top, 2 * 460);
-  EXPECT_EQ(r.left, (screen_.cx - 2 * 760) / 2);
-  EXPECT_EQ(r.top, (screen_.cy - 2 * 460) / 2);
+  EXPECT_EQ(r.left, (m_screen.cx - 2 * 760) / 2);
+  EXPECT_EQ(r.top, (m_screen.cy - 2 * 460) / 2);
 
   LONG right = 0, bottom = 0;
-  for (const RECT& part : x_->BoundingShape(*launcher)) {
+  for (const RECT& part : m_x->BoundingShape(*launcher)) {
     right = std::max(right, part.right);
     bottom = std::max(bottom, part.bottom);
   }
@@ -433,14 +433,14 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
   // The page's login button, in the launcher's bottom-right quarter.
   const POINT button{r.left + 2 * (kLoginViewOffset.x + kLoginButton.x),
                      r.top + 2 * (kLoginViewOffset.y + kLoginButton.y)};
-  EXPECT_TRUE(x_->WaitFor(
+  EXPECT_TRUE(m_x->WaitFor(
       [&] {
-        PixelImage image = x_->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+        PixelImage image = m_x->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
         return !image.Empty() && Blue(image.At(0, 0)) > Red(image.At(0, 0)) + 80;
       },
       10s))
       << "the login page is not shown";
-  SavePng(x_->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
+  SavePng(m_x->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
 }
 
 TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSwitchesTheAccount) {
@@ -457,12 +457,12 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   EXPECT_EQ(menuRect.left, gameRect.right - kAssistFromRight - 30 + 2);
   std::this_thread::sleep_for(300ms);
   Shot("client_8_assist_menu");
-  SavePng(x_->CaptureScreen(RECT{menuRect.left - 200, 0, menuRect.right + 60, menuRect.bottom + 60}),
+  SavePng(m_x->CaptureScreen(RECT{menuRect.left - 200, 0, menuRect.right + 60, menuRect.bottom + 60}),
           ScreenshotPath("client_assist_menu"));
 
   // Escape closes it.
-  x_->PressKey("Escape");
-  x_->ReleaseKey("Escape");
+  m_x->PressKey("Escape");
+  m_x->ReleaseKey("Escape");
   EXPECT_TRUE(Closed(*menu)) << "Escape";
 
   // A click outside closes it without choosing anything.
@@ -470,16 +470,16 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   ASSERT_TRUE(menu);
   ClickAt(gameRect, POINT{(gameRect.right - gameRect.left) / 2, (gameRect.bottom - gameRect.top) / 2});
   EXPECT_TRUE(Closed(*menu)) << "a click outside";
-  EXPECT_FALSE(demo_->WaitForLine("GET 127.0.0.1/game.js", 1500ms)) << "nothing was chosen";
-  EXPECT_TRUE(x_->IsMapped(*game));
+  EXPECT_FALSE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 1500ms)) << "nothing was chosen";
+  EXPECT_TRUE(m_x->IsMapped(*game));
 
   // "刷新" reloads the game page.
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + kMenuItemHeight / 2});
   EXPECT_TRUE(Closed(*menu));
-  EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/game.js", 10s)) << "the game page did not reload";
-  EXPECT_TRUE(x_->IsMapped(*game));
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 10s)) << "the game page did not reload";
+  EXPECT_TRUE(m_x->IsMapped(*game));
 
   // "切换账号" closes the game and shows the launcher with the login page again.
   std::this_thread::sleep_for(500ms);
@@ -487,8 +487,8 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
   EXPECT_TRUE(Gone("星海远征 - tester", 10s));
-  EXPECT_TRUE(x_->WaitFor([&] { return x_->IsMapped(launcher); }, 10s)) << "the launcher comes back";
-  EXPECT_TRUE(demo_->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
+  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
   std::this_thread::sleep_for(500ms);
   Shot("client_9_switched_account");
 }
@@ -503,7 +503,7 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   const RECT menuRect = Geometry(*menu);
   ClickAt(menuRect, POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + kMenuItemHeight + kMenuItemHeight / 2});
   EXPECT_TRUE(Closed(*menu));
-  EXPECT_TRUE(x_->WaitForTitle("清理缓存", 10s)) << "no clear-cache dialog";
+  EXPECT_TRUE(m_x->WaitForTitle("清理缓存", 10s)) << "no clear-cache dialog";
   std::this_thread::sleep_for(300ms);
   Shot("client_10_clear_cache_from_menu");
 }

@@ -50,22 +50,22 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, co
 }
 
 ChildProcess::~ChildProcess() {
-  if (pid_ > 0 && !exited_) {
-    kill(pid_, SIGTERM);
+  if (m_pid > 0 && !m_exited) {
+    kill(m_pid, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    waitpid(m_pid, &status, 0);
   }
   if (out_fd_ >= 0) close(out_fd_);
 }
 
 bool ChildProcess::Running() {
-  if (pid_ <= 0 || exited_) return false;
+  if (m_pid <= 0 || m_exited) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    exited_ = true;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+    m_exited = true;
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  return !exited_;
+  return !m_exited;
 }
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
@@ -74,16 +74,16 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     usleep(20000);
   }
-  return exitCode_;
+  return m_exitCode;
 }
 
 std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     size_t newline;
-    while ((newline = buffered_.find('\n')) != std::string::npos) {
-      std::string line = buffered_.substr(0, newline);
-      buffered_.erase(0, newline + 1);
+    while ((newline = m_buffered.find('\n')) != std::string::npos) {
+      std::string line = m_buffered.substr(0, newline);
+      m_buffered.erase(0, newline + 1);
       if (line.compare(0, prefix.size(), prefix) == 0) return line;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -93,17 +93,17 @@ std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, 
     char chunk[512];
     ssize_t n = read(out_fd_, chunk, sizeof chunk);
     if (n <= 0) return std::nullopt;
-    buffered_.append(chunk, static_cast<size_t>(n));
+    m_buffered.append(chunk, static_cast<size_t>(n));
   }
 }
 
 int ChildProcess::Wait() {
-  if (pid_ <= 0 || exited_) return -1;
+  if (m_pid <= 0 || m_exited) return -1;
   int status = 0;
-  if (waitpid(pid_, &status, 0) != pid_) return -1;
-  exited_ = true;
-  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return exitCode_;
+  if (waitpid(m_pid, &status, 0) != m_pid) return -1;
+  m_exited = true;
+  m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m_exitCode;
 }
 
 bool RunXdotool(const std::vector<std::string>& args) {

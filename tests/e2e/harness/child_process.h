@@ -31,15 +31,15 @@ class ChildProcess {
   // Waits up to `timeout` for the program to end: its exit code (-1 when it
   // did not exit normally), or nothing while it still runs.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return m_pid; }
 
  private:
-  ChildProcess(pid_t pid, int out_fd) : pid_(pid), out_fd_(out_fd) {}
-  pid_t pid_ = -1;
+  ChildProcess(pid_t pid, int out_fd) : m_pid(pid), out_fd_(out_fd) {}
+  pid_t m_pid = -1;
   int out_fd_ = -1;
-  std::string buffered_;
-  bool exited_ = false;
-  int exitCode_ = -1;
+  std::string m_buffered;
+  bool m_exited = false;
+  int m_exitCode = -1;
 };
 
 // Runs xdotool on the test display with `args`; true when it exits with 0.

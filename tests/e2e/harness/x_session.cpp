@@ -91,11 +91,11 @@ std::unique_ptr<XSession> XSession::Open() {
   return std::unique_ptr<XSession>(new XSession(display));
 }
 
-XSession::XSession(void* display) : display_(display) {}
+XSession::XSession(void* display) : m_display(display) {}
 
 XSession::~XSession() {
-  for (XWindowId w : backdrops_) XDestroyWindow(Dpy(display_), w);
-  XCloseDisplay(Dpy(display_));
+  for (XWindowId w : m_backdrops) XDestroyWindow(Dpy(m_display), w);
+  XCloseDisplay(Dpy(m_display));
 }
 
 namespace {
@@ -132,19 +132,19 @@ PropertyData ReadProperty(Display* d, XWindowId window, const std::string& name,
 }  // namespace
 
 std::string XSession::Property(XWindowId window, const std::string& name) {
-  PropertyData p = ReadProperty(Dpy(display_), window, name, AnyPropertyType);
+  PropertyData p = ReadProperty(Dpy(m_display), window, name, AnyPropertyType);
   return std::string(p.bytes.begin(), p.bytes.end());
 }
 
 std::vector<unsigned long> XSession::NumberListProperty(XWindowId window, const std::string& name) {
-  PropertyData p = ReadProperty(Dpy(display_), window, name, AnyPropertyType);
+  PropertyData p = ReadProperty(Dpy(m_display), window, name, AnyPropertyType);
   return p.format == 32 ? p.items : std::vector<unsigned long>{};
 }
 
 std::vector<std::string> XSession::AtomListProperty(XWindowId window, const std::string& name) {
   std::vector<std::string> out;
-  for (unsigned long atom : ReadProperty(Dpy(display_), window, name, XA_ATOM).items) {
-    if (char* text = XGetAtomName(Dpy(display_), atom)) {
+  for (unsigned long atom : ReadProperty(Dpy(m_display), window, name, XA_ATOM).items) {
+    if (char* text = XGetAtomName(Dpy(m_display), atom)) {
       out.emplace_back(text);
       XFree(text);
     }
@@ -153,7 +153,7 @@ std::vector<std::string> XSession::AtomListProperty(XWindowId window, const std:
 }
 
 std::optional<XWindowId> XSession::WindowProperty(XWindowId window, const std::string& name) {
-  PropertyData p = ReadProperty(Dpy(display_), window, name, XA_WINDOW);
+  PropertyData p = ReadProperty(Dpy(m_display), window, name, XA_WINDOW);
   if (p.items.size() != 1) return std::nullopt;
   return p.items.front();
 }
@@ -206,7 +206,7 @@ Window ClientOf(Display* d, Window window) {
 }  // namespace
 
 std::vector<XWindowId> XSession::StackingOrder() {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   std::vector<XWindowId> out;
   for (Window w : Children(d, DefaultRootWindow(d))) out.push_back(ClientOf(d, w));
   return out;
@@ -247,7 +247,7 @@ std::optional<XWindowId> XSession::WaitForTitle(const std::string& title, std::c
 }
 
 std::optional<RECT> XSession::Geometry(XWindowId window) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(d, window, &attrs)) return std::nullopt;
   int x = 0, y = 0;
@@ -258,19 +258,19 @@ std::optional<RECT> XSession::Geometry(XWindowId window) {
 
 bool XSession::IsMapped(XWindowId window) {
   XWindowAttributes attrs;
-  if (!XGetWindowAttributes(Dpy(display_), window, &attrs)) return false;
+  if (!XGetWindowAttributes(Dpy(m_display), window, &attrs)) return false;
   return attrs.map_state == IsViewable;
 }
 
 int XSession::Depth(XWindowId window) {
   XWindowAttributes attrs;
-  if (!XGetWindowAttributes(Dpy(display_), window, &attrs)) return 0;
+  if (!XGetWindowAttributes(Dpy(m_display), window, &attrs)) return 0;
   return attrs.depth;
 }
 
 std::vector<RECT> XSession::Shape(XWindowId window, int kind) {
   int count = 0, ordering = 0;
-  XRectangle* rects = XShapeGetRectangles(Dpy(display_), window, kind, &count, &ordering);
+  XRectangle* rects = XShapeGetRectangles(Dpy(m_display), window, kind, &count, &ordering);
   std::vector<RECT> out;
   for (int i = 0; i < count; ++i) {
     out.push_back(RECT{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height});
@@ -283,7 +283,7 @@ std::vector<RECT> XSession::BoundingShape(XWindowId window) { return Shape(windo
 std::vector<RECT> XSession::InputShape(XWindowId window) { return Shape(window, ShapeInput); }
 
 std::optional<XWindowId> XSession::FocusWindow() {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(d, &focus, &revert);
@@ -305,7 +305,7 @@ std::optional<XWindowId> XSession::FocusWindow() {
 }
 
 std::string XSession::CursorName() {
-  XFixesCursorImage* image = XFixesGetCursorImage(Dpy(display_));
+  XFixesCursorImage* image = XFixesGetCursorImage(Dpy(m_display));
   if (!image) return {};
   std::string name = image->name ? image->name : "";
   XFree(image);
@@ -313,7 +313,7 @@ std::string XSession::CursorName() {
 }
 
 bool XSession::AcceptsFocus(XWindowId window) {
-  XWMHints* hints = XGetWMHints(Dpy(display_), window);
+  XWMHints* hints = XGetWMHints(Dpy(m_display), window);
   if (!hints) return true;
   bool accepts = !(hints->flags & InputHint) || hints->input;
   XFree(hints);
@@ -321,7 +321,7 @@ bool XSession::AcceptsFocus(XWindowId window) {
 }
 
 PixelImage XSession::CaptureWindow(XWindowId window) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(d, window, &attrs)) return {};
   XImage* image = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
@@ -329,7 +329,7 @@ PixelImage XSession::CaptureWindow(XWindowId window) {
 }
 
 PixelImage XSession::CaptureScreen(const RECT& area) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,
                             static_cast<unsigned>(area.right - area.left),
                             static_cast<unsigned>(area.bottom - area.top), AllPlanes, ZPixmap);
@@ -337,46 +337,46 @@ PixelImage XSession::CaptureScreen(const RECT& area) {
 }
 
 void XSession::MoveResize(XWindowId window, const RECT& rect) {
-  XMoveResizeWindow(Dpy(display_), window, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+  XMoveResizeWindow(Dpy(m_display), window, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
                     static_cast<unsigned>(rect.bottom - rect.top));
-  XSync(Dpy(display_), False);
+  XSync(Dpy(m_display), False);
 }
 
 void XSession::Focus(XWindowId window) {
-  XSetInputFocus(Dpy(display_), window, RevertToParent, CurrentTime);
-  XSync(Dpy(display_), False);
+  XSetInputFocus(Dpy(m_display), window, RevertToParent, CurrentTime);
+  XSync(Dpy(m_display), False);
 }
 
 void XSession::PressKey(const std::string& keysym) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);
   XFlush(d);
 }
 
 void XSession::ReleaseKey(const std::string& keysym) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), False, CurrentTime);
   XFlush(d);
 }
 
 void XSession::MovePointer(int x, int y) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
   XFlush(d);
 }
 
 void XSession::PressButton(unsigned button) {
-  XTestFakeButtonEvent(Dpy(display_), button, True, CurrentTime);
-  XFlush(Dpy(display_));
+  XTestFakeButtonEvent(Dpy(m_display), button, True, CurrentTime);
+  XFlush(Dpy(m_display));
 }
 
 void XSession::ReleaseButton(unsigned button) {
-  XTestFakeButtonEvent(Dpy(display_), button, False, CurrentTime);
-  XFlush(Dpy(display_));
+  XTestFakeButtonEvent(Dpy(m_display), button, False, CurrentTime);
+  XFlush(Dpy(m_display));
 }
 
 XWindowId XSession::CreateBackdrop(const RECT& area, std::uint32_t rgb) {
-  Display* d = Dpy(display_);
+  Display* d = Dpy(m_display);
   XSetWindowAttributes attrs;
   attrs.override_redirect = True;
   attrs.background_pixel = rgb;
@@ -387,8 +387,8 @@ XWindowId XSession::CreateBackdrop(const RECT& area, std::uint32_t rgb) {
   XLowerWindow(d, w);
   XMapWindow(d, w);
   XSync(d, False);
-  backdrops_.push_back(w);
+  m_backdrops.push_back(w);
   return w;
 }
 
-void XSession::Flush() { XSync(Dpy(display_), False); }
+void XSession::Flush() { XSync(Dpy(m_display), False); }

@@ -105,6 +105,6 @@ class XSession {
  private:
   explicit XSession(void* display);
   std::vector<RECT> Shape(XWindowId window, int kind);
-  void* display_;
-  std::vector<XWindowId> backdrops_;
+  void* m_display;
+  std::vector<XWindowId> m_backdrops;
 };
