@@ -387,12 +387,9 @@ void CTestBrowserEngine::ReportResizable(bool resizable) {
 bool CTestBrowserEngine::DropOnPage() { return m_site && m_site->GetDropTarget() == E_NOTIMPL; }
 
 bool CTestBrowserEngine::PageSeesProgramObject(const std::u16string& name, int frameIndex) {
-  if (!m_document || !m_policy.Allows(m_currentUrl)) return false;
-  if (frameIndex >= 0) {
-    if (frameIndex >= static_cast<int>(m_frames.size()) || !m_policy.Allows(m_frames[frameIndex]->m_url)) {
-      return false;
-    }
-  }
+  // As in a real engine, the objects live in the top document of an
+  // admitted page only; no frame reaches them, whatever its origin.
+  if (!m_document || !m_policy.Allows(m_currentUrl) || frameIndex >= 0) return false;
   return m_document->ProgramObject(name) != nullptr;
 }
 

@@ -159,9 +159,9 @@ class CTestBrowserEngine : public IBrowserEngine {
   bool DropOnPage();
 
   // Page script: whether a global is one of the program's objects there,
-  // and a call of one of its methods. frameIndex -1 is the top document;
-  // a frame reaches the top's objects only when both it and the top are
-  // pages the access policy admits.
+  // and a call of one of its methods. frameIndex -1 is the top document,
+  // the only one that holds them, when the access policy admits its page;
+  // a frame (0 and up) holds none.
   bool PageSeesProgramObject(const std::u16string& name, int frameIndex = -1);
   ScriptCallReply PageCall(const std::u16string& name, const std::u16string& method,
                            const std::string& argumentsJson, int frameIndex = -1);

@@ -14,6 +14,8 @@
 //   WaitFor(ready), Quiesce()     lets the engine work until ready / idle
 //   PageCall(name, method, args)  page script calling a program method
 //   PageSeesProgramObject(name)   the page holds the program's object
+//   FramesSeeingProgramObject(name, frames)
+//                                 how many of the page's frames hold it
 //   PageOpenWindows(urls)         window.open, then blank-target links
 //   PageCloseWindow()             window.close()
 //   PageAlert(text), PageConfirm(text)
@@ -147,6 +149,18 @@ TYPED_TEST_P(BrowserHostSuite, PagesOfOtherHostsNeitherSeeNorReachTheProgram) {
   EXPECT_TRUE(TheTestApplication().calls.empty());
 }
 
+TYPED_TEST_P(BrowserHostSuite, NoFrameReachesTheProgramWhateverItsOrigin) {
+  this->AddPage("/inner", HostPage{});
+  HostPage framed;
+  framed.frames = {this->Url("/inner"), this->ForeignUrl("/inner")};
+  this->AddPage("/framed", framed);
+  ASSERT_TRUE(this->Load(this->Url("/framed")));
+  EXPECT_TRUE(this->PageSeesProgramObject(u"qveweb")) << "the page itself";
+  EXPECT_EQ(this->FramesSeeingProgramObject(u"qveweb", 2), 0) << "not even a frame of the platform";
+  EXPECT_EQ(this->FramesSeeingProgramObject(u"qvewin", 2), 0);
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+}
+
 TYPED_TEST_P(BrowserHostSuite, NewWindowRequestsReachTheOwnersRuleOnceEach) {
   this->AddPage("/opener", HostPage{});
   ASSERT_TRUE(this->Load(this->Url("/opener")));
@@ -275,6 +289,7 @@ TYPED_TEST_P(BrowserHostSuite, FlashObjectsOfQuirksDocumentsOnlyBecomeVisible) {
 REGISTER_TYPED_TEST_SUITE_P(BrowserHostSuite, PageCallsReachTheProgramAndReturnAtOnce,
                             ResultsStayDataAndBadCallsFailInThePageWithoutReachingTheProgram,
                             APageKeepsAScriptNameItDefinesItself, PagesOfOtherHostsNeitherSeeNorReachTheProgram,
+                            NoFrameReachesTheProgramWhateverItsOrigin,
                             NewWindowRequestsReachTheOwnersRuleOnceEach,
                             BrowserShortcutsDoNothingWhileOtherKeysReachThePage,
                             RightClickShowsNoMenuUnlessTheOwnerAllowsIt,

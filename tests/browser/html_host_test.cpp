@@ -242,7 +242,7 @@ TEST_F(KeyFilterTest, BrowserShortcutsAreSwallowedAndEverythingElseReachesThePag
   EXPECT_EQ(host.TranslateAccelerator(&toHost), S_FALSE) << "only keys for the page are filtered";
 }
 
-TEST_F(BrowserHostTest, ScriptObjectsReachTheGameSitesAndAdmittedFramesOnly) {
+TEST_F(BrowserHostTest, ScriptObjectsReachTheGameSitesAndNoFrame) {
   CreateHost(kGamePage);
   EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb")) << "a game-site subdomain";
 
@@ -252,7 +252,7 @@ TEST_F(BrowserHostTest, ScriptObjectsReachTheGameSitesAndAdmittedFramesOnly) {
   Go(kLoginPage);
   EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb", 0)) << "a frame of another origin";
   EXPECT_FALSE(engine->PageCall(u"qveweb", u"refreshLogInWnd", "[]", 0).ok);
-  EXPECT_TRUE(engine->PageSeesProgramObject(u"qveweb", 1)) << "the user centre's frame";
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb", 1)) << "not even the user centre's frame";
   EXPECT_TRUE(TheTestApplication().calls.empty());
 }
 

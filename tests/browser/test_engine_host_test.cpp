@@ -51,6 +51,14 @@ class TestEngineDriver : public BrowserHostTest {
     return out;
   }
   bool PageSeesProgramObject(const std::u16string& name) { return engine->PageSeesProgramObject(name); }
+  int FramesSeeingProgramObject(const std::u16string& name, size_t frames) {
+    EXPECT_EQ(engine->Frames().size(), frames);
+    int seeing = 0;
+    for (size_t i = 0; i < engine->Frames().size(); ++i) {
+      seeing += engine->PageSeesProgramObject(name, static_cast<int>(i)) ? 1 : 0;
+    }
+    return seeing;
+  }
   void PageOpenWindows(const std::vector<std::u16string>& urls) {
     for (const auto& url : urls) engine->PageOpenWindow(url, NWMF_USERINITED);
   }

@@ -49,9 +49,14 @@ guint16 FreePort() {
 
 // Every page records the keys that reach it (window.seen, named as
 // KeyChord::seen) and counts its loads in the session, so a key that
-// reloads the page shows.
+// reloads the page shows. A page in a frame tells its top which program
+// objects it holds; the top keeps the reports in window.frameReports.
 constexpr char kPageScript[] =
     "<script>"
+    "window.frameReports = [];"
+    "addEventListener('message', function (e) { if (e.data && e.data.qveFrame) frameReports.push(e.data); });"
+    "if (window !== top) top.postMessage({qveFrame: true, qveweb: typeof window.qveweb,"
+    "                                     qvewin: typeof window.qvewin}, '*');"
     "sessionStorage[location.pathname] = (Number(sessionStorage[location.pathname]) || 0) + 1;"
     "window.seen = [];"
     "document.addEventListener('keydown', function (e) {"
@@ -160,6 +165,11 @@ class WebKitDriver : public GtkBackendTest {
     reply.ok = ok && ok->boolean;
     if (value) reply.value = *value;
     return reply;
+  }
+  int FramesSeeingProgramObject(const std::u16string& name, size_t frames) {
+    if (!Wait([&] { return Eval("frameReports.length") == std::to_string(frames); })) return -1;
+    return std::stoi(Eval("frameReports.filter(function (r) { return r[" + Literal(name) +
+                          "] !== 'undefined'; }).length"));
   }
   bool PageSeesProgramObject(const std::u16string& name) {
     return Eval("(function (o) { return !!o && typeof o === 'object' && Object.keys(o).length > 0 &&"
