@@ -389,6 +389,8 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   }
   ASSERT_NE(secondLauncher, 0u);
   ASSERT_NE(secondLauncher, first);
+  // The desktop entry's StartupWMClass names both parts of WM_CLASS.
+  EXPECT_EQ(m_x->Property(first, "WM_CLASS"), std::string("qveclient\0qveclient\0", 20));
   // Bottom to top: each launcher's login view is the window right above it.
   const auto viewRightAbove = [&](XWindowId launcher) {
     std::vector<XWindowId> stack = m_x->StackingOrder();
@@ -506,6 +508,20 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   EXPECT_TRUE(m_x->WaitForTitle("清理缓存", 10s)) << "no clear-cache dialog";
   std::this_thread::sleep_for(300ms);
   Shot("client_10_clear_cache_from_menu");
+}
+
+// A Wayland desktop that asks every GTK program for Wayland, and has
+// XWayland: the client runs through XWayland with nothing set by the user.
+class WaylandDesktopClientE2ETest : public ClientE2ETest {
+ protected:
+  std::vector<std::string> ExtraClientEnvironment() const override {
+    return {"GDK_BACKEND=wayland", "WAYLAND_DISPLAY=qve-no-such-compositor", "XDG_SESSION_TYPE=wayland"};
+  }
+};
+
+TEST_F(WaylandDesktopClientE2ETest, TheClientRunsThroughXWayland) {
+  EXPECT_NE(WaitForLauncherWithLoginPage(), 0u);
+  EXPECT_TRUE(m_client->Running());
 }
 
 }  // namespace
