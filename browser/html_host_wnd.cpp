@@ -175,6 +175,22 @@ void CQVEHtmlHostWnd::OnNavigateError(IBrowserFrame*, const std::u16string& url,
   TrimWorkingSet();
 }
 
+void CQVEHtmlHostWnd::OnWebProcessTerminated(const std::u16string&) {
+  const DWORD now = HostTick();
+  const bool endedBefore = m_processEnded && now - m_processEndTick < kProcessEndsWindowMs;
+  m_processEnded = true;
+  m_processEndTick = now;
+  const std::u16string page = CurrentUrl;
+  const std::u16string errorPage = ErrorPageUrl();
+  if (page.empty()) return;
+  if (!endedBefore || page == errorPage) {
+    NavigateTo(page, 0);
+    return;
+  }
+  RetryUrl = page;
+  NavigateTo(errorPage, 0);
+}
+
 void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel) {
   bool browserDecides = ((flags & NWMF_FORCETAB) && (flags & NWMF_SUGGESTWINDOW)) ||
                         ((flags & NWMF_FORCEWINDOW) && !(flags & NWMF_SUGGESTTAB)) ||
@@ -213,13 +229,13 @@ void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* 
   if (m_notifySink) m_notifySink->OnNewWindow(this, url, flags, cancel);
 }
 
-DWORD CQVEHtmlHostWnd::OutsideStartTick() { return GetTickCount(); }
+DWORD CQVEHtmlHostWnd::HostTick() { return GetTickCount(); }
 
 bool CQVEHtmlHostWnd::MayStartOutside(const std::u16string& url, DWORD flags) {
   const char16_t* refusal = nullptr;
   if (!(flags & NWMF_USERINITED)) {
     refusal = kLogRefusedWithoutGesture;
-  } else if (!m_outsideStarts.Take(OutsideStartTick())) {
+  } else if (!m_outsideStarts.Take(HostTick())) {
     refusal = kLogRefusedOverLimit;
   }
   if (!refusal) return true;

@@ -72,18 +72,27 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   void OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel) override;
   void OnWindowClosing(bool isChildWindow, bool* cancel) override;
   void OnReadyStateChange(const std::u16string& state) override;
+  // The page's process ended: the page is loaded again, once; a second end
+  // within kProcessEndsWindowMs shows the error page instead, whose
+  // reconnect button tries the page again, so a page that kills its
+  // process at once cannot keep the view loading it.
+  void OnWebProcessTerminated(const std::u16string& reason) override;
+  static constexpr DWORD kProcessEndsWindowMs = 60000;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   // The script object of the host's top-level window.
   IScriptDispatch* GetWindowDispatch();
-  // The millisecond tick the limit of outside starts counts in.
-  virtual DWORD OutsideStartTick();
+  // The millisecond tick the host's limits count in: outside starts, and
+  // the page process's ends.
+  virtual DWORD HostTick();
   // Whether a page's request to open url outside the program may go on:
   // only on a user gesture and within the limit; a refusal is logged.
   bool MayStartOutside(const std::u16string& url, DWORD flags);
 
+  bool m_processEnded = false;
+  DWORD m_processEndTick = 0;
   DWORD m_acceleratorFilter = 1;
   DWORD m_showContextMenu = 0;
   int m_completionNotice = -1;

@@ -278,6 +278,8 @@ void CHtmlWnd::OnWindowClosing(bool, bool* cancel) {
 
 void CHtmlWnd::OnReadyStateChange(const std::u16string&) {}
 
+void CHtmlWnd::OnWebProcessTerminated(const std::u16string&) {}
+
 HRESULT CHtmlWnd::ShowContextMenu(DWORD, const POINT&) { return S_FALSE; }
 
 HRESULT CHtmlWnd::GetHostInfo(DOCHOSTUIINFO* info) {
@@ -350,6 +352,12 @@ void CHtmlWnd::NavigateError(IBrowserFrame* frame, const std::u16string& url, LO
 
 void CHtmlWnd::NewWindow3(bool* cancel, DWORD flags, const std::u16string&, const std::u16string& url) {
   OnNewWindow(url, flags, cancel);
+}
+
+void CHtmlWnd::WebProcessTerminated(const std::u16string& reason) {
+  SessionLog::Instance();
+  LogMessage(kLogWebProcessTerminated, reason, CurrentUrl);
+  OnWebProcessTerminated(reason);
 }
 
 void CHtmlWnd::WindowClosing(bool isChildWindow, bool* cancel) {

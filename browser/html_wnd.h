@@ -68,6 +68,7 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   virtual void OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel);
   virtual void OnWindowClosing(bool isChildWindow, bool* cancel);
   virtual void OnReadyStateChange(const std::u16string& state);
+  virtual void OnWebProcessTerminated(const std::u16string& reason);
 
   // The answers the control site gives the browser.
   virtual HRESULT ShowContextMenu(DWORD menuId, const POINT& screenPoint);
@@ -115,6 +116,7 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
                      bool* cancel) override;
   void NewWindow3(bool* cancel, DWORD flags, const std::u16string& urlContext,
                   const std::u16string& url) override;
+  void WebProcessTerminated(const std::u16string& reason) override;
   void OnDocumentReadyStateChange() override;
 
   std::unique_ptr<CWebControlSite<CHtmlWnd>> m_site;

@@ -198,6 +198,10 @@ class IBrowserEvents {
   // opens the window itself.
   virtual void NewWindow3(bool* cancel, DWORD flags, const std::u16string& urlContext,
                           const std::u16string& url) = 0;                                       // 273
+  // The process that ran the page ended (it crashed, was killed or ran out
+  // of memory; `reason` says which): the view shows nothing and answers
+  // nothing until it loads a page again.
+  virtual void WebProcessTerminated(const std::u16string& reason) = 0;
 
  protected:
   ~IBrowserEvents() = default;

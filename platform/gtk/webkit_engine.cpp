@@ -201,6 +201,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   static void ResourceFailed(WebKitWebResource* resource, GError* error, WebKitWebView* view);
   static GtkWidget* CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self);
   static void CloseRequested(WebKitWebView*, CWebKitEngine* self);
+  static void WebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, CWebKitEngine* self);
   static void TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self);
   static void MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self);
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
@@ -273,6 +274,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(m_view, "resource-load-started", G_CALLBACK(ResourceLoadStarted), this);
   g_signal_connect(m_view, "create", G_CALLBACK(CreateWindow), this);
   g_signal_connect(m_view, "close", G_CALLBACK(CloseRequested), this);
+  g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(WebProcessTerminated), this);
   g_signal_connect(m_view, "notify::title", G_CALLBACK(TitleChanged), this);
   g_signal_connect(m_view, "mouse-target-changed", G_CALLBACK(MouseTargetChanged), this);
   g_signal_connect(m_view, "context-menu", G_CALLBACK(ContextMenu), this);
@@ -481,6 +483,25 @@ gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
   bool cancel = false;
   self->events_->NavigateError(self, Wide(uri), status, &cancel);
   return cancel ? TRUE : FALSE;
+}
+
+void CWebKitEngine::WebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                         CWebKitEngine* self) {
+  // The document's reports and bridge calls came from the process that
+  // ended; what answers next comes with the next page.
+  self->EndDocument();
+  if (!self->events_) return;
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      self->events_->WebProcessTerminated(u"crashed");
+      break;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      self->events_->WebProcessTerminated(u"out of memory");
+      break;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      self->events_->WebProcessTerminated(u"ended by the program");
+      break;
+  }
 }
 
 gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

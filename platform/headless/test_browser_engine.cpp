@@ -301,6 +301,13 @@ bool CTestBrowserEngine::PageOpenWindow(const std::u16string& url, DWORD flags) 
   return cancel;
 }
 
+void CTestBrowserEngine::PageProcessEnds(const std::u16string& reason) {
+  ++m_serial;  // a load under way ends with the process
+  if (m_document) m_document->Detach();
+  m_document = nullptr;
+  if (m_events) m_events->WebProcessTerminated(reason);
+}
+
 bool CTestBrowserEngine::PageCloseWindow() {
   if (!m_events) return false;
   bool cancel = false;

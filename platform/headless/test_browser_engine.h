@@ -131,6 +131,9 @@ class CTestBrowserEngine : public IBrowserEngine {
   const std::vector<std::u16string>& OpenedWindows() const { return m_openedWindows; }
   // window.close(); true when the host refused.
   bool PageCloseWindow();
+  // The page's process ends (`reason`: "crashed", "killed", ...): the
+  // document goes and nothing answers until a page loads again.
+  void PageProcessEnds(const std::u16string& reason);
   // A key message at the inner window, through the program's
   // pre-translation as a key in the page would go; true when it reached
   // the page.

@@ -147,13 +147,13 @@ class RecordingHost : public CQVEHtmlHostWnd {
     lastMenuAnswer = CQVEHtmlHostWnd::ShowContextMenu(menuId, point);
     return lastMenuAnswer;
   }
-  // The clock of outside starts stands still unless the test moves it.
-  DWORD OutsideStartTick() override { return outsideStartTick; }
+  // The host's clock stands still unless the test moves it.
+  DWORD HostTick() override { return hostTick; }
 
   std::vector<std::u16string> ruledUrls;
   int menuRequests = 0;
   HRESULT lastMenuAnswer = S_FALSE;
-  DWORD outsideStartTick = 5000;
+  DWORD hostTick = 5000;
 };
 
 class BrowserHostTest : public ::testing::Test {

@@ -1,8 +1,12 @@
 #include "browser/html_host_wnd.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "browser_test_support.h"
 #include "platform/backend.h"
 #include "platform/text.h"
+#include "tests/support/temp_dir.h"
 
 TestApplication& TheTestApplication() {
   static TestApplication application;
@@ -93,6 +97,49 @@ TEST_F(BrowserHostTest, OtherNavigationErrorsAreLeftToTheBrowser) {
   }
 }
 
+// The page's process ends (a crash, a kill, no memory): the view reloads
+// the page once, and the bridge answers again; a second end within the
+// minute shows the error page, whose reconnect goes back to the page; a
+// minute later an end reloads again. Each end is logged with its reason.
+TEST_F(BrowserHostTest, AnEndedPageProcessReloadsOnceThenShowsTheErrorPage) {
+  const TempDir dir;
+  const std::string log = dir.File("session.log");
+  setenv("QVE_LOG", log.c_str(), 1);
+  CreateHost(kLoginPage);
+  const auto loads = [&] { return engine->NavigateRequests().size(); };
+  const std::size_t before = loads();
+
+  engine->PageProcessEnds(u"crashed");
+  EXPECT_FALSE(engine->PageSeesProgramObject(u"qveweb")) << "nothing answers from the ended process";
+  Settle();
+  EXPECT_EQ(loads(), before + 1);
+  EXPECT_EQ(engine->CurrentUrl(), kLoginPage);
+  EXPECT_TRUE(engine->PageCall(u"qvewin", u"refresh", "[]").ok) << "the bridge answers after the reload";
+
+  host.hostTick += CQVEHtmlHostWnd::kProcessEndsWindowMs - 1;
+  engine->PageProcessEnds(u"out of memory");
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_EQ(host.RetryUrl, kLoginPage);
+  host.RefreshPage();
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), kLoginPage) << "the reconnect button tries the page again";
+
+  host.hostTick += CQVEHtmlHostWnd::kProcessEndsWindowMs;
+  engine->PageProcessEnds(u"killed");
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), kLoginPage) << "a minute later the page is loaded again";
+  unsetenv("QVE_LOG");
+
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* reason : {"crashed", "out of memory", "killed"}) {
+    EXPECT_NE(text.find(std::string("The page's process ended (") + reason + "): " + Utf8(kLoginPage)),
+              std::string::npos)
+        << text;
+  }
+}
+
 TEST_F(BrowserHostTest, AMissingErrorPageDoesNotSendTheBrowserRound) {
   CreateHost(kLoginPage);
   engine->SetPage(kMissing, Failing(INET_E_RESOURCE_NOT_FOUND));
@@ -145,7 +192,7 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
     ASSERT_EQ(host.CurrentUrl, c.askingPage);
     size_t opened = engine->OpenedWindows().size();
     owner.newWindows.clear();
-    host.outsideStartTick += COutsideStartLimit::kInterval;  // each case within the limit
+    host.hostTick += COutsideStartLimit::kInterval;  // each case within the limit
     bool cancelled = engine->PageOpenWindow(c.url, c.flags);
     EXPECT_EQ(cancelled, c.outcome != Outcome::BrowserOpens);
     EXPECT_EQ(engine->OpenedWindows().size(), opened + (cancelled ? 0 : 1));
@@ -182,7 +229,7 @@ TEST_F(BrowserHostTest, PagesAskingToGoOutsideInALoopGetAFewAndTheRestIsRefused)
   for (int i = 0; i < 20; ++i) cancelled += engine->PageOpenWindow(marked, NWMF_USERINITED) ? 1 : 0;
   EXPECT_EQ(cancelled, 20) << "none is left to the browser";
   EXPECT_EQ(shell.Opened(3).size(), 3u);
-  host.outsideStartTick += COutsideStartLimit::kInterval;
+  host.hostTick += COutsideStartLimit::kInterval;
   engine->PageOpenWindow(marked, NWMF_USERINITED);
   engine->PageOpenWindow(marked, NWMF_USERINITED);
   ASSERT_EQ(shell.Opened(4).size(), 4u) << "one more a second later";

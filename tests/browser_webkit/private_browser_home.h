@@ -15,12 +15,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-namespace private_browser_home {
-
-// Ends this process's children (WebKit's network and web processes) and
-// waits for them.
-inline void EndChildProcesses() {
+// This process's children whose command name begins with `command` (the
+// kernel keeps 15 characters of it; empty: every child).
+inline std::vector<pid_t> ChildProcesses(const std::string& command = "") {
+  std::vector<pid_t> children;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename();
@@ -29,14 +29,25 @@ inline void EndChildProcesses() {
     std::string line;
     std::getline(stat, line);
     // "pid (command) state ppid ...": the command may hold spaces.
+    const std::size_t open = line.find('(');
     const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
     std::istringstream fields(line.substr(close + 1));
     std::string state;
     pid_t parent = 0;
     fields >> state >> parent;
-    if (parent != getpid()) continue;
-    const pid_t child = static_cast<pid_t>(std::stol(name));
+    if (parent != getpid() || line.compare(open + 1, command.size(), command) != 0) continue;
+    children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+namespace private_browser_home {
+
+// Ends this process's children (WebKit's network and web processes) and
+// waits for them.
+inline void EndChildProcesses() {
+  for (pid_t child : ChildProcesses()) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
   }

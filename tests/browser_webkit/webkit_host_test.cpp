@@ -456,6 +456,33 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
   EXPECT_TRUE(owner.messages.empty());
 }
 
+// The page's process is killed, as a crash or the system's out-of-memory
+// killer would end it: the page comes back by itself and the bridge
+// answers; killed again at once, the error page shows, ready to reconnect.
+TEST_F(WebKitHostTest, AKilledPageProcessReloadsThePageOnceThenShowsTheErrorPage) {
+  server_.pages["/game"] =
+      "<!DOCTYPE html><html><head><script>document.title = 'loaded ' + typeof qvewin;</script></head>"
+      "<body></body></html>";
+  ASSERT_TRUE(Load(Url("/game")));
+  ASSERT_TRUE(WaitForTitle("loaded object"));
+  const auto killPageProcesses = [] {
+    const std::vector<pid_t> pages = ChildProcesses("WebKitWebProces");
+    for (pid_t page : pages) kill(page, SIGKILL);
+    return !pages.empty();
+  };
+  Eval("document.title = 'before'");
+  ASSERT_TRUE(killPageProcesses()) << "no page process";
+  ASSERT_TRUE(WaitForTitle("loaded object")) << "the page is not back";
+  EXPECT_EQ(host.CurrentUrl, Url("/game"));
+  TheTestApplication().calls.clear();
+  EXPECT_TRUE(PageCall(u"qveweb", u"refreshLogInWnd", "[]").ok);
+  EXPECT_EQ(TheTestApplication().calls.size(), 1u) << "the bridge answers after the reload";
+
+  ASSERT_TRUE(killPageProcesses());
+  EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ErrorPageUrl(); })) << Utf16ToUtf8(host.CurrentUrl);
+  EXPECT_EQ(host.RetryUrl, Url("/game"));
+}
+
 int TopLevelWindows() {
   GList* windows = gtk_window_list_toplevels();
   int count = static_cast<int>(g_list_length(windows));
@@ -511,7 +538,7 @@ TEST_F(WebKitHostTest, OutsideStartsNeedTheUsersActionAndAreFew) {
   Quiesce();
   EXPECT_EQ(shell.Opened(few + 1, 300ms).size(), few) << "a few for one click, not a hundred";
 
-  host.outsideStartTick += 10 * COutsideStartLimit::kInterval;
+  host.hostTick += 10 * COutsideStartLimit::kInterval;
   ASSERT_TRUE(Load(Url("/loop")));
   ASSERT_TRUE(WaitForTitle("asked"));
   Quiesce();

@@ -25,6 +25,7 @@ class ClosingEvents : public IBrowserEvents {
     childSeen = isChild;
     *cancel = true;
   }
+  void WebProcessTerminated(const std::u16string&) override {}
   void WindowSetLeft(LONG) override {}
   void WindowSetTop(LONG) override {}
   void WindowSetWidth(LONG) override {}
