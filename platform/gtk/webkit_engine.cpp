@@ -67,6 +67,27 @@ void InitializeWebExtensions(WebKitWebContext* context, gpointer) {
       context, g_variant_new("(ss)", channel->Address().c_str(), channel->Token().c_str()));
 }
 
+// The web context over this client's store, or over memory when it has
+// none.
+WebKitWebContext* MakeContext() {
+  std::string data = BrowserDataDirectory();
+  std::string cache = BrowserCacheDirectory();
+  if (data.empty()) {
+    WebKitWebsiteDataManager* memory = webkit_website_data_manager_new_ephemeral();
+    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(memory);
+    g_object_unref(memory);
+    return made;
+  }
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made),
+                                               (data + "/cookies.sqlite").c_str(),
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  return made;
+}
+
 // One web context for every view, so cookies and cache are shared by all
 // windows and kept between runs in this client's own store.
 WebKitWebContext* SharedContext() {
@@ -74,28 +95,10 @@ WebKitWebContext* SharedContext() {
     ApplyWebKitRendererWorkaround();
     // The web processes inherit the mask: what they write is the user's only.
     MakeNewFilesPrivate();
-    std::string data = BrowserDataDirectory();
-    std::string cache = BrowserCacheDirectory();
-    if (data.empty()) {
-      WebKitWebsiteDataManager* memory = webkit_website_data_manager_new_ephemeral();
-      WebKitWebContext* shared = webkit_web_context_new_with_website_data_manager(memory);
-      g_object_unref(memory);
-      return shared;
-    }
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    WebKitWebContext* shared = webkit_web_context_new_with_website_data_manager(manager);
-    g_object_unref(manager);
-    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(shared),
-                                                 (data + "/cookies.sqlite").c_str(),
-                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    WebKitWebContext* shared = MakeContext();
+    g_signal_connect(shared, "initialize-web-extensions", G_CALLBACK(InitializeWebExtensions), nullptr);
     return shared;
   }();
-  static const bool extended = [] {
-    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(InitializeWebExtensions), nullptr);
-    return true;
-  }();
-  (void)extended;
   return context;
 }
 
