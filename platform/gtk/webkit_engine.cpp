@@ -259,8 +259,15 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   m_content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
-  m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
-                                       "user-content-manager", m_content, nullptr));
+  // The program's views share one web process: a view made while another
+  // lives is related to it (same process, same network session) rather
+  // than starting a process of its own. A crash of that process then ends
+  // every page at once.
+  WebKitWebView* related = EnginesByPage().empty() ? nullptr : EnginesByPage().rbegin()->second->m_view;
+  m_view = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                                  m_content, nullptr)
+                                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
+                                                  "user-content-manager", m_content, nullptr));
   g_object_ref_sink(m_view);
   g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
   EnginesByPage()[webkit_web_view_get_page_id(m_view)] = this;
