@@ -4,10 +4,12 @@
 // - start: from process start to the launcher on screen with the login
 //   page drawn in its view (its blue login button on screen), against the
 //   bare window of the login view's size;
-// - memory: the UI process's anonymous memory and the unique memory (USS)
-//   of the whole process tree, with the login page, and with the game
-//   window after a settling time, against the bare window on the game page
-//   at the game window's size.
+// - memory: the UI process's anonymous memory, the unique memory (USS) of
+//   the whole process tree and the number of its processes, with the login
+//   page, and with the game window after a settling time, against the bare
+//   window on the game page at the game window's size. A library's pages
+//   count as unique only while no other process maps them, so other WebKit
+//   programs running at the same time lower the USS of both sides.
 // Each run starts with fresh browser data, finds its window by title and
 // by the child's pid (_NET_WM_PID), and waits for the previous program's
 // window and processes to go before the next one starts. Reported: minima
@@ -108,6 +110,7 @@ struct Run {
   double milliseconds = 0;
   double uiAnonymousMb = 0;
   double treeUssMb = 0;
+  double processes = 0;  // in the tree, the program's own included
 };
 
 double Median(std::vector<double> values) {
@@ -161,7 +164,9 @@ class Bench {
         run = Run{};
         run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
         run->uiAnonymousMb = MemoryOf(pid).anonymousKb / 1024.0;
-        for (pid_t p : ProcessTree(pid)) run->treeUssMb += MemoryOf(p).ussKb / 1024.0;
+        const std::set<pid_t> tree = ProcessTree(pid);
+        for (pid_t p : tree) run->treeUssMb += MemoryOf(p).ussKb / 1024.0;
+        run->processes = static_cast<double>(tree.size());
       }
       const std::set<pid_t> tree = ProcessTree(pid);
       child.reset();
@@ -307,6 +312,7 @@ void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>
   if (timed) report("ms", &Run::milliseconds, true);
   report("ui_anon_MB", &Run::uiAnonymousMb, false);
   report("tree_uss_MB", &Run::treeUssMb, true);
+  report("processes", &Run::processes, false);
 }
 
 void BM_LauncherAgainstBareWebKit(benchmark::State& state) {
