@@ -1,5 +1,6 @@
 #include "app/clear_cache_dlg.h"
 
+#include <memory>
 #include <system_error>
 
 #include "app/browser_app.h"
@@ -186,13 +187,10 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
   }
   std::u16string frame;
   if (!app->LoadAppResourceText(kFrameId, kFrameType, frame)) return;
-  auto* dialog = new CQVEClearCacheDlg;
+  auto dialog = std::make_unique<CQVEClearCacheDlg>();
   dialog->SetWndManager(owner);
   dialog->m_restartMessage = WM_QVE_RESTARTGAME;
-  if (!dialog->GetWndBase().LoadFrame(frame, &app->m_appSkin)) {
-    delete dialog;
-    return;
-  }
+  if (!dialog->GetWndBase().LoadFrame(frame, &app->m_appSkin)) return;
   dialog->SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
   RECT over;
   owner->GetWindowRect(&over);
@@ -202,8 +200,7 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
   const int y = over.top + (over.bottom - h - over.top) / 2;
   if (!dialog->CreateEx(0, kDialogClass, kDialogTitle, kDialogStyle, x, y, w, h, owner->GetSafeHwnd(),
                         nullptr)) {
-    delete dialog;
     return;
   }
-  owner->m_clearCacheDlg = dialog;
+  owner->m_clearCacheDlg = dialog.release();
 }

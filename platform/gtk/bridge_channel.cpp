@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -152,10 +153,8 @@ bool ParseBridgeRequest(const std::string& frame, BridgeRequest* request) {
 
 CBridgeChannel* CBridgeChannel::Instance() {
   static CBridgeChannel* channel = [] {
-    auto* made = new CBridgeChannel();
-    if (made->Listen()) return made;
-    delete made;
-    return static_cast<CBridgeChannel*>(nullptr);
+    std::unique_ptr<CBridgeChannel> made(new CBridgeChannel());
+    return made->Listen() ? made.release() : nullptr;
   }();
   return channel;
 }
