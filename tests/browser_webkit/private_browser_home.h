@@ -12,42 +12,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-// This process's children whose command name begins with `command` (the
-// kernel keeps 15 characters of it; empty: every child).
-inline std::vector<pid_t> ChildProcesses(const std::string& command = "") {
-  std::vector<pid_t> children;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // "pid (command) state ppid ...": the command may hold spaces.
-    const std::size_t open = line.find('(');
-    const std::size_t close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    std::istringstream fields(line.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    if (parent != getpid() || line.compare(open + 1, command.size(), command) != 0) continue;
-    children.push_back(static_cast<pid_t>(std::stol(name)));
-  }
-  return children;
-}
+#include "tests/e2e/harness/child_process.h"
 
 namespace private_browser_home {
 
 // Ends this process's children (WebKit's network and web processes) and
 // waits for them.
 inline void EndChildProcesses() {
-  for (pid_t child : ChildProcesses()) {
+  for (pid_t child : ChildrenOf(getpid())) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
   }

@@ -466,7 +466,7 @@ TEST_F(WebKitHostTest, AKilledPageProcessReloadsThePageOnceThenShowsTheErrorPage
   ASSERT_TRUE(Load(Url("/game")));
   ASSERT_TRUE(WaitForTitle("loaded object"));
   const auto killPageProcesses = [] {
-    const std::vector<pid_t> pages = ChildProcesses("WebKitWebProces");
+    const std::vector<pid_t> pages = ChildrenOf(getpid(), "WebKitWebProces");
     for (pid_t page : pages) kill(page, SIGKILL);
     return !pages.empty();
   };

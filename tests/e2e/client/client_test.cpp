@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -493,6 +494,59 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
   std::this_thread::sleep_for(500ms);
   Shot("client_9_switched_account");
+}
+
+// The game window's page process is killed (a crash, the out-of-memory
+// killer): the game page comes back by itself and its script reaches the
+// program again; killed a second time within the minute, the window shows
+// the error page instead of loading again, and the reload of the assist
+// menu goes back to the game.
+TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPage) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const std::vector<pid_t> loginProcesses = ChildrenOf(m_client->Pid(), "WebKitWebProces");
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  const RECT gameRect = Geometry(*game);
+  // The game window's process: the page process that came with it.
+  const auto killGameProcess = [&] {
+    int killed = 0;
+    for (pid_t page : ChildrenOf(m_client->Pid(), "WebKitWebProces")) {
+      if (std::find(loginProcesses.begin(), loginProcesses.end(), page) != loginProcesses.end()) continue;
+      if (kill(page, SIGKILL) == 0) ++killed;
+    }
+    return killed;
+  };
+
+  ASSERT_GT(killGameProcess(), 0) << "no page process of the game window";
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not come back";
+  std::this_thread::sleep_for(500ms);
+  ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
+  std::optional<XWindowId> box = m_x->WaitForTitle(kTitle, 10s);
+  ASSERT_TRUE(box) << "the page's script does not reach the program after the reload";
+  const RECT boxRect = Geometry(*box);
+  ClickAt(boxRect, POINT{(boxRect.right - boxRect.left) / 2 - kBoxButtonOffset, kBoxButtonY});
+  EXPECT_TRUE(Gone(kTitle, 10s));
+
+  ASSERT_GT(killGameProcess(), 0);
+  EXPECT_FALSE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 3s)) << "the game page loaded a second time";
+  EXPECT_TRUE(m_x->IsMapped(*game));
+  Shot("client_10_game_error_page");
+
+  std::optional<XWindowId> menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu);
+  const RECT menuRect = Geometry(*menu);
+  ClickAt(menuRect, POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + kMenuItemHeight / 2});
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 10s)) << "the reload does not go back to the game";
+
+  std::ifstream log(m_log);
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  std::size_t ends = 0;
+  for (std::size_t at = text.find("The page's process ended (crashed)"); at != std::string::npos;
+       at = text.find("The page's process ended (crashed)", at + 1)) {
+    ++ends;
+  }
+  EXPECT_EQ(ends, 2u) << text;
 }
 
 TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {

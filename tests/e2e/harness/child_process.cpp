@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/e2e/harness/x_session.h"
 
@@ -109,4 +112,27 @@ int ChildProcess::Wait() {
 bool RunXdotool(const std::vector<std::string>& args) {
   auto xdotool = ChildProcess::Start("xdotool", args);
   return xdotool && xdotool->Wait() == 0;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& command) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (command) state ppid ...": the command may hold spaces.
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    if (ppid != parent || line.compare(open + 1, command.size(), command) != 0) continue;
+    children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
 }

@@ -42,5 +42,9 @@ class ChildProcess {
   int m_exitCode = -1;
 };
 
+// The children of `parent` whose command name begins with `command` (the
+// kernel keeps 15 characters of it; empty: every child).
+std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& command = "");
+
 // Runs xdotool on the test display with `args`; true when it exits with 0.
 bool RunXdotool(const std::vector<std::string>& args);
