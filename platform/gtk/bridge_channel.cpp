@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -159,32 +159,22 @@ CBridgeChannel* CBridgeChannel::Instance() {
   return channel;
 }
 
-// The socket lives in a folder of its own that only this user can enter
-// (mkdtemp makes it 0700), under the user's runtime folder when there is one.
+// An abstract socket: it leaves nothing on disk, whichever way the process
+// ends. Other users may see its name but not speak: the peer's user is
+// checked at every connection and the token on its first frame.
 bool CBridgeChannel::Listen() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string pattern = std::string(runtime && runtime[0] == '/' ? runtime : "/tmp") + "/qve-bridge-XXXXXX";
-  if (!mkdtemp(pattern.data())) return false;
-  m_folder = pattern;
-  m_address = m_folder + "/socket";
+  m_address = "qve-bridge-" + RandomToken().substr(0, 16);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (m_address.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, m_address.c_str(), m_address.size() + 1);
+  std::memcpy(address.sun_path + 1, m_address.data(), m_address.size());
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + m_address.size());
   m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
       listen(m_listener, 16) != 0) {
     return false;
   }
   m_token = RandomToken();
   m_source = g_unix_fd_add(m_listener, G_IO_IN, reinterpret_cast<GUnixFDSourceFunc>(Accept), this);
-  // The folder goes with the process; the socket is of no use after it.
-  std::atexit([] {
-    if (CBridgeChannel* channel = Instance()) {
-      unlink(channel->m_address.c_str());
-      rmdir(channel->m_folder.c_str());
-    }
-  });
   return true;
 }
 

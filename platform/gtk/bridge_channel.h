@@ -1,6 +1,6 @@
 // The UI process's end of the script bridge's own channel: the web-process
 // extension (platform/gtk/web_extension) asks here, on a socket only this
-// user can reach, for the program objects of a main frame and carries each
+// user's processes that know the token may speak on, for the program objects of a main frame and carries each
 // call of page script here while the page waits for the answer.
 //
 // Frames: a 32-bit length in host order, then that many bytes. The first
@@ -43,6 +43,7 @@ class CBridgeChannel {
   // no socket could be made.
   static CBridgeChannel* Instance();
 
+  // The abstract socket's name (without the leading NUL of its address).
   const std::string& Address() const { return m_address; }
   const std::string& Token() const { return m_token; }
   void SetHandler(Handler handler) { m_handler = std::move(handler); }
@@ -57,7 +58,6 @@ class CBridgeChannel {
 
   int m_listener = -1;
   unsigned m_source = 0;
-  std::string m_folder;
   std::string m_address;
   std::string m_token;
   Handler m_handler;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -22,8 +23,9 @@ class Peer {
     m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un un{};
     un.sun_family = AF_UNIX;
-    std::memcpy(un.sun_path, address.c_str(), address.size() + 1);
-    connected = connect(m_fd, reinterpret_cast<sockaddr*>(&un), sizeof un) == 0;
+    std::memcpy(un.sun_path + 1, address.data(), address.size());
+    connected = connect(m_fd, reinterpret_cast<sockaddr*>(&un),
+                        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size())) == 0;
   }
   ~Peer() { close(m_fd); }
 
@@ -63,6 +65,7 @@ class Peer {
 TEST(BridgeChannel, AnswersOnlyPeersThatKnowTheTokenAndCarriesRequestsWhole) {
   CBridgeChannel* channel = CBridgeChannel::Instance();
   ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(channel->Address().find('/'), std::string::npos) << "an abstract socket, nothing on disk";
   std::vector<BridgeRequest> seen;
   std::optional<CBridgeReply> later;
   channel->SetHandler([&](const BridgeRequest& request, const CBridgeReply& reply) {

@@ -20,6 +20,7 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -67,13 +68,15 @@ bool ReceiveFrame(int fd, std::string* payload) {
 // The channel, opened on first use; -1 when the program cannot be reached.
 int Channel() {
   if (g_socket >= 0 || g_address.empty()) return g_socket;
+  // The program's abstract socket: a NUL, then its name.
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (g_address.size() >= sizeof address.sun_path) return -1;
-  std::memcpy(address.sun_path, g_address.c_str(), g_address.size() + 1);
+  if (g_address.size() + 1 > sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path + 1, g_address.data(), g_address.size());
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + g_address.size());
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !SendFrame(fd, g_token)) {
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || !SendFrame(fd, g_token)) {
     close(fd);
     return -1;
   }
