@@ -123,6 +123,8 @@ struct DC : Object {
 // Handle table.
 std::uintptr_t Insert(std::unique_ptr<Object> object);
 Object* Find(const void* handle);
+// Objects in the table, stock objects left out.
+std::size_t LiveObjectCount();
 // Deletes the object unconditionally (stock objects excepted).
 void Erase(const void* handle);
 

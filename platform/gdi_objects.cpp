@@ -38,6 +38,16 @@ std::uintptr_t Insert(std::unique_ptr<Object> object) {
   return handle;
 }
 
+std::size_t LiveObjectCount() {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> guard(t.lock);
+  std::size_t count = 0;
+  for (const auto& entry : t.objects) {
+    if (!entry.second->stock) ++count;
+  }
+  return count;
+}
+
 Object* Find(const void* handle) {
   if (!handle) return nullptr;
   Table& t = TheTable();
