@@ -220,15 +220,17 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
   m_server.cacheControl["/page"] = "public, max-age=3600";
   ASSERT_TRUE(Open("/page"));
   ASSERT_EQ(Eval("document.cookie = 'login=tester; max-age=3600; path=/'; document.cookie"), "login=tester");
-  // The page and its script stay in the disk cache.
+  // The page and its script stay in the disk cache. The engine writes its
+  // records some time after the load, so both must be there before the
+  // clearing, or a late one would look like a record the clearing missed.
   const fs::path cache = BrowserCacheDirectory();
-  WaitUntil([&] { return CacheRecords(cache / "WebKitCache") > 0; }, 5s);
+  WaitUntil([&] { return CacheRecords(cache / "WebKitCache") >= 2; }, 10s);
   const int before = CacheRecords(cache / "WebKitCache");
 
   bool done = false;
   ASSERT_TRUE(m_wnd->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
   ASSERT_TRUE(WaitUntil([&] { return done; }, 10s));
-  EXPECT_GT(before, 0);
+  EXPECT_GE(before, 2);
   EXPECT_EQ(CacheRecords(cache / "WebKitCache"), 0) << "the engine's disk cache is empty";
   EXPECT_EQ(Eval("document.cookie"), "login=tester");
   m_wnd->GetHost().RefreshPage();
