@@ -2,12 +2,15 @@
 // them: the login page opens one every 1.2 s and each game page closes its
 // window half a second after it loaded. Under a window manager the windows
 // vanish while the program still asks the X server about them; the client
-// lives through every round and exits 0. QVE_CYCLE_ROUNDS sets the number
-// of rounds (default 30).
+// lives through every round, holds no more page processes and hardly more
+// descriptors at the end than after the first rounds, and exits 0.
+// QVE_CYCLE_ROUNDS sets the number of rounds (default 30).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -23,6 +26,18 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr POINT kLauncherClose{744, 67};
+
+constexpr int kDescriptorSlack = 8;
+
+int OpenDescriptors(pid_t pid) {
+  std::error_code error;
+  int count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    ++count;
+  }
+  return count;
+}
 
 int Rounds() {
   const char* text = std::getenv("QVE_CYCLE_ROUNDS");
@@ -57,7 +72,15 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
       {demo.ClientEnvironment(), "XDG_DATA_HOME=" + home.File("data"), "XDG_CACHE_HOME=" + home.File("cache")});
   ASSERT_TRUE(client);
 
+  // What the client holds once its first game window came and went: its
+  // page processes and open descriptors.
+  std::size_t pageProcesses = 0;
+  int descriptors = 0;
   for (int round = 1; round <= rounds; ++round) {
+    if (round == 3) {
+      pageProcesses = ChildrenOf(client->Pid(), "WebKitWebProces").size();
+      descriptors = OpenDescriptors(client->Pid());
+    }
     std::optional<std::string> line = demo.process->WaitForLine("GET 127.0.0.1/", 20s);
     while (line && line->rfind("GET 127.0.0.1/xhyz/game/", 0) != 0) {
       ASSERT_EQ(line->find("/api/refused"), std::string::npos) << "round " << round << " was refused";
@@ -71,6 +94,15 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   ASSERT_TRUE(launcher) << "no launcher after the last round";
   EXPECT_TRUE(x->WaitFor([&] { return x->FindByTitle("星海远征 - cycle").empty(); }, 20s));
   ASSERT_TRUE(client->Running());
+  std::printf("cycle: %d rounds; page processes %zu -> %zu, descriptors %d -> %d\n", rounds, pageProcesses,
+              ChildrenOf(client->Pid(), "WebKitWebProces").size(), descriptors, OpenDescriptors(client->Pid()));
+  // No page process is left behind, and no descriptor beyond a few the
+  // browser keeps for a while.
+  EXPECT_TRUE(x->WaitFor(
+      [&] { return ChildrenOf(client->Pid(), "WebKitWebProces").size() <= pageProcesses; }, 20s))
+      << ChildrenOf(client->Pid(), "WebKitWebProces").size() << " page processes, " << pageProcesses << " at the start";
+  EXPECT_LE(OpenDescriptors(client->Pid()), descriptors + kDescriptorSlack)
+      << "descriptors at the start: " << descriptors;
 
   const RECT r = x->Geometry(*launcher).value_or(RECT{});
   ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(r.left + kLauncherClose.x),
