@@ -13,13 +13,6 @@ namespace {
 
 class AssistMenuTest : public ClientTest {
  protected:
-  void OpenGame() {
-    Start();
-    ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
-    Settle();
-    game = launcher->m_gameWnd;
-    ASSERT_NE(game, nullptr);
-  }
   // Clicks the assist button; the steps run inside the menu's loop.
   void ClickAssist(std::vector<std::function<void()>> steps) {
     for (auto& step : steps) screen->RunWhenIdle(std::move(step));
@@ -29,10 +22,10 @@ class AssistMenuTest : public ClientTest {
   std::function<void()> Key(UINT vk) {
     return [this, vk] { screen->TypeKey(vk); };
   }
-  CQVEWebWndEx* game = nullptr;
 };
 
 TEST_F(AssistMenuTest, TheButtonOpensTheAssistMenuUnderItself) {
+  Start();
   OpenGame();
   RECT button{};
   game->GetWndBase().FindComponent(kAssistMenuCommand)->GetScreenRect(&button);
@@ -59,6 +52,7 @@ TEST_F(AssistMenuTest, TheButtonOpensTheAssistMenuUnderItself) {
 }
 
 TEST_F(AssistMenuTest, RefreshReloadsTheGamePageOnce) {
+  Start();
   OpenGame();
   ClickAssist({Key(VK_DOWN), Key(VK_RETURN)});
   EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
@@ -66,6 +60,7 @@ TEST_F(AssistMenuTest, RefreshReloadsTheGamePageOnce) {
 }
 
 TEST_F(AssistMenuTest, ClearCacheOpensTheDialog) {
+  Start();
   OpenGame();
   ClickAssist({Key(VK_DOWN), Key(VK_DOWN), Key(VK_RETURN)});
   ASSERT_NE(game->m_clearCacheDlg, nullptr);
@@ -73,6 +68,7 @@ TEST_F(AssistMenuTest, ClearCacheOpensTheDialog) {
 }
 
 TEST_F(AssistMenuTest, SwitchAccountBringsTheLauncherBackWithTheLogOutPage) {
+  Start();
   OpenGame();
   const HWND gameWindow = game->GetSafeHwnd();
   ClickAssist({Key(VK_UP), Key(VK_RETURN)});
@@ -83,6 +79,7 @@ TEST_F(AssistMenuTest, SwitchAccountBringsTheLauncherBackWithTheLogOutPage) {
 }
 
 TEST_F(AssistMenuTest, AClickOnAnItemChoosesIt) {
+  Start();
   OpenGame();
   ClickAssist({[&] {
     RECT r;
@@ -96,6 +93,7 @@ TEST_F(AssistMenuTest, AClickOnAnItemChoosesIt) {
 // The open menu as the program's menu skin draws it, saved to
 // <build>/renders/ with its first item selected.
 TEST_F(AssistMenuTest, TheOpenMenuIsDrawnWithTheMenuSkin) {
+  Start();
   OpenGame();
   std::uint32_t back = 0, selected = 0, frame = 0;
   ClickAssist({Key(VK_DOWN), [&] {

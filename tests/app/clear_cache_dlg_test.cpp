@@ -55,13 +55,6 @@ constexpr char kSys[] = ".macromedia/Flash_Player/macromedia.com/support/flashpl
 
 class ClearCacheTest : public ClientTest {
  protected:
-  void OpenGame() {
-    Start();
-    ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
-    Settle();
-    game = launcher->m_gameWnd;
-    ASSERT_NE(game, nullptr);
-  }
   CQVEClearCacheDlg* Open() {
     game->SendMessage(WM_COMMAND, kClearCacheCommand, 0);
     screen->ProcessPending();
@@ -89,10 +82,10 @@ class ClearCacheTest : public ClientTest {
   }
 
   TemporaryHome home;
-  CQVEWebWndEx* game = nullptr;
 };
 
 TEST_F(ClearCacheTest, ARunClearsTheEngineCacheAndTheStoredObjectsThenSaysDone) {
+  Start();
   OpenGame();
   const fs::path stored = home.Make(std::string(kShared) + "localhost/game.sol");
   CQVEClearCacheDlg* dialog = Open();
@@ -140,6 +133,7 @@ int Brightness(std::uint32_t argb) {
 
 // Both states as the dialog draws them, saved to <build>/renders/.
 TEST_F(ClearCacheTest, TheDialogDrawsItsProgressAndThenItsDoneState) {
+  Start();
   OpenGame();
   CQVEClearCacheDlg* dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -182,6 +176,7 @@ TEST_F(ClearCacheTest, TheDialogDrawsItsProgressAndThenItsDoneState) {
 }
 
 TEST_F(ClearCacheTest, CancelWhileTheEngineStillClearsClosesAndJoinsTheWorker) {
+  Start();
   OpenGame();
   CQVEClearCacheDlg* dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -198,6 +193,7 @@ TEST_F(ClearCacheTest, CancelWhileTheEngineStillClearsClosesAndJoinsTheWorker) {
 }
 
 TEST_F(ClearCacheTest, AnEngineThatCannotClearIsSkippedAndTheRunStillEnds) {
+  Start();
   OpenGame();
   GameEngine()->RefuseCacheClears();
   const fs::path stored = home.Make(std::string(kSys) + "settings.sol");
@@ -209,6 +205,7 @@ TEST_F(ClearCacheTest, AnEngineThatCannotClearIsSkippedAndTheRunStillEnds) {
 }
 
 TEST_F(ClearCacheTest, RestartWhileClearingReloadsTheGameAndCloses) {
+  Start();
   OpenGame();
   CQVEClearCacheDlg* dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -220,6 +217,7 @@ TEST_F(ClearCacheTest, RestartWhileClearingReloadsTheGameAndCloses) {
 }
 
 TEST_F(ClearCacheTest, OpeningAgainReplacesTheFirstDialogAndTheBarGoesOn) {
+  Start();
   OpenGame();
   CQVEClearCacheDlg* first = Open();
   ASSERT_NE(first, nullptr);

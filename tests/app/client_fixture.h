@@ -23,6 +23,9 @@
 #include "tests/support/platform_urls.h"
 #include "tests/support/recording_program.h"
 
+inline const std::u16string kLoginUrl = PortalUrl(u"/xhyz/commonlogin/?channelid=3100021");
+inline const std::u16string kGameUrl = PortalUrl(u"/xhyz/game/?account=a");
+inline const std::u16string kSocialUrl = SocialLoginUrl(u"/social/authorize?provider=qq");
 
 class ClientTest : public ::testing::Test {
  protected:
@@ -44,6 +47,14 @@ class ClientTest : public ::testing::Test {
     ASSERT_NE(launcher, nullptr);
     ASSERT_NE(launcher->m_loginView, nullptr);
     if (loadPage) Settle();
+  }
+
+  // Opens the game window from the started launcher and loads its page.
+  void OpenGame() {
+    ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+    Settle();
+    game = launcher->m_gameWnd;
+    ASSERT_NE(game, nullptr);
   }
 
   static CTestBrowserEngine* EngineOf(CQVEWebWnd* window) {
@@ -84,9 +95,6 @@ class ClientTest : public ::testing::Test {
   HeadlessBackend* screen = nullptr;
   std::unique_ptr<CQVEBrowserApp> app = std::make_unique<CQVEBrowserApp>();
   CQVEWebWndEx* launcher = nullptr;
+  CQVEWebWndEx* game = nullptr;
   bool started = false;
 };
-
-inline const std::u16string kLoginUrl = PortalUrl(u"/xhyz/commonlogin/?channelid=3100021");
-inline const std::u16string kGameUrl = PortalUrl(u"/xhyz/game/?account=a");
-inline const std::u16string kSocialUrl = SocialLoginUrl(u"/social/authorize?provider=qq");

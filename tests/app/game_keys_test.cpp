@@ -19,12 +19,6 @@ class GameKeysTest : public ClientTest {
     SessionPageView() = PageView{};
     ClientTest::TearDown();
   }
-  void OpenGame() {
-    ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
-    Settle();
-    game = launcher->m_gameWnd;
-    ASSERT_NE(game, nullptr);
-  }
   // A key pressed in the page with Ctrl held; true when the page got it.
   bool CtrlKey(CTestBrowserEngine* engine, UINT vk) {
     screen->Key(VK_CONTROL, true);
@@ -32,7 +26,6 @@ class GameKeysTest : public ClientTest {
     screen->Key(VK_CONTROL, false);
     return reached;
   }
-  CQVEWebWndEx* game = nullptr;
 };
 
 TEST_F(GameKeysTest, CtrlKeysAndTheCtrlWheelZoomAndMuteThePage) {
