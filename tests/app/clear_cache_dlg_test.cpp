@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,26 +15,16 @@
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 #include "tests/app/client_fixture.h"
+#include "tests/support/environment_change.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A private home folder for the test, removed after.
-class TemporaryHome {
+class TemporaryHome : private TempDir {
  public:
-  TemporaryHome() {
-    char pattern[] = "/tmp/qve-home-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-    const char* old = std::getenv("HOME");
-    if (old) m_oldHome = old;
-    setenv("HOME", path.c_str(), 1);
-  }
-  ~TemporaryHome() {
-    setenv("HOME", m_oldHome.c_str(), 1);
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
   // Creates the file (and its folders) under the home.
   fs::path Make(const std::string& relative) const {
     const fs::path file = path / relative;
@@ -44,10 +33,10 @@ class TemporaryHome {
     return file;
   }
 
-  fs::path path;
+  const fs::path path{TempDir::path()};
 
  private:
-  std::string m_oldHome;
+  EnvironmentChange m_home{"HOME", TempDir::path().c_str()};
 };
 
 constexpr char kShared[] = ".macromedia/Flash_Player/#SharedObjects/";

@@ -2,19 +2,16 @@
 // on the headless screen: when the launcher appears, how the windows follow
 // each other, their sizes, their buttons and what pages may do to them.
 #include <algorithm>
-
-#include <unistd.h>
-
-#include <cstdlib>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "client_fixture.h"
 #include "components/message_box.h"
 #include "components/placement.h"
 #include "skin/multiline_text.h"
+#include "tests/support/environment_change.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -291,14 +288,10 @@ TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
 // program, no xdg-open, no application registered for the scheme. The
 // player hears of it in the program's own message box, once per link.
 TEST_F(ClientTest, WhenNothingCanOpenALinkAMessageBoxSaysSo) {
-  char folder[] = "/tmp/qve-no-opener-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  std::vector<std::pair<std::string, std::string>> saved;
-  for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
-    const char* old = std::getenv(name);
-    saved.emplace_back(name, old ? old : "");
-    setenv(name, folder, 1);
-  }
+  const TempDir empty;
+  const char* folder = empty.path().c_str();
+  EnvironmentChange path("PATH", folder), dataDirs("XDG_DATA_DIRS", folder), dataHome("XDG_DATA_HOME", folder),
+      configHome("XDG_CONFIG_HOME", folder), configDirs("XDG_CONFIG_DIRS", folder);
   Start();
   std::vector<std::u16string> told;
   // Runs at idle moments until the box is up (a few at most), then answers.
@@ -322,8 +315,6 @@ TEST_F(ClientTest, WhenNothingCanOpenALinkAMessageBoxSaysSo) {
   Settle();
   LoginEngine()->PageOpenWindow(u"file:///etc/passwd", NWMF_USERINITED);
   Settle();
-  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-  rmdir(folder);
 
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NE(told[0].find(ServiceUrl()), std::u16string::npos);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +20,8 @@
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 #include "skin/skin_values.h"
+#include "tests/support/environment_change.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -496,13 +496,14 @@ TEST_F(FrameTest, AThumbDescribesTheSlidersThumb) {
 }
 
 TEST_F(FrameTest, AnUnknownClassIsLoggedWithItsId) {
-  char dirTemplate[] = "/tmp/qve-frame-log-XXXXXX";
-  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-  const std::string log = std::string(dirTemplate) + "/session.log";
-  setenv("QVE_LOG", log.c_str(), 1);
-  const bool loaded = Load("<Panel class=\"CQVEGauge\" id=\"#1F\"><Button class=\"CQVEButton\" id=\"2\"/></Panel>"
-                           "<Button class=\"CQVEButton\" id=\"3\"/>");
-  unsetenv("QVE_LOG");
+  const TempDir folder;
+  const std::string log = folder.File("session.log");
+  bool loaded = false;
+  {
+    EnvironmentChange logTo("QVE_LOG", log.c_str());
+    loaded = Load("<Panel class=\"CQVEGauge\" id=\"#1F\"><Button class=\"CQVEButton\" id=\"2\"/></Panel>"
+                  "<Button class=\"CQVEButton\" id=\"3\"/>");
+  }
   EXPECT_TRUE(loaded);
   EXPECT_EQ(Find(2), nullptr);
   EXPECT_NE(Find(3), nullptr) << "the rest of the frame loads";
@@ -510,7 +511,6 @@ TEST_F(FrameTest, AnUnknownClassIsLoggedWithItsId) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Unknown component class CQVEGauge (component id 31) skipped"), std::string::npos)
       << text;
-  std::filesystem::remove_all(dirTemplate);
 }
 
 TEST_F(FrameTest, AToolbarButtonJoinsNoOrdinaryParent) {

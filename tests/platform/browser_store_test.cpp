@@ -10,67 +10,29 @@
 #include <optional>
 
 #include "platform/private_files.h"
+#include "tests/support/environment_change.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-class PrivateTree {
- public:
-  PrivateTree() {
-    char pattern[] = "/tmp/qve-store-test-XXXXXX";
-    if (mkdtemp(pattern)) m_root = pattern;
-  }
-  ~PrivateTree() {
-    std::error_code ignored;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
-  }
-  const std::string& Root() const { return m_root; }
-
- private:
-  std::string m_root;
-};
 
 mode_t ModeOf(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// Sets or unsets an environment variable for the life of the object.
-class EnvironmentChange {
- public:
-  EnvironmentChange(const char* name, const char* value) : m_name(name) {
-    if (const char* old = getenv(name)) m_old = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentChange() {
-    if (m_old) {
-      setenv(m_name, m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name);
-    }
-  }
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
-
 TEST(PrivateFiles, NewFoldersAndTheirMissingParentsAreTheUsersAlone) {
-  PrivateTree tree;
-  const std::string deep = tree.Root() + "/a/b/c";
+  TempDir tree;
+  const std::string deep = tree.path() + "/a/b/c";
   ASSERT_TRUE(MakePrivateDirectory(deep));
-  for (const std::string& folder : {tree.Root() + "/a", tree.Root() + "/a/b", deep}) {
+  for (const std::string& folder : {tree.path() + "/a", tree.path() + "/a/b", deep}) {
     EXPECT_EQ(ModeOf(folder), static_cast<mode_t>(0700)) << folder;
   }
   EXPECT_TRUE(MakePrivateDirectory(deep)) << "an existing private folder is accepted as it is";
 }
 
 TEST(PrivateFiles, AnOpenFolderIsClosedWithEverythingInIt) {
-  PrivateTree tree;
-  const std::string store = tree.Root() + "/store";
+  TempDir tree;
+  const std::string store = tree.path() + "/store";
   std::filesystem::create_directories(store + "/inner");
   std::ofstream(store + "/cookies.sqlite") << "x";
   std::ofstream(store + "/inner/item") << "x";
@@ -86,22 +48,22 @@ TEST(PrivateFiles, AnOpenFolderIsClosedWithEverythingInIt) {
 }
 
 TEST(PrivateFiles, LinksFilesAndOtherUsersFoldersAreRefusedUntouched) {
-  PrivateTree tree;
-  const std::string target = tree.Root() + "/elsewhere";
+  TempDir tree;
+  const std::string target = tree.path() + "/elsewhere";
   mkdir(target.c_str(), 0755);
-  const std::string link = tree.Root() + "/link";
+  const std::string link = tree.path() + "/link";
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
   EXPECT_FALSE(MakePrivateDirectory(link));
   EXPECT_EQ(ModeOf(target), static_cast<mode_t>(0755));
 
-  const std::string file = tree.Root() + "/file";
+  const std::string file = tree.path() + "/file";
   std::ofstream(file) << "x";
   EXPECT_FALSE(MakePrivateDirectory(file));
   EXPECT_FALSE(MakePrivateDirectory(file + "/below"));
   EXPECT_FALSE(MakePrivateDirectory("relative/path"));
 
   if (geteuid() != 0) return;  // only the superuser can make a folder of someone else's here
-  const std::string foreign = tree.Root() + "/foreign";
+  const std::string foreign = tree.path() + "/foreign";
   mkdir(foreign.c_str(), 0777);
   chmod(foreign.c_str(), 0777);
   ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
@@ -110,8 +72,8 @@ TEST(PrivateFiles, LinksFilesAndOtherUsersFoldersAreRefusedUntouched) {
 }
 
 TEST(BrowserStore, EachRunningClientHoldsAStoreOfItsOwn) {
-  PrivateTree tree;
-  const std::string data = tree.Root() + "/data", cache = tree.Root() + "/cache";
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
   std::optional<CBrowserStore> first = CBrowserStore::Take(data, cache);
   CBrowserStore second = CBrowserStore::Take(data, cache);
   ASSERT_TRUE(first->IsPersistent());
@@ -131,8 +93,8 @@ TEST(BrowserStore, EachRunningClientHoldsAStoreOfItsOwn) {
 }
 
 TEST(BrowserStore, WithoutAPrivateFolderTheDataStaysInMemory) {
-  PrivateTree tree;
-  const std::string data = tree.Root() + "/data", cache = tree.Root() + "/cache";
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
   mkdir(data.c_str(), 0700);
   std::ofstream(data + "/qve-client") << "not a folder";
   EXPECT_FALSE(CBrowserStore::Take(data, cache).IsPersistent());
