@@ -6,11 +6,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
 
+#include "browser/page_view.h"
 #include "browser/web_wnd.h"
 #include "components/component.h"
 #include "frame/wnd_base.h"
@@ -210,6 +212,45 @@ TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchrono
   EXPECT_TRUE(m_wnd->IsWindowEnabled());
   EXPECT_TRUE(gtk_widget_is_sensitive(GTK_WIDGET(View())));
   EXPECT_EQ(Eval("String(6 * 7)"), "42") << "the page runs on";
+}
+
+// Keys and the wheel in the real page: Ctrl+= and Ctrl+wheel zoom the
+// page, Ctrl+0 puts it back, Ctrl+M mutes it, through WebKit's own events.
+TEST_F(WebWndWebKitTest, CtrlKeysAndTheCtrlWheelZoomAndMuteTheRealPage) {
+  SessionPageView() = PageView{};
+  m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  ASSERT_TRUE(Open("/page"));
+  const std::string width = Eval("String(window.innerWidth)");
+  RECT r{};
+  m_wnd->GetHost().GetWindowRect(&r);
+  const XWindowId xid = Xid(m_wnd->GetSafeHwnd());
+  x_->Focus(xid);
+  x_->MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  x_->Flush();
+  const auto chord = [&](const std::string& key) {
+    x_->PressKey("Control_L");
+    x_->PressKey(key);
+    x_->ReleaseKey(key);
+    x_->ReleaseKey("Control_L");
+    x_->Flush();
+  };
+  const auto zoom = [&] { return webkit_web_view_get_zoom_level(View()); };
+
+  chord("equal");
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(zoom() - 1.1) < 1e-6; }, 5s)) << zoom();
+  EXPECT_NE(Eval("String(window.innerWidth)"), width) << "the page is laid out larger";
+  x_->PressKey("Control_L");
+  x_->PressButton(4);
+  x_->ReleaseButton(4);
+  x_->ReleaseKey("Control_L");
+  x_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(zoom() - 1.25) < 1e-6; }, 5s)) << zoom();
+  chord("0");
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(zoom() - 1.0) < 1e-6; }, 5s)) << zoom();
+  EXPECT_EQ(Eval("String(window.innerWidth)"), width);
+  chord("m");
+  EXPECT_TRUE(WaitUntil([&] { return webkit_web_view_get_is_muted(View()) != FALSE; }, 5s));
+  SessionPageView() = PageView{};
 }
 
 TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
