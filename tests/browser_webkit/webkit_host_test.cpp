@@ -105,13 +105,13 @@ class WebKitDriver : public GtkBackendTest {
     ASSERT_TRUE(UsePrivateBrowserHome());
     SetBrowserEngineFactory(CreateWebKitEngine);
     InstallErrorPage();
-    ASSERT_TRUE(server_.ListenAnywhere());
-    ASSERT_TRUE(server_.Listen("127.0.0.5", server_.Port()));
-    unreachablePort_ = FreePort();
+    ASSERT_TRUE(m_server.ListenAnywhere());
+    ASSERT_TRUE(m_server.Listen("127.0.0.5", m_server.Port()));
+    m_unreachablePort = FreePort();
     TheTestApplication().calls.clear();
 
     ScriptAccessPolicy access;
-    access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(server_.Port())));
+    access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
     access.AllowUrl(ErrorPageUrl());
     host.SetScriptAccess(access);
     host.SetNotifySink(&owner);
@@ -126,18 +126,18 @@ class WebKitDriver : public GtkBackendTest {
     SetBrowserEngineFactory(nullptr);
   }
 
-  std::u16string Url(const std::string& path) const { return server_.Url(path); }
-  std::u16string ForeignUrl(const std::string& path) const { return server_.Url(path, "127.0.0.5"); }
+  std::u16string Url(const std::string& path) const { return m_server.Url(path); }
+  std::u16string ForeignUrl(const std::string& path) const { return m_server.Url(path, "127.0.0.5"); }
   std::u16string UnreachableUrl(const std::string& path) const {
-    return Utf8ToUtf16("http://127.0.0.1:" + std::to_string(unreachablePort_) + path);
+    return Utf8ToUtf16("http://127.0.0.1:" + std::to_string(m_unreachablePort) + path);
   }
-  void AddPage(const std::string& path, const HostPage& page) { server_.pages[path] = Html(page); }
+  void AddPage(const std::string& path, const HostPage& page) { m_server.pages[path] = Html(page); }
   void BringUp(const std::string& path, const HostPage& page) {
-    if (!lateServer_) {
-      lateServer_ = std::make_unique<PageServer>();
-      ASSERT_TRUE(lateServer_->Listen("127.0.0.1", unreachablePort_));
+    if (!m_lateServer) {
+      m_lateServer = std::make_unique<PageServer>();
+      ASSERT_TRUE(m_lateServer->Listen("127.0.0.1", m_unreachablePort));
     }
-    lateServer_->pages[path] = Html(page);
+    m_lateServer->pages[path] = Html(page);
   }
 
   // Loads the page and waits for it to be complete.
@@ -315,7 +315,7 @@ class WebKitDriver : public GtkBackendTest {
   // Puts the keyboard into the page: the window in front, a click inside.
   void FocusPage() {
     SetForegroundWindow(owner.GetSafeHwnd());
-    ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner.GetSafeHwnd()); }));
+    ASSERT_TRUE(Wait([&] { return m_x->FocusWindow() == m_backend->NativeWindowId(owner.GetSafeHwnd()); }));
     ClickPage(1);
     ASSERT_TRUE(Wait([&] { return gtk_widget_has_focus(GTK_WIDGET(View())); }));
   }
@@ -323,16 +323,16 @@ class WebKitDriver : public GtkBackendTest {
   void ClickPage(unsigned button) {
     RECT r;
     GetWindowRect(host.ServerWindow, &r);
-    x_->MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    x_->PressButton(button);
-    x_->ReleaseButton(button);
+    m_x->MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    m_x->PressButton(button);
+    m_x->ReleaseButton(button);
   }
 
   void Chord(const std::string& modifier, const std::string& key) {
-    if (!modifier.empty()) x_->PressKey(modifier);
-    x_->PressKey(key);
-    x_->ReleaseKey(key);
-    if (!modifier.empty()) x_->ReleaseKey(modifier);
+    if (!modifier.empty()) m_x->PressKey(modifier);
+    m_x->PressKey(key);
+    m_x->ReleaseKey(key);
+    if (!modifier.empty()) m_x->ReleaseKey(modifier);
   }
 
   static bool PopupMenuShown() {
@@ -349,11 +349,11 @@ class WebKitDriver : public GtkBackendTest {
     return shown;
   }
 
-  PageServer server_;
+  PageServer m_server;
 
  private:
-  guint16 unreachablePort_ = 0;
-  std::unique_ptr<PageServer> lateServer_;  // on the unreachable port, once brought up
+  guint16 m_unreachablePort = 0;
+  std::unique_ptr<PageServer> m_lateServer;  // on the unreachable port, once brought up
 };
 
 }  // namespace
@@ -384,7 +384,7 @@ std::string Probe(const std::string& name, bool dialogs) {
 // nor after it navigated; and frames that are not of the page's origin
 // show no dialogs.
 TEST_F(WebKitHostTest, FramesOfEveryKindGetNoProgramObjectsAndForeignOnesNoDialogs) {
-  server_.pages["/probe"] =
+  m_server.pages["/probe"] =
       "<!DOCTYPE html><html><head><script>"
       "var name = location.search.slice(1);" +
       std::string(kFrameProbe) + "(name, name !== 'same');"
@@ -397,7 +397,7 @@ TEST_F(WebKitHostTest, FramesOfEveryKindGetNoProgramObjectsAndForeignOnesNoDialo
     html.replace(html.find("%s"), 2, name);
     return html;
   };
-  server_.pages["/frames"] =
+  m_server.pages["/frames"] =
       "<!DOCTYPE html><html><head><script>"
       "window.reports = {};"
       "addEventListener('message', function (e) { var at = e.data.indexOf('=');"
@@ -432,7 +432,7 @@ TEST_F(WebKitHostTest, FramesOfEveryKindGetNoProgramObjectsAndForeignOnesNoDialo
 // program any other way; a page it opens gets no window; a foreign page
 // sees nothing at all.
 TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
-  server_.pages["/hijack"] =
+  m_server.pages["/hijack"] =
       "<!DOCTYPE html><html><head><script>"
       "window.prompt = function () { return '{\"v\":\"forged\"}'; };"
       "var opened = window.open(" + Literal(Url("/hijack")) + ");"
@@ -446,7 +446,7 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
   ASSERT_EQ(TheTestApplication().calls.size(), 2u) << "also after the page moved within itself";
   EXPECT_EQ(TheTestApplication().calls[0].method, u"refreshLogInWnd");
 
-  server_.pages["/foreign"] =
+  m_server.pages["/foreign"] =
       "<!DOCTYPE html><html><head><script>"
       "document.title = [typeof qveweb, typeof qvewin, typeof window.webkit].join(',');"
       "</script></head><body></body></html>";
@@ -460,7 +460,7 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
 // killer would end it: the page comes back by itself and the bridge
 // answers; killed again at once, the error page shows, ready to reconnect.
 TEST_F(WebKitHostTest, AKilledPageProcessReloadsThePageOnceThenShowsTheErrorPage) {
-  server_.pages["/game"] =
+  m_server.pages["/game"] =
       "<!DOCTYPE html><html><head><script>document.title = 'loaded ' + typeof qvewin;</script></head>"
       "<body></body></html>";
   ASSERT_TRUE(Load(Url("/game")));
@@ -499,16 +499,16 @@ std::string LinkPage(const std::u16string& href, const std::string& target = "")
 }
 
 TEST_F(WebKitHostTest, TheBrowserOpensNoWindowOfItsOwn) {
-  server_.pages["/target"] = "<!DOCTYPE html><html><body>target</body></html>";
-  server_.pages["/links"] = LinkPage(Url("/target"));
-  server_.pages["/scripted"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
+  m_server.pages["/target"] = "<!DOCTYPE html><html><body>target</body></html>";
+  m_server.pages["/links"] = LinkPage(Url("/target"));
+  m_server.pages["/scripted"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
   ASSERT_TRUE(Load(Url("/links")));
   const int before = TopLevelWindows();
   SetForegroundWindow(owner.GetSafeHwnd());
-  ASSERT_TRUE(Wait([&] { return x_->FocusWindow() == backend_->NativeWindowId(owner.GetSafeHwnd()); }));
-  x_->PressKey("Shift_L");
+  ASSERT_TRUE(Wait([&] { return m_x->FocusWindow() == m_backend->NativeWindowId(owner.GetSafeHwnd()); }));
+  m_x->PressKey("Shift_L");
   ClickPage(1);
-  x_->ReleaseKey("Shift_L");
+  m_x->ReleaseKey("Shift_L");
   Quiesce();
 
   ASSERT_TRUE(Load(Url("/scripted")));
@@ -528,8 +528,8 @@ TEST_F(WebKitHostTest, OutsideStartsNeedTheUsersActionAndAreFew) {
   const std::string loop =
       "for (var i = 0; i < 100; i++) window.open(" + Literal(outside) + "); document.title = 'asked';";
   const size_t few = COutsideStartLimit::kBurst;
-  server_.pages["/click"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
-  server_.pages["/loop"] = "<!DOCTYPE html><html><head><script>" + loop + "</script></head><body></body></html>";
+  m_server.pages["/click"] = "<!DOCTYPE html><html><body style='height:100vh'></body></html>";
+  m_server.pages["/loop"] = "<!DOCTYPE html><html><head><script>" + loop + "</script></head><body></body></html>";
   ASSERT_TRUE(Load(Url("/click")));
   OnNextClick(loop);
   FocusPage();
@@ -546,16 +546,16 @@ TEST_F(WebKitHostTest, OutsideStartsNeedTheUsersActionAndAreFew) {
 }
 
 TEST_F(WebKitHostTest, AFrameOfAnotherSiteMovesTheTopPageOnlyOnTheUsersClick) {
-  server_.pages["/elsewhere"] = "<!DOCTYPE html><html><head><title>elsewhere</title></head></html>";
-  server_.pages["/buster"] =
+  m_server.pages["/elsewhere"] = "<!DOCTYPE html><html><head><title>elsewhere</title></head></html>";
+  m_server.pages["/buster"] =
       "<!DOCTYPE html><html><head><script>try { top.location = " + Literal(ForeignUrl("/elsewhere")) +
       "; } finally { parent.postMessage('tried', '*'); }</script></head><body></body></html>";
-  server_.pages["/clicked"] = LinkPage(ForeignUrl("/elsewhere"), "_top");
+  m_server.pages["/clicked"] = LinkPage(ForeignUrl("/elsewhere"), "_top");
   const std::string frame = "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0'></iframe>";
-  server_.pages["/busted"] =
+  m_server.pages["/busted"] =
       "<!DOCTYPE html><html><body><script>addEventListener('message', function (e) { document.title = e.data; });"
       "</script><iframe src='" + Utf16ToUtf8(ForeignUrl("/buster")) + frame + "</body></html>";
-  server_.pages["/framed-link"] =
+  m_server.pages["/framed-link"] =
       "<!DOCTYPE html><html><body><iframe src='" + Utf16ToUtf8(ForeignUrl("/clicked")) + frame + "</body></html>";
 
   ASSERT_TRUE(Load(Url("/busted")));

@@ -22,8 +22,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 
 TEST_F(GtkBackendTest, ChoosingTheBackendOnADisplayInstallsGtk) {
   EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Gtk);
-  backend_ = dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
-  EXPECT_NE(backend_, nullptr);
+  m_backend = dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
+  EXPECT_NE(m_backend, nullptr);
 }
 
 TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheMonitor) {
@@ -39,18 +39,18 @@ TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) 
   HWND hwnd = Create(0, kPopup, RECT{100, 100, 400, 300}, 0x2050A0);
   ASSERT_TRUE(WaitShown(hwnd));
   XWindowId xid = Xid(hwnd);
-  EXPECT_EQ(x_->Geometry(xid), (RECT{100, 100, 400, 300}));
-  EXPECT_EQ(x_->Depth(xid), 32) << "an RGBA visual";
+  EXPECT_EQ(m_x->Geometry(xid), (RECT{100, 100, 400, 300}));
+  EXPECT_EQ(m_x->Depth(xid), 32) << "an RGBA visual";
 
-  log_.Clear();
+  m_log.Clear();
   SetWindowPos(hwnd, nullptr, 400, 300, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_TRUE(WaitUntil([&] { return x_->Geometry(xid) == RECT{400, 300, 720, 540}; }));
+  EXPECT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == RECT{400, 300, 720, 540}; }));
   EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
 
   // The window manager moves and sizes it: the core hears the same
   // sequence, with the new rectangle, and keeps it.
-  log_.Clear();
-  x_->MoveResize(xid, RECT{600, 500, 950, 760});
+  m_log.Clear();
+  m_x->MoveResize(xid, RECT{600, 500, 950, 760});
   ASSERT_TRUE(WaitUntil([&] { return WindowRect(hwnd) == RECT{600, 500, 950, 760}; }));
   EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
   auto changed = Messages(hwnd, WM_WINDOWPOSCHANGED);
@@ -59,13 +59,13 @@ TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) 
   EXPECT_EQ(changed[0].pos.x, 600);
   EXPECT_EQ(changed[0].pos.cy, 260);
   Pump();
-  EXPECT_EQ(x_->Geometry(xid), (RECT{600, 500, 950, 760}));
+  EXPECT_EQ(m_x->Geometry(xid), (RECT{600, 500, 950, 760}));
 
   // What the program makes of an outside size is what the screen shows.
-  maxWidth_ = 300;
-  x_->MoveResize(xid, RECT{600, 500, 1100, 760});
-  EXPECT_TRUE(WaitUntil([&] { return x_->Geometry(xid) == RECT{600, 500, 900, 760}; }))
-      << "X width " << x_->Geometry(xid)->right - x_->Geometry(xid)->left;
+  m_maxWidth = 300;
+  m_x->MoveResize(xid, RECT{600, 500, 1100, 760});
+  EXPECT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == RECT{600, 500, 900, 760}; }))
+      << "X width " << m_x->Geometry(xid)->right - m_x->Geometry(xid)->left;
   EXPECT_EQ(WindowRect(hwnd), (RECT{600, 500, 900, 760}));
 }
 
@@ -75,17 +75,17 @@ TEST_F(GtkBackendTest, ExtendedStylesBecomeWindowManagerHints) {
   HWND owned = Create(WS_EX_NOACTIVATE, kPopup, RECT{600, 100, 800, 300}, 0x402080, owner);
   for (HWND hwnd : {owner, tool, owned}) ASSERT_TRUE(WaitShown(hwnd));
 
-  auto ownerState = x_->AtomListProperty(Xid(owner), "_NET_WM_STATE");
-  auto toolState = x_->AtomListProperty(Xid(tool), "_NET_WM_STATE");
-  auto ownedState = x_->AtomListProperty(Xid(owned), "_NET_WM_STATE");
+  auto ownerState = m_x->AtomListProperty(Xid(owner), "_NET_WM_STATE");
+  auto toolState = m_x->AtomListProperty(Xid(tool), "_NET_WM_STATE");
+  auto ownedState = m_x->AtomListProperty(Xid(owned), "_NET_WM_STATE");
   EXPECT_FALSE(Contains(ownerState, "_NET_WM_STATE_SKIP_TASKBAR"));
   EXPECT_TRUE(Contains(toolState, "_NET_WM_STATE_SKIP_TASKBAR"));
   EXPECT_TRUE(Contains(toolState, "_NET_WM_STATE_ABOVE"));
   EXPECT_TRUE(Contains(ownedState, "_NET_WM_STATE_SKIP_TASKBAR"));
-  EXPECT_EQ(x_->WindowProperty(Xid(owned), "WM_TRANSIENT_FOR"), Xid(owner));
-  EXPECT_FALSE(x_->WindowProperty(Xid(tool), "WM_TRANSIENT_FOR"));
-  EXPECT_FALSE(x_->AcceptsFocus(Xid(owned)));
-  EXPECT_TRUE(x_->AcceptsFocus(Xid(owner)));
+  EXPECT_EQ(m_x->WindowProperty(Xid(owned), "WM_TRANSIENT_FOR"), Xid(owner));
+  EXPECT_FALSE(m_x->WindowProperty(Xid(tool), "WM_TRANSIENT_FOR"));
+  EXPECT_FALSE(m_x->AcceptsFocus(Xid(owned)));
+  EXPECT_TRUE(m_x->AcceptsFocus(Xid(owner)));
 }
 
 // What the task bar and the window manager read: the icon, the smallest
@@ -94,12 +94,12 @@ TEST_F(GtkBackendTest, IconMinimumSizeAndMaximisedStateReachTheWindowManager) {
   HWND hwnd = Create(WS_EX_APPWINDOW, kPopup | WS_THICKFRAME | WS_MAXIMIZE, RECT{0, 0, 1920, 1080}, 0x804020);
   ASSERT_TRUE(WaitShown(hwnd));
   XWindowId xid = Xid(hwnd);
-  EXPECT_TRUE(Contains(x_->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
-  EXPECT_TRUE(Contains(x_->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  EXPECT_TRUE(Contains(m_x->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_TRUE(Contains(m_x->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_HORZ"));
 
   // WM_NORMAL_HINTS: flags, four obsolete fields, then the minimum size.
   constexpr unsigned long kMinSizeFlag = 1ul << 4;
-  std::vector<unsigned long> hints = x_->NumberListProperty(xid, "WM_NORMAL_HINTS");
+  std::vector<unsigned long> hints = m_x->NumberListProperty(xid, "WM_NORMAL_HINTS");
   ASSERT_GE(hints.size(), 7u);
   EXPECT_TRUE(hints[0] & kMinSizeFlag);
   EXPECT_EQ(hints[5], static_cast<unsigned long>(GetSystemMetrics(SM_CXMINTRACK)));
@@ -113,7 +113,7 @@ TEST_F(GtkBackendTest, IconMinimumSizeAndMaximisedStateReachTheWindowManager) {
   SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   // _NET_WM_ICON: width, height, then the pixels.
   EXPECT_TRUE(WaitUntil([&] {
-    std::vector<unsigned long> data = x_->NumberListProperty(xid, "_NET_WM_ICON");
+    std::vector<unsigned long> data = m_x->NumberListProperty(xid, "_NET_WM_ICON");
     return data.size() == 2 + 48 * 48 && data[0] == 48 && data[1] == 48;
   }));
   DestroyWindow(hwnd);
@@ -127,27 +127,27 @@ TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   ASSERT_TRUE(WaitShown(normal));
   SetForegroundWindow(normal);
   EXPECT_TRUE(WaitUntil([&] {
-    auto order = x_->StackingOrder();
+    auto order = m_x->StackingOrder();
     auto t = std::find(order.begin(), order.end(), Xid(topmost));
     auto n = std::find(order.begin(), order.end(), Xid(normal));
     return t != order.end() && n != order.end() && t > n;
   }));
   EXPECT_EQ(GetActiveWindow(), normal);
-  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)), 0xC03030u);
+  EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)), 0xC03030u);
 
   // Made topmost later, the other one goes over it.
   SetWindowPos(normal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_TRUE(WaitUntil([&] { return Rgb(x_->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)) == 0x3030C0u; }));
+  EXPECT_TRUE(WaitUntil([&] { return Rgb(m_x->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)) == 0x3030C0u; }));
 }
 
 TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
   HWND left = Create(0, kPopup, RECT{100, 100, 400, 400}, 0x808000);
   HWND right = Create(0, kPopup, RECT{400, 100, 700, 400}, 0x008080);
   ASSERT_TRUE(WaitShown(left) && WaitShown(right));
-  log_.Clear();
-  x_->MovePointer(450, 130);
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
+  m_log.Clear();
+  m_x->MovePointer(450, 130);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONUP).empty(); }));
   auto down = Messages(right, WM_LBUTTONDOWN);
   ASSERT_EQ(down.size(), 1u);
@@ -157,42 +157,42 @@ TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
   EXPECT_TRUE(Messages(left, WM_LBUTTONDOWN).empty());
 
   // A second press soon after on the same spot is a double click.
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
   EXPECT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONDBLCLK).empty(); }));
 
   // The wheel arrives with screen coordinates and one notch of delta.
-  x_->PressButton(4);
-  x_->ReleaseButton(4);
+  m_x->PressButton(4);
+  m_x->ReleaseButton(4);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_MOUSEWHEEL).empty(); }));
   auto wheel = Messages(right, WM_MOUSEWHEEL)[0];
   EXPECT_EQ(static_cast<short>(HIWORD(wheel.wParam)), WHEEL_DELTA);
   EXPECT_EQ(GET_X_LPARAM(wheel.lParam), 450);
 
   // The right button, then leaving every window of ours.
-  x_->MovePointer(150, 350);
-  x_->PressButton(3);
-  x_->ReleaseButton(3);
+  m_x->MovePointer(150, 350);
+  m_x->PressButton(3);
+  m_x->ReleaseButton(3);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(left, WM_RBUTTONUP).empty(); }));
   TRACKMOUSEEVENT tme;
   tme.dwFlags = TME_LEAVE;
   tme.hwndTrack = left;
   TrackMouseEvent(&tme);
-  x_->MovePointer(150, 700);
+  m_x->MovePointer(150, 700);
   EXPECT_TRUE(WaitUntil([&] { return !Messages(left, WM_MOUSELEAVE).empty(); }));
 }
 
 TEST_F(GtkBackendTest, CaptureKeepsThePointerOutsideTheWindow) {
   HWND hwnd = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x606060);
   ASSERT_TRUE(WaitShown(hwnd));
-  x_->MovePointer(150, 150);
-  x_->PressButton(1);
+  m_x->MovePointer(150, 150);
+  m_x->PressButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONDOWN).empty(); }));
   SetCapture(hwnd);
-  x_->ReleaseButton(1);
+  m_x->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
-  log_.Clear();
-  x_->MovePointer(900, 800);
+  m_log.Clear();
+  m_x->MovePointer(900, 800);
   ASSERT_TRUE(WaitUntil([&] {
     auto moves = Messages(hwnd, WM_MOUSEMOVE);
     return !moves.empty() && GET_X_LPARAM(moves.back().lParam) == 800;
@@ -209,13 +209,13 @@ TEST_F(GtkBackendTest, TransparentWindowsLetClicksThrough) {
   SetLayeredWindowAttributes(over, 0, 255, LWA_ALPHA);
   ASSERT_TRUE(WaitShown(below) && WaitShown(over));
   Pump();
-  EXPECT_TRUE(x_->InputShape(Xid(over)).empty()) << "an empty input shape";
-  EXPECT_FALSE(x_->BoundingShape(Xid(over)).empty()) << "but it is still shown";
-  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
-  log_.Clear();
-  x_->MovePointer(300, 300);
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
+  EXPECT_TRUE(m_x->InputShape(Xid(over)).empty()) << "an empty input shape";
+  EXPECT_FALSE(m_x->BoundingShape(Xid(over)).empty()) << "but it is still shown";
+  EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
+  m_log.Clear();
+  m_x->MovePointer(300, 300);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(below, WM_LBUTTONUP).empty(); }));
   EXPECT_TRUE(Messages(over, WM_LBUTTONDOWN).empty());
 }
@@ -225,27 +225,27 @@ TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
   ASSERT_TRUE(WaitShown(hwnd));
   SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 201, 201, 40, 40), TRUE);
   XWindowId xid = Xid(hwnd);
-  ASSERT_TRUE(WaitUntil([&] { return x_->BoundingShape(xid).size() > 1; }));
-  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), kBackdrop);
-  EXPECT_EQ(Rgb(x_->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
-  EXPECT_EQ(x_->InputShape(xid).size(), x_->BoundingShape(xid).size());
+  ASSERT_TRUE(WaitUntil([&] { return m_x->BoundingShape(xid).size() > 1; }));
+  EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), kBackdrop);
+  EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
+  EXPECT_EQ(m_x->InputShape(xid).size(), m_x->BoundingShape(xid).size());
   // A click in the cut corner goes to what is below it.
-  log_.Clear();
-  x_->MovePointer(302, 302);
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
-  x_->MovePointer(400, 400);
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
+  m_log.Clear();
+  m_x->MovePointer(302, 302);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
+  m_x->MovePointer(400, 400);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
   auto down = Messages(hwnd, WM_LBUTTONDOWN);
   ASSERT_EQ(down.size(), 1u);
   EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 100);
 
   SetWindowRgn(hwnd, nullptr, TRUE);
-  EXPECT_TRUE(WaitUntil([&] { return x_->BoundingShape(xid).size() == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return m_x->BoundingShape(xid).size() == 1; }));
   EXPECT_TRUE(WaitUntil(
-      [&] { return Rgb(x_->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)) == 0x2080C0u; }));
+      [&] { return Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)) == 0x2080C0u; }));
 }
 
 TEST_F(GtkBackendTest, LayeredWindowShowsItsPixelsWithTheirAlpha) {
@@ -275,11 +275,11 @@ TEST_F(GtkBackendTest, LayeredWindowShowsItsPixelsWithTheirAlpha) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   ASSERT_TRUE(WaitUntil([&] {
     XWindowId xid = Xid(hwnd);
-    if (!xid || !x_->IsMapped(xid)) return false;
-    PixelImage image = x_->CaptureWindow(xid);
+    if (!xid || !m_x->IsMapped(xid)) return false;
+    PixelImage image = m_x->CaptureWindow(xid);
     return !image.Empty() && image.At(10, 10) == 0xFFFF0000u;
   }));
-  PixelImage image = x_->CaptureWindow(Xid(hwnd));
+  PixelImage image = m_x->CaptureWindow(Xid(hwnd));
   EXPECT_EQ(image.At(40, 10), 0x80000080u);
   SavePng(image, ScreenshotPath("layered_window"));
   SelectObject(dc, old);
@@ -292,16 +292,16 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
   HWND second = Create(0, kPopup, RECT{400, 100, 600, 300}, 0x005050);
   ASSERT_TRUE(WaitShown(first) && WaitShown(second));
   SetForegroundWindow(first);
-  ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(first); }));
-  log_.Clear();
-  x_->PressKey("a");
-  x_->ReleaseKey("a");
-  x_->PressKey("Shift_L");
-  x_->PressKey("1");
-  x_->ReleaseKey("1");
-  x_->ReleaseKey("Shift_L");
-  x_->PressKey("Return");
-  x_->ReleaseKey("Return");
+  ASSERT_TRUE(WaitUntil([&] { return m_x->FocusWindow() == Xid(first); }));
+  m_log.Clear();
+  m_x->PressKey("a");
+  m_x->ReleaseKey("a");
+  m_x->PressKey("Shift_L");
+  m_x->PressKey("1");
+  m_x->ReleaseKey("1");
+  m_x->ReleaseKey("Shift_L");
+  m_x->PressKey("Return");
+  m_x->ReleaseKey("Return");
   ASSERT_TRUE(WaitUntil([&] {
     auto ups = Messages(first, WM_KEYUP);
     return !ups.empty() && ups.back().wParam == VK_RETURN;
@@ -316,8 +316,8 @@ TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
   EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '!', '\r'}));
 
   // The user (or the window manager) gives the focus to the other window.
-  log_.Clear();
-  x_->Focus(Xid(second));
+  m_log.Clear();
+  m_x->Focus(Xid(second));
   ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == second; }));
   auto deactivated = Messages(first, WM_ACTIVATE);
   ASSERT_FALSE(deactivated.empty());
@@ -331,25 +331,25 @@ TEST_F(GtkBackendTest, NoActivateWindowNeverTakesTheFocus) {
   HWND passive = Create(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPopup, RECT{400, 100, 600, 300}, 0x905090);
   ASSERT_TRUE(WaitShown(normal) && WaitShown(passive));
   SetForegroundWindow(normal);
-  ASSERT_TRUE(WaitUntil([&] { return x_->FocusWindow() == Xid(normal); }));
-  x_->MovePointer(500, 200);
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
+  ASSERT_TRUE(WaitUntil([&] { return m_x->FocusWindow() == Xid(normal); }));
+  m_x->MovePointer(500, 200);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(passive, WM_LBUTTONUP).empty(); }));
   Pump();
-  EXPECT_EQ(x_->FocusWindow(), Xid(normal));
+  EXPECT_EQ(m_x->FocusWindow(), Xid(normal));
   EXPECT_EQ(GetActiveWindow(), normal);
 }
 
 TEST_F(GtkBackendTest, CursorFollowsSetCursor) {
   HWND hwnd = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x446688);
   ASSERT_TRUE(WaitShown(hwnd));
-  x_->MovePointer(200, 200);
+  m_x->MovePointer(200, 200);
   ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_MOUSEMOVE).empty(); }));
   SetCursor(LoadCursorW(nullptr, IDC_HAND));
-  EXPECT_TRUE(WaitUntil([&] { return x_->CursorName() == "pointer"; })) << x_->CursorName();
+  EXPECT_TRUE(WaitUntil([&] { return m_x->CursorName() == "pointer"; })) << m_x->CursorName();
   SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
-  EXPECT_TRUE(WaitUntil([&] { return x_->CursorName() == "ew-resize"; })) << x_->CursorName();
+  EXPECT_TRUE(WaitUntil([&] { return m_x->CursorName() == "ew-resize"; })) << m_x->CursorName();
 }
 
 TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
@@ -357,12 +357,12 @@ TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
   ASSERT_TRUE(WaitShown(hwnd));
   XWindowId xid = Xid(hwnd);
   ShowWindow(hwnd, SW_MINIMIZE);
-  EXPECT_TRUE(WaitUntil([&] { return !x_->IsMapped(xid); })) << "no window manager here to iconify it";
+  EXPECT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); })) << "no window manager here to iconify it";
   EXPECT_TRUE(IsIconic(hwnd));
-  EXPECT_EQ(x_->Geometry(xid), (RECT{300, 200, 500, 400})) << "not moved to the parking place";
+  EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400})) << "not moved to the parking place";
   ShowWindow(hwnd, SW_RESTORE);
   EXPECT_TRUE(WaitShown(hwnd));
-  EXPECT_EQ(x_->Geometry(xid), (RECT{300, 200, 500, 400}));
+  EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400}));
   EXPECT_EQ(WindowRect(hwnd), (RECT{300, 200, 500, 400}));
 }
 

@@ -31,13 +31,13 @@ class GtkBackendTest : public ::testing::Test {
     }();
     ASSERT_TRUE(gtkReady);
     auto backend = std::make_unique<GtkBackend>();
-    backend_ = backend.get();
+    m_backend = backend.get();
     InstallWindowBackend(std::move(backend));
-    sends_ = std::make_unique<SendWatch>();
-    current_ = this;
-    x_ = XSession::Open();
-    ASSERT_TRUE(x_);
-    x_->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
+    m_sends = std::make_unique<SendWatch>();
+    m_current = this;
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x);
+    m_x->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
     static const bool registered = [] {
       WNDCLASSW wc;
       wc.style = CS_DBLCLKS;
@@ -51,12 +51,12 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (HWND hwnd : created_) {
+    for (HWND hwnd : m_created) {
       if (IsWindow(hwnd)) DestroyWindow(hwnd);
     }
     Pump();
-    sends_.reset();
-    current_ = nullptr;
+    m_sends.reset();
+    m_current = nullptr;
   }
 
   // A top-level window (or child, with WS_CHILD in `style`) filled with
@@ -65,8 +65,8 @@ class GtkBackendTest : public ::testing::Test {
     HWND hwnd = CreateWindowExW(exStyle, u"QveE2eWindow", u"e2e", style, rect.left, rect.top,
                                 rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-    colors_[hwnd] = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    created_.push_back(hwnd);
+    m_colors[hwnd] = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    m_created.push_back(hwnd);
     return hwnd;
   }
 
@@ -82,29 +82,29 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
-    return x_->WaitFor(ready, timeout, [this] { Pump(); });
+    return m_x->WaitFor(ready, timeout, [this] { Pump(); });
   }
 
-  XWindowId Xid(HWND hwnd) { return backend_->NativeWindowId(hwnd); }
+  XWindowId Xid(HWND hwnd) { return m_backend->NativeWindowId(hwnd); }
 
   // Waits for the window to be on screen with its pixels painted.
   bool WaitShown(HWND hwnd) {
     return WaitUntil([&] {
       XWindowId xid = Xid(hwnd);
-      if (!xid || !x_->IsMapped(xid)) return false;
-      PixelImage image = x_->CaptureWindow(xid);
-      COLORREF c = colors_[hwnd];
+      if (!xid || !m_x->IsMapped(xid)) return false;
+      PixelImage image = m_x->CaptureWindow(xid);
+      COLORREF c = m_colors[hwnd];
       std::uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
       return !image.Empty() && (image.At(image.width / 2, image.height / 2) & 0xFFFFFF) == want;
     });
   }
 
-  std::vector<LoggedMessage> Messages(HWND hwnd, UINT message) { return log_.For(hwnd, message); }
+  std::vector<LoggedMessage> Messages(HWND hwnd, UINT message) { return m_log.For(hwnd, message); }
 
   // The position messages, in order, with the ones in between dropped.
   std::vector<UINT> PositionMessages(HWND hwnd) {
     std::vector<UINT> out;
-    for (const LoggedMessage& m : log_.Entries()) {
+    for (const LoggedMessage& m : m_log.Entries()) {
       if (m.hwnd == hwnd && (m.message == WM_WINDOWPOSCHANGING || m.message == WM_WINDOWPOSCHANGED)) {
         out.push_back(m.message);
       }
@@ -119,12 +119,12 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    GtkBackendTest* self = current_;
+    GtkBackendTest* self = m_current;
     if (self) {
-      self->log_.Add(hwnd, message, wParam, lParam);
-      if (message == WM_WINDOWPOSCHANGING && self->maxWidth_ > 0) {
+      self->m_log.Add(hwnd, message, wParam, lParam);
+      if (message == WM_WINDOWPOSCHANGING && self->m_maxWidth > 0) {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (pos->cx > self->maxWidth_) pos->cx = self->maxWidth_;
+        if (pos->cx > self->m_maxWidth) pos->cx = self->m_maxWidth;
       }
     }
     if (message == WM_PAINT && self) {
@@ -132,20 +132,20 @@ class GtkBackendTest : public ::testing::Test {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT client;
       GetClientRect(hwnd, &client);
-      CDC::FromHandle(dc)->FillSolidRect(&client, self->colors_[hwnd]);
+      CDC::FromHandle(dc)->FillSolidRect(&client, self->m_colors[hwnd]);
       EndPaint(hwnd, &ps);
       return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  static inline GtkBackendTest* current_ = nullptr;
-  GtkBackend* backend_ = nullptr;
-  std::unique_ptr<XSession> x_;
-  std::vector<HWND> created_;
-  std::map<HWND, COLORREF> colors_;
-  MessageLog log_;
-  std::unique_ptr<SendWatch> sends_;
+  static inline GtkBackendTest* m_current = nullptr;
+  GtkBackend* m_backend = nullptr;
+  std::unique_ptr<XSession> m_x;
+  std::vector<HWND> m_created;
+  std::map<HWND, COLORREF> m_colors;
+  MessageLog m_log;
+  std::unique_ptr<SendWatch> m_sends;
   // When positive, WM_WINDOWPOSCHANGING holds every window to this width.
-  int maxWidth_ = 0;
+  int m_maxWidth = 0;
 };

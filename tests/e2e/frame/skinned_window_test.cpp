@@ -20,15 +20,15 @@ class SkinnedWindowE2eTest : public GtkBackendTest {
   void SetUp() override {
     GtkBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(wnd_.GetWndBase().LoadFrame(frame_test::FixtureFrame("sample_window.xml"), nullptr));
-    ASSERT_TRUE(wnd_.CreateEx(0, u"QveE2eSkinned", u"Skinned sample",
+    ASSERT_TRUE(m_wnd.GetWndBase().LoadFrame(frame_test::FixtureFrame("sample_window.xml"), nullptr));
+    ASSERT_TRUE(m_wnd.CreateEx(0, u"QveE2eSkinned", u"Skinned sample",
                               WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 300, 200, 400, 300, nullptr,
                               nullptr));
-    hwnd_ = wnd_.GetSafeHwnd();
+    m_hwnd = m_wnd.GetSafeHwnd();
     ASSERT_TRUE(WaitUntil([&] {
-      XWindowId xid = Xid(hwnd_);
-      if (!xid || !x_->IsMapped(xid)) return false;
-      PixelImage image = x_->CaptureWindow(xid);
+      XWindowId xid = Xid(m_hwnd);
+      if (!xid || !m_x->IsMapped(xid)) return false;
+      PixelImage image = m_x->CaptureWindow(xid);
       return !image.Empty() && (image.At(100, 10) & 0xFFFFFF) == kCaption;
     }));
   }
@@ -36,40 +36,40 @@ class SkinnedWindowE2eTest : public GtkBackendTest {
   // Presses at `from`, moves to `to` in a few steps and releases there
   // (screen coordinates).
   void Drag(POINT from, POINT to) {
-    x_->MovePointer(from.x, from.y);
-    x_->Flush();
+    m_x->MovePointer(from.x, from.y);
+    m_x->Flush();
     Pump();
-    x_->PressButton(1);
+    m_x->PressButton(1);
     for (int i = 1; i <= 4; ++i) {
-      x_->MovePointer(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+      m_x->MovePointer(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
     }
-    x_->ReleaseButton(1);
-    x_->Flush();
+    m_x->ReleaseButton(1);
+    m_x->Flush();
   }
 
   RECT Rect() {
     RECT r;
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(m_hwnd, &r);
     return r;
   }
 
-  CQVEWnd wnd_;
-  HWND hwnd_ = nullptr;
+  CQVEWnd m_wnd;
+  HWND m_hwnd = nullptr;
 };
 
 TEST_F(SkinnedWindowE2eTest, DragResizeAndCloseWithThePointer) {
-  SavePng(x_->CaptureWindow(Xid(hwnd_)), ScreenshotPath("skinned_window"));
+  SavePng(m_x->CaptureWindow(Xid(m_hwnd)), ScreenshotPath("skinned_window"));
 
   Drag(POINT{400, 210}, POINT{550, 290});
   ASSERT_TRUE(WaitUntil([&] { return Rect().left == 450 && Rect().top == 280; }))
       << Rect().left << "," << Rect().top;
-  EXPECT_EQ(x_->Geometry(Xid(hwnd_))->left, 450);
+  EXPECT_EQ(m_x->Geometry(Xid(m_hwnd))->left, 450);
 
   Drag(POINT{450 + 398, 280 + 298}, POINT{450 + 498, 280 + 358});
   ASSERT_TRUE(WaitUntil([&] { return Rect().right - Rect().left == 500; }))
       << Rect().right - Rect().left;
   EXPECT_EQ(Rect().bottom - Rect().top, 360);
-  EXPECT_EQ(wnd_.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect().right, 490);
+  EXPECT_EQ(m_wnd.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect().right, 490);
 
   // The minimum size of the frame holds. (A pause first: a second press at
   // the same place would be a double click.)
@@ -78,24 +78,24 @@ TEST_F(SkinnedWindowE2eTest, DragResizeAndCloseWithThePointer) {
   ASSERT_TRUE(WaitUntil([&] { return Rect().right - Rect().left == 300; }))
       << Rect().right - Rect().left;
   EXPECT_EQ(Rect().bottom - Rect().top, 200);
-  EXPECT_EQ(wnd_.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect(), (RECT{210, 5, 290, 25}));
+  EXPECT_EQ(m_wnd.GetWndBase().FindComponent(kIdSysButtonPanel)->Rect(), (RECT{210, 5, 290, 25}));
   // The minimise button is drawn where the layout put it.
   EXPECT_TRUE(WaitUntil([&] {
-    PixelImage image = x_->CaptureWindow(Xid(hwnd_));
+    PixelImage image = m_x->CaptureWindow(Xid(m_hwnd));
     return image.width == 300 && (image.At(220, 15) & 0xFFFFFF) == 0x2050C0;
   }));
-  SavePng(x_->CaptureWindow(Xid(hwnd_)), ScreenshotPath("skinned_window_resized"));
+  SavePng(m_x->CaptureWindow(Xid(m_hwnd)), ScreenshotPath("skinned_window_resized"));
 
   RECT close;
-  wnd_.GetWndBase().FindComponent(kIdClose)->GetWindowRect(&close);
+  m_wnd.GetWndBase().FindComponent(kIdClose)->GetWindowRect(&close);
   const RECT r = Rect();
-  x_->MovePointer(r.left + (close.left + close.right) / 2, r.top + (close.top + close.bottom) / 2);
-  x_->Flush();
+  m_x->MovePointer(r.left + (close.left + close.right) / 2, r.top + (close.top + close.bottom) / 2);
+  m_x->Flush();
   Pump();
-  x_->PressButton(1);
-  x_->ReleaseButton(1);
-  x_->Flush();
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hwnd_); }));
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
+  m_x->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hwnd); }));
 }
 
 }  // namespace
