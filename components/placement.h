@@ -27,6 +27,4 @@ inline bool RectsIntersect(const RECT& a, const RECT& b) {
   return !RectEmpty(a) && !RectEmpty(b) && a.left < b.right && b.left < a.right &&
          a.top < b.bottom && b.top < a.bottom;
 }
-inline bool PointInRect(const RECT& r, int x, int y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+inline bool PointInRect(const RECT& r, int x, int y) { return PtInRect(&r, POINT{x, y}) != 0; }

@@ -45,10 +45,10 @@ void RemoveFrame(const Window* w, RECT* r) {
 LRESULT DefaultHitTest(Window* w, POINT pt) {
   RECT wr;
   GetWindowRect(w->hwnd, &wr);
-  if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom) return HTNOWHERE;
+  if (!PtInRect(&wr, pt)) return HTNOWHERE;
   POINT co = ClientOriginOnScreen(w);
   RECT cr{co.x, co.y, co.x + Width(w->clientRect), co.y + Height(w->clientRect)};
-  if (pt.x >= cr.left && pt.x < cr.right && pt.y >= cr.top && pt.y < cr.bottom) return HTCLIENT;
+  if (PtInRect(&cr, pt)) return HTCLIENT;
   RECT f = FrameFor(w);
   if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
     int side = f.right;

@@ -13,10 +13,6 @@ namespace {
 
 constexpr unsigned kCursorTag = 0xC;
 
-bool PointIn(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 bool InsideRegion(const Window* w, POINT screen) {
   if (!w->region) return true;
   POINT o = WindowOriginOnScreen(w);
@@ -24,7 +20,7 @@ bool InsideRegion(const Window* w, POINT screen) {
 }
 
 bool AcceptsPointAsTopLevel(Window* w, POINT pt) {
-  if (!(w->style & WS_VISIBLE) || !PointIn(w->windowRect, pt) || !InsideRegion(w, pt))
+  if (!(w->style & WS_VISIBLE) || !PtInRect(&w->windowRect, pt) || !InsideRegion(w, pt))
     return false;
   if (w->exStyle & WS_EX_LAYERED) {
     if (w->exStyle & WS_EX_TRANSPARENT) return false;
@@ -41,11 +37,11 @@ Window* DeepestChild(Window* w, POINT pt) {
     POINT local{pt.x - o.x, pt.y - o.y};
     RECT client{0, 0, w->clientRect.right - w->clientRect.left,
                 w->clientRect.bottom - w->clientRect.top};
-    if (!PointIn(client, local)) return w;
+    if (!PtInRect(&client, local)) return w;
     Window* next = nullptr;
     for (Window* child : w->children) {
       if ((child->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
-      if (PointIn(child->windowRect, local) && InsideRegion(child, pt)) {
+      if (PtInRect(&child->windowRect, local) && InsideRegion(child, pt)) {
         next = child;
         break;
       }
@@ -153,7 +149,7 @@ bool RouteMouse(const InputEvent& e, MSG* msg) {
     bool trackNonClient = (c.trackFlags & TME_NONCLIENT) != 0;
     if (!target || target->hwnd != c.trackWindow || trackNonClient == inClient) PostLeave(c);
   }
-  if (c.trackWindow && (c.trackFlags & TME_HOVER) && !PointIn(c.hoverRect, e.pt))
+  if (c.trackWindow && (c.trackFlags & TME_HOVER) && !PtInRect(&c.hoverRect, e.pt))
     RestartHover(c, e.pt);
   c.pointerWindow = target ? target->hwnd : nullptr;
   c.pointerInClient = inClient;

@@ -33,8 +33,6 @@ const MenuItem* ItemAt(const MenuPopup& popup, int index) {
   return index < 0 ? nullptr : FindMenuItem(popup.menu, static_cast<UINT>(index), true);
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
 bool IsSeparator(const MenuItem* item) { return item && (item->type & MFT_SEPARATOR); }
 bool IsEnabled(const MenuItem* item) { return item && !(item->state & MFS_GRAYED); }
 
@@ -188,11 +186,11 @@ std::pair<int, int> HitTest(POINT pt) {
   for (int l = static_cast<int>(levels.size()) - 1; l >= 0; --l) {
     const MenuPopup& popup = *levels[static_cast<std::size_t>(l)];
     RECT wr;
-    if (!GetWindowRect(popup.hwnd, &wr) || !Contains(wr, pt)) continue;
+    if (!GetWindowRect(popup.hwnd, &wr) || !PtInRect(&wr, pt)) continue;
     POINT local = pt;
     ScreenToClient(popup.hwnd, &local);
     for (std::size_t i = 0; i < popup.items.size(); ++i)
-      if (Contains(popup.items[i], local)) return {l, static_cast<int>(i)};
+      if (PtInRect(&popup.items[i], local)) return {l, static_cast<int>(i)};
     return {l, -1};
   }
   return {-1, -1};

@@ -20,10 +20,6 @@ constexpr int kPadding = 4;
 constexpr int kBelowPointer = 20;
 constexpr char16_t kTipClass[] = u"tooltips_class32";
 
-bool Inside(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 class CToolTipWnd : public CWnd {
  public:
   // `tool` is the tool's rectangle in screen coordinates.
@@ -74,7 +70,7 @@ class CToolTipWnd : public CWnd {
   void OnTimer(UINT_PTR id) {
     POINT cursor;
     GetCursorPos(&cursor);
-    if (id == kPopTimer || !Inside(m_tool, cursor)) {
+    if (id == kPopTimer || !PtInRect(&m_tool, cursor)) {
       Hide();
       if (id != kPopTimer) {
         ThreadToolTipState& state = AfxGetThreadToolTipState();

@@ -89,3 +89,7 @@ inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 inline bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }
+// The right and bottom edges lie outside the rectangle.
+inline BOOL PtInRect(const RECT* r, POINT p) {
+  return p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+}

@@ -730,10 +730,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
       clientPoint.y >= Height(p->clientRect))
     return nullptr;
   for (Window* child : p->children) {
-    RECT r = child->windowRect;
-    if (clientPoint.x >= r.left && clientPoint.x < r.right && clientPoint.y >= r.top &&
-        clientPoint.y < r.bottom)
-      return child->hwnd;
+    if (PtInRect(&child->windowRect, clientPoint)) return child->hwnd;
   }
   return parent;
 }
