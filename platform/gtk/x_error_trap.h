@@ -8,11 +8,11 @@
 
 class XErrorTrap {
  public:
-  explicit XErrorTrap(GdkDisplay* display) : display_(display) { gdk_x11_display_error_trap_push(display_); }
-  ~XErrorTrap() { gdk_x11_display_error_trap_pop_ignored(display_); }
+  explicit XErrorTrap(GdkDisplay* display) : m_display(display) { gdk_x11_display_error_trap_push(m_display); }
+  ~XErrorTrap() { gdk_x11_display_error_trap_pop_ignored(m_display); }
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
  private:
-  GdkDisplay* display_;
+  GdkDisplay* m_display;
 };
