@@ -27,25 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each of five loads sets 60 cookies and 50 local-storage items of its own
-// names. A sixth load reads them back before it says "done": reading goes
-// to the browser's network process, after what the loads before asked of
-// it, so everything a client wrote has reached it before the client ends.
-// (A client ended within moments of a page's last write can still lose
-// that write with its web process; that is not what two clients at once
-// are about.)
+// names; the fifth says "done" right after its writes, so the client closes
+// within moments of them, as a player may, and must lose none of them.
 constexpr char kWriterPage[] = R"(<!DOCTYPE html><html><head><script>
 var n = Number(sessionStorage.loads || 0) + 1; sessionStorage.loads = n;
 var who = location.search.slice(1);
-if (n <= 5) {
-  for (var i = 0; i < 60; i++) document.cookie = who + '_' + n + '_' + i + '=v; max-age=86400; path=/';
-  for (var j = 0; j < 50; j++) localStorage.setItem(who + '_' + n + '_' + j, 'v');
-  setTimeout(function () { location.reload(); }, 10);
-} else {
-  var items = 0, cookies = 0;
-  for (var k = 0; k < localStorage.length; k++) if (localStorage.key(k).indexOf(who + '_') === 0) items++;
-  document.cookie.split(';').forEach(function (c) { if (c.trim().indexOf(who + '_') === 0) cookies++; });
-  document.title = items === 250 && cookies === 300 ? 'done' : 'missing ' + items + ' items ' + cookies + ' cookies';
-}
+for (var i = 0; i < 60; i++) document.cookie = who + '_' + n + '_' + i + '=v; max-age=86400; path=/';
+for (var j = 0; j < 50; j++) localStorage.setItem(who + '_' + n + '_' + j, 'v');
+if (n < 5) setTimeout(function () { location.reload(); }, 10); else document.title = 'done';
 </script></head><body></body></html>)";
 
 long long CountRows(const fs::path& database, const char* table) {
@@ -135,9 +124,16 @@ TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
   std::vector<std::string> stores;
   for (const fs::directory_entry& store : fs::directory_iterator(m_root / "data" / "qve-client")) {
     stores.push_back(store.path().filename());
-    cookies += CountRows(store.path() / "cookies.sqlite", "moz_cookies");
+    const long long storeCookies = CountRows(store.path() / "cookies.sqlite", "moz_cookies");
+    EXPECT_GE(storeCookies, 0) << store.path();
+    cookies += storeCookies;
+    // A network process that ends without closing its databases leaves
+    // their -wal and -shm files beside them; the rows are in the database.
     for (const fs::directory_entry& file : fs::directory_iterator(store.path() / "localstorage")) {
-      items += CountRows(file.path(), "ItemTable");
+      if (file.path().extension() != ".localstorage") continue;
+      const long long rows = CountRows(file.path(), "ItemTable");
+      EXPECT_GE(rows, 0) << file.path();
+      items += rows;
     }
   }
   std::sort(stores.begin(), stores.end());
