@@ -74,6 +74,13 @@ class SkinnedMenu : public ::testing::Test {
     return root;
   }
 
+  // The program's own menu skin, with its images.
+  static void LoadProgramSkin(CQVEMenuSkin& skin) {
+    std::u16string text;
+    ASSERT_TRUE(LoadResourceText(136, u"RCXML", text));
+    ASSERT_TRUE(skin.LoadSkinText(text));
+  }
+
   HeadlessBackend* m_screen = nullptr;
   CQVEMenuSkin m_skin;
 };
@@ -270,9 +277,7 @@ TEST_F(SkinnedDrawing, ACheckedItemShowsTheCheckMark) {
 // Hover images need image backgrounds: the program's own menu skin.
 TEST_F(SkinnedDrawing, ACheckedSelectedItemShowsTheHoverImageOfTheCheckMark) {
   CQVEMenuSkin program;
-  std::u16string text;
-  ASSERT_TRUE(LoadResourceText(136, u"RCXML", text));
-  ASSERT_TRUE(program.LoadSkinText(text));
+  ASSERT_NO_FATAL_FAILURE(LoadProgramSkin(program));
   CQVEMenu menu(&program);
   HMENU root = BuildMenu();
   menu.Attach(root);
@@ -459,9 +464,7 @@ TEST_F(SkinnedTracking, TheSubMenuArrowIsDrawnOnce) {
 
 TEST_F(SkinnedTracking, PrintingDrawsWhatTheScreenShows) {
   CQVEMenuSkin program;
-  std::u16string text;
-  ASSERT_TRUE(LoadResourceText(136, u"RCXML", text));
-  ASSERT_TRUE(program.LoadSkinText(text));
+  ASSERT_NO_FATAL_FAILURE(LoadProgramSkin(program));
   CQVEMenu menu(&program);
   ASSERT_TRUE(menu.LoadSkinnedMenu());
   std::vector<std::uint32_t> shown, printed;
