@@ -140,8 +140,7 @@ BOOL CQVEClearCacheDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_CREATE:
       CQVEDialogEx::OnWndMsg(message, wParam, lParam, result);
       if (*result == -1) return TRUE;
-      SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-      SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
+      SendIcons();
       SetClearState(kClearing);
       return TRUE;
     case WM_TIMER:

@@ -90,8 +90,7 @@ std::int32_t CQVEWebWnd::showMessageDialog(const std::u16string& text, const std
 }
 
 int CQVEWebWnd::OnCreate(CREATESTRUCTW*) {
-  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
+  SendIcons();
   CQVEComponent* component = m_wndBase.FindComponent(kIdBrowserContainer);
   RECT rect{};
   if (component) {

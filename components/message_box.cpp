@@ -215,8 +215,7 @@ BOOL CQVEMessageBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_CREATE:
       CQVEDialogEx::OnWndMsg(message, wParam, lParam, result);
       if (*result == -1) return TRUE;
-      SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-      SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
+      SendIcons();
       Layout();
       return TRUE;
     case WM_CLOSE:

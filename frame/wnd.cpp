@@ -52,10 +52,14 @@ void CQVEWnd::SetIcons(HICON smallIcon, HICON bigIcon) {
   m_smallIcon = smallIcon;
   m_bigIcon = bigIcon;
   if (m_hWnd && IsWindow(m_hWnd)) {
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendIcons();
     Invalidate();
   }
+}
+
+void CQVEWnd::SendIcons() {
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
 }
 
 INT_PTR CQVEWnd::OnToolHitTest(POINT point, TOOLINFOW* info) const {

@@ -44,6 +44,8 @@ class CQVEWnd : public CWnd {
   HWND GetFocusChild() const { return m_focusChild; }
 
  protected:
+  // Gives the window the icons held (WM_SETICON, small and big).
+  void SendIcons();
   // The message map; TRUE when the message was handled here.
   BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
