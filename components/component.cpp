@@ -86,11 +86,7 @@ CQVEComponent::CQVEComponent() : m_disableColor(GetSysColor(COLOR_GRAYTEXT)) {}
 
 CQVEComponent::~CQVEComponent() {
   if (CQVEWndBase* base = GetWindowSkinBase()) base->UnregisterComponent(this);
-  if (CQVEComponent* parent = GetParentComponent()) {
-    parent->RemoveChild(this);
-  } else if (CQVEWndBase* base = GetParentWndBase()) {
-    base->RemoveComponent(this);
-  }
+  LeaveParent();
   m_parent = nullptr;
   delete m_foreImage;
   m_foreImage = nullptr;
@@ -128,6 +124,14 @@ CQVEComponent* CQVEComponent::GetParentComponent() const {
 
 CQVEWndBase* CQVEComponent::GetParentWndBase() const {
   return dynamic_cast<CQVEWndBase*>(m_parent);
+}
+
+void CQVEComponent::LeaveParent() {
+  if (CQVEComponent* parent = GetParentComponent()) {
+    parent->RemoveChild(this);
+  } else if (CQVEWndBase* base = GetParentWndBase()) {
+    base->RemoveComponent(this);
+  }
 }
 
 LRESULT CQVEComponent::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -209,6 +209,8 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   CObject* GetParent() const { return m_parent; }
   CObject* GetOwner() const { return m_owner; }
   void SetParent(CObject* parent) { m_parent = parent; }
+  // Taken out of the child list of the component or window skin holding it.
+  void LeaveParent();
   void SetOwner(CObject* owner) { m_owner = owner; }
   LRESULT PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
   LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;

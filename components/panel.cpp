@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "components/placement.h"
-#include "frame/wnd_base.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
 #include "skin/skin_drawing.h"
@@ -69,11 +68,7 @@ CQVEComponent* CQVEPanel::GetChildAt(int index) const {
 void CQVEPanel::AddChild(CQVEComponent* child, BOOL registerChild) {
   if (!child) return;
   if (!Contains(m_children, child)) {
-    if (CQVEComponent* parent = child->GetParentComponent()) {
-      parent->RemoveChild(child);
-    } else if (CQVEWndBase* base = child->GetParentWndBase()) {
-      base->RemoveComponent(child);
-    }
+    child->LeaveParent();
     m_children.push_back(child);
     if (child->m_align & kPlaceDockLeft) m_leftDock.push_back(child);
     if (child->m_align & kPlaceDockTop) m_topDock.push_back(child);

@@ -107,11 +107,7 @@ int CQVEScrollToolBar::GetChildCount() const { return static_cast<int>(m_childre
 void CQVEScrollToolBar::AddChild(CQVEComponent* child, BOOL registerChild) {
   if (!child) return;
   if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) {
-    if (CQVEComponent* parent = child->GetParentComponent()) {
-      parent->RemoveChild(child);
-    } else if (CQVEWndBase* base = child->GetParentWndBase()) {
-      base->RemoveComponent(child);
-    }
+    child->LeaveParent();
     if (m_scrollStyle & kScrollChildrenInFront) {
       m_children.insert(m_children.begin(), child);
     } else {
