@@ -1,12 +1,10 @@
 #include "app/platform_links.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +12,8 @@
 
 #include "build_settings.h"
 #include "platform/text.h"
+#include "tests/support/environment_change.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ TEST(PlatformLinks, EndpointsComeFromTheBuildConfiguration) {
 // Fake browsers on a PATH of their own record the arguments they got.
 class LaunchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qve_launch_XXXXXX";
-    m_dir = mkdtemp(pattern);
-    m_oldPath = std::getenv("PATH");
-    setenv("PATH", m_dir.c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", m_oldPath.c_str(), 1);
-    std::system(("rm -rf '" + m_dir + "'").c_str());
-  }
-
   std::string FakeBrowser(const std::string& name) {
     const std::string path = m_dir + "/" + name;
     // Written aside and renamed, so a reader never sees half the record.
@@ -78,8 +67,9 @@ class LaunchTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::string m_dir;
-  std::string m_oldPath;
+  const TempDir m_folder;
+  const std::string m_dir = m_folder.path();
+  EnvironmentChange m_path{"PATH", m_dir.c_str()};
 };
 
 const std::u16string kUrl = u"http://127.0.0.1:18080/a b?x=1&y=$(id);`z`";
@@ -119,11 +109,12 @@ TEST_F(LaunchTest, OnlyWebUrlsAreHandedOver) {
   FakeBrowser("x-www-browser");
   FakeBrowser("xdg-open");
   const std::string log = m_dir + "/log.txt";
-  setenv("QVE_LOG", log.c_str(), 1);
-  for (const char16_t* url : {u"file:///etc/passwd", u"--remote-debugging-port=9", u"javascript:alert(1)", u""}) {
-    EXPECT_FALSE(LaunchInExplorer(url, configured.c_str())) << Utf16ToUtf8(url);
+  {
+    EnvironmentChange logTo("QVE_LOG", log.c_str());
+    for (const char16_t* url : {u"file:///etc/passwd", u"--remote-debugging-port=9", u"javascript:alert(1)", u""}) {
+      EXPECT_FALSE(LaunchInExplorer(url, configured.c_str())) << Utf16ToUtf8(url);
+    }
   }
-  unsetenv("QVE_LOG");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(ArgsOf("my-browser", false), "");
   EXPECT_EQ(ArgsOf("x-www-browser", false), "");
