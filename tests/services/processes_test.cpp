@@ -9,6 +9,7 @@
 #include "platform/private_files.h"
 #include "platform/text.h"
 #include "test_files.h"
+#include "tests/support/environment_change.h"
 
 namespace {
 
@@ -98,12 +99,13 @@ TEST(Processes, ClosingAHandleLeavesTheProcessRunning) {
 TEST(Processes, OpenWithShellHandsTheTargetToTheDefaultHandler) {
   TempDir dir;
   dir.Write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$(dirname \"$0\")/opened.txt\"\n", true);
-  const std::string oldPath = std::getenv("PATH");
-  setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
-  EXPECT_FALSE(OpenWithShell(u"--help"));
-  EXPECT_FALSE(OpenWithShell(u""));
-  EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1&d=$(x)"));
-  setenv("PATH", oldPath.c_str(), 1);
+  {
+    const char* oldPath = std::getenv("PATH");
+    EnvironmentChange path("PATH", (dir.path() + ":" + (oldPath ? oldPath : "")).c_str());
+    EXPECT_FALSE(OpenWithShell(u"--help"));
+    EXPECT_FALSE(OpenWithShell(u""));
+    EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1&d=$(x)"));
+  }
   ASSERT_TRUE(WaitForFile(dir.File("opened.txt")));
   EXPECT_EQ(ReadFile(dir.File("opened.txt")), "http://127.0.0.1/a b?c=1&d=$(x)|");
 }
@@ -118,17 +120,14 @@ class DesktopWithoutXdgOpen : public ::testing::Test {
     for (const char* folder : {"bin", "data", "data/applications", "config", "home"}) {
       mkdir(m_dir.File(folder).c_str(), 0755);
     }
-    m_oldPath = std::getenv("PATH");
-    setenv("PATH", m_dir.File("bin").c_str(), 1);
-    setenv("XDG_DATA_DIRS", m_dir.File("data").c_str(), 1);
-    setenv("XDG_DATA_HOME", m_dir.File("home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", m_dir.File("config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", m_dir.File("config").c_str(), 1);
   }
-  void TearDown() override { setenv("PATH", m_oldPath.c_str(), 1); }
 
   TempDir m_dir;
-  std::string m_oldPath;
+  EnvironmentChange m_path{"PATH", m_dir.File("bin").c_str()};
+  EnvironmentChange m_dataDirs{"XDG_DATA_DIRS", m_dir.File("data").c_str()};
+  EnvironmentChange m_dataHome{"XDG_DATA_HOME", m_dir.File("home").c_str()};
+  EnvironmentChange m_configHome{"XDG_CONFIG_HOME", m_dir.File("config").c_str()};
+  EnvironmentChange m_configDirs{"XDG_CONFIG_DIRS", m_dir.File("config").c_str()};
 };
 
 TEST_F(DesktopWithoutXdgOpen, TheRegisteredApplicationOpensTheUrl) {
