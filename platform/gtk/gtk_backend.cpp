@@ -529,6 +529,15 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
         }
       }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
+      // A window manager places a window that maps again as it likes (an
+      // owned one at +0+0) unless its position is asked for again; the
+      // core's rectangle is where it belongs.
+      if (!gtk_widget_get_visible(top->window)) {
+        RECT where{};
+        if (GetWindowRect(hwnd, &where) && !(where.left == kParkedAt && where.top == kParkedAt)) {
+          gtk_window_move(window, where.left, where.top);
+        }
+      }
       gtk_window_deiconify(window);
       gtk_widget_show(top->window);
       if (activate && !top->info.noActivate) ActivateNative(hwnd);

@@ -500,19 +500,19 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
 // killer): the game page comes back by itself and its script reaches the
 // program again; killed a second time within the minute, the window shows
 // the error page instead of loading again, and the reload of the assist
-// menu goes back to the game.
+// menu goes back to the game. WebKit does not tell which process is the
+// game window's (a process it started ahead may become it), so every page
+// process of the client is killed; the hidden login view recovers the same
+// way.
 TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPage) {
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
-  const std::vector<pid_t> loginProcesses = ChildrenOf(m_client->Pid(), "WebKitWebProces");
   std::optional<XWindowId> game = EnterGame(Geometry(launcher));
   ASSERT_TRUE(game);
   const RECT gameRect = Geometry(*game);
-  // The game window's process: the page process that came with it.
   const auto killGameProcess = [&] {
     int killed = 0;
     for (pid_t page : ChildrenOf(m_client->Pid(), "WebKitWebProces")) {
-      if (std::find(loginProcesses.begin(), loginProcesses.end(), page) != loginProcesses.end()) continue;
       if (kill(page, SIGKILL) == 0) ++killed;
     }
     return killed;
@@ -522,11 +522,22 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not come back";
   std::this_thread::sleep_for(500ms);
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
-  std::optional<XWindowId> box = m_x->WaitForTitle(kTitle, 10s);
+  // The message box, told from the launcher (which its reloaded login page
+  // brings forward, under the same title) by its height.
+  std::optional<XWindowId> box;
+  m_x->WaitFor(
+      [&] {
+        for (XWindowId w : m_x->FindByTitle(kTitle)) {
+          const RECT r = Geometry(w);
+          if (r.bottom - r.top == 156) box = w;
+        }
+        return box.has_value();
+      },
+      10s);
   ASSERT_TRUE(box) << "the page's script does not reach the program after the reload";
   const RECT boxRect = Geometry(*box);
   ClickAt(boxRect, POINT{(boxRect.right - boxRect.left) / 2 - kBoxButtonOffset, kBoxButtonY});
-  EXPECT_TRUE(Gone(kTitle, 10s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(*box); }, 10s)) << "the box closes with its answer";
 
   ASSERT_GT(killGameProcess(), 0);
   EXPECT_FALSE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 3s)) << "the game page loaded a second time";
@@ -541,12 +552,40 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
 
   std::ifstream log(m_log);
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  std::size_t ends = 0;
-  for (std::size_t at = text.find("The page's process ended (crashed)"); at != std::string::npos;
-       at = text.find("The page's process ended (crashed)", at + 1)) {
-    ++ends;
+  std::size_t gameEnds = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("The page's process ended (crashed): ") != std::string::npos &&
+        line.find("/xhyz/game/") != std::string::npos) {
+      ++gameEnds;
+    }
   }
-  EXPECT_EQ(ends, 2u) << text;
+  EXPECT_EQ(gameEnds, 2u) << text;
+}
+
+// Minimised and brought back from the task bar (the window manager's
+// _NET_ACTIVE_WINDOW, as xdotool sends it), the launcher shows its login
+// view where it belongs, over the launcher's right part.
+TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "minimising needs a window manager";
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+  ASSERT_TRUE(RunXdotool({"windowminimize", "--sync", Num(static_cast<long>(launcher))}));
+  EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher); }, 5s)) << "the launcher did not go";
+  ASSERT_TRUE(RunXdotool({"windowactivate", Num(static_cast<long>(launcher))}));
+  ASSERT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 5s)) << "the launcher did not come back";
+  EXPECT_EQ(Geometry(launcher), launcherRect);
+  const POINT button{launcherRect.left + kLoginViewOffset.x + kLoginButton.x,
+                     launcherRect.top + kLoginViewOffset.y + kLoginButton.y};
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] {
+        PixelImage image = m_x->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+        return !image.Empty() && Blue(image.At(0, 0)) > Red(image.At(0, 0)) + 80;
+      },
+      5s))
+      << "the login page is not over the launcher";
+  Shot("client_11_launcher_restored");
 }
 
 TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {

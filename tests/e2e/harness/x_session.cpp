@@ -282,6 +282,10 @@ std::vector<RECT> XSession::Shape(XWindowId window, int kind) {
 std::vector<RECT> XSession::BoundingShape(XWindowId window) { return Shape(window, ShapeBounding); }
 std::vector<RECT> XSession::InputShape(XWindowId window) { return Shape(window, ShapeInput); }
 
+bool XSession::HasWindowManager() {
+  return WindowProperty(DefaultRootWindow(Dpy(m_display)), "_NET_SUPPORTING_WM_CHECK").has_value();
+}
+
 std::optional<XWindowId> XSession::FocusWindow() {
   Display* d = Dpy(m_display);
   Window focus = 0;

@@ -73,6 +73,9 @@ class XSession {
   std::vector<unsigned long> NumberListProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> WindowProperty(XWindowId window, const std::string& name);
   std::optional<XWindowId> FocusWindow();
+  // A window manager runs on the display (it names its check window on the
+  // root, _NET_SUPPORTING_WM_CHECK).
+  bool HasWindowManager();
   // The name of the cursor the pointer shows now ("pointer", "default",
   // ...), empty when it has none.
   std::string CursorName();
