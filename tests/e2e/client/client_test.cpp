@@ -178,15 +178,21 @@ class ClientE2ETest : public ::testing::Test {
     return "http://" + Utf16ToUtf8(host) + path;
   }
 
-  // Logs in as a person does and waits for the game page.
-  std::optional<XWindowId> EnterGame(const RECT& launcherRect) {
+  // Types the account and the password into the login page as a person
+  // does; false when a keystroke could not be sent.
+  bool TypeLogin(const RECT& launcherRect) {
     const RECT view = LoginView(launcherRect);
     ClickAt(view, kAccountField);
     std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+    if (!RunXdotool({"type", "--delay", "40", "tester"})) return false;
     ClickAt(view, kPasswordField);
     std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+    return RunXdotool({"type", "--delay", "40", "123456"});
+  }
+
+  // Logs in as a person does and waits for the game page.
+  std::optional<XWindowId> EnterGame(const RECT& launcherRect) {
+    EXPECT_TRUE(TypeLogin(launcherRect));
     EXPECT_TRUE(RunXdotool({"key", "Return"}));
     std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
     EXPECT_TRUE(game) << "no game window";
@@ -253,13 +259,7 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   SavePng(m_x->CaptureScreen(launcherRect), ScreenshotPath("client_launcher_window"));
 
   // Log in as a person does: the account field, the password, Enter.
-  const RECT view = LoginView(launcherRect);
-  ClickAt(view, kAccountField);
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
-  ClickAt(view, kPasswordField);
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+  ASSERT_TRUE(TypeLogin(launcherRect));
   Shot("client_2_login_typed");
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
 
