@@ -37,7 +37,7 @@ constexpr char kEngineScript[] = R"JS((function (post) {
 }  // namespace
 
 void CScriptedBrowserEngine::SetScriptAccessPolicy(const ScriptAccessPolicy& policy) {
-  policy_ = policy;
+  m_policy = policy;
   ScriptAccessPolicyChangedImpl();
 }
 
@@ -48,21 +48,21 @@ std::string CScriptedBrowserEngine::EngineWorldScript(std::string_view post) {
 void CScriptedBrowserEngine::BeginDocument() {
   EndDocument();
   IEngineWorld* world = this;
-  document_ = std::make_shared<CReportedDocument>(world, std::vector<int>{}, std::make_shared<bool>(true));
+  m_document = std::make_shared<CReportedDocument>(world, std::vector<int>{}, std::make_shared<bool>(true));
 }
 
 void CScriptedBrowserEngine::EndDocument() {
-  if (document_) document_->Detach();
+  if (m_document) m_document->Detach();
 }
 
 void CScriptedBrowserEngine::ReceiveEngineReport(std::string_view text) {
   JsonValue report;
-  if (!document_ || !ParseJson(text, &report)) return;
+  if (!m_document || !ParseJson(text, &report)) return;
   const JsonValue* url = report.Member(u"url");
   const JsonValue* state = report.Member(u"state");
   const JsonValue* snapshot = report.Member(u"doc");
   if (!url || !state || !snapshot || url->string != CurrentUrlImpl()) return;
-  std::shared_ptr<CReportedDocument> document = document_;
+  std::shared_ptr<CReportedDocument> document = m_document;
   document->Update(*snapshot, state->string);
   document->ReadyStateChanged(state->string);
 }
@@ -72,19 +72,19 @@ void CScriptedBrowserEngine::ReceiveEngineReport(std::string_view text) {
 std::string CScriptedBrowserEngine::AnswerBridgeCall(bool mainFrame, std::u16string_view frameUrl,
                                                      std::string_view call) {
   JsonValue request;
-  if (!mainFrame || !document_ || !policy_.Allows(frameUrl) || !ParseJson(call, &request) ||
+  if (!mainFrame || !m_document || !m_policy.Allows(frameUrl) || !ParseJson(call, &request) ||
       request.kind != JsonValue::Kind::Array || request.items.size() != 3) {
     return "null";
   }
   const std::u16string& object = request.items[0].string;
   if (object.empty() && request.items[1].string == u"close") {
     bool cancel = false;
-    if (events_) events_->WindowClosing(false, &cancel);
+    if (m_events) m_events->WindowClosing(false, &cancel);
     return "{\"v\":null}";
   }
   if (object.empty()) {
     std::string names = "{";
-    for (const auto& entry : document_->Names()) {
+    for (const auto& entry : m_document->Names()) {
       if (names.size() > 1) names += ",";
       names += JsonQuote(entry.first) + ":[";
       const auto& methods = entry.second->GetDispatchMap().Methods();
@@ -94,7 +94,7 @@ std::string CScriptedBrowserEngine::AnswerBridgeCall(bool mainFrame, std::u16str
     names += "}";
     return "{\"v\":" + names + "}";
   }
-  IScriptDispatch* target = document_->ProgramObject(object);
+  IScriptDispatch* target = m_document->ProgramObject(object);
   ScriptCallReply reply = target ? CallScriptMethod(*target, request.items[1].string, request.items[2])
                                  : ScriptCallFailure(ScriptCallError::UnknownName);
   return std::string(reply.ok ? "{\"v\":" : "{\"e\":") + reply.json + "}";

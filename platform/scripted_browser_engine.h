@@ -22,7 +22,7 @@
 class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
  public:
   void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) final;
-  std::shared_ptr<IBrowserDocument> GetDocument() final { return document_; }
+  std::shared_ptr<IBrowserDocument> GetDocument() final { return m_document; }
 
  protected:
   CScriptedBrowserEngine() = default;
@@ -43,10 +43,10 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
   // the policy admits is answered.
   std::string AnswerBridgeCall(bool mainFrame, std::u16string_view frameUrl, std::string_view call);
   // Whether the policy admits a page at url.
-  bool AdmitsPage(std::u16string_view url) const { return policy_.Allows(url); }
+  bool AdmitsPage(std::u16string_view url) const { return m_policy.Allows(url); }
 
-  IBrowserSite* site_ = nullptr;
-  IBrowserEvents* events_ = nullptr;
+  IBrowserSite* m_site = nullptr;
+  IBrowserEvents* m_events = nullptr;
 
  private:
   // Runs script in the engine's own world of the top document.
@@ -58,6 +58,6 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
 
   void RunInEngineWorld(const std::string& script) final { RunInEngineWorldImpl(script); }
 
-  ScriptAccessPolicy policy_;
-  std::shared_ptr<CReportedDocument> document_;
+  ScriptAccessPolicy m_policy;
+  std::shared_ptr<CReportedDocument> m_document;
 };

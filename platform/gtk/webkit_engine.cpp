@@ -253,8 +253,8 @@ std::map<guint64, CWebKitEngine*>& EnginesByPage() {
 HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
                            IBrowserEvents* events) {
   if (!site || !events || !m_windows.Create(parent, rect, style, id)) return nullptr;
-  site_ = site;
-  events_ = events;
+  m_site = site;
+  m_events = events;
 
   m_content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
@@ -295,7 +295,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(HistoryChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
                    this);
-  if (site_->GetDropTarget() != E_NOTIMPL) {
+  if (m_site->GetDropTarget() != E_NOTIMPL) {
     g_signal_connect(m_view, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
     g_signal_connect(m_view, "drag-drop", G_CALLBACK(RefuseDrop), this);
   }
@@ -307,8 +307,8 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
 }
 
 void CWebKitEngine::Close() {
-  site_ = nullptr;
-  events_ = nullptr;
+  m_site = nullptr;
+  m_events = nullptr;
   EndDocument();
   m_committedUrl.clear();
   AnswerParkedBridgeRequests();
@@ -364,8 +364,8 @@ HRESULT CWebKitEngine::GoForward() {
 }
 
 HRESULT CWebKitEngine::TranslateAccelerator(const MSG* msg) {
-  if (!site_) return S_FALSE;
-  return site_->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
+  if (!m_site) return S_FALSE;
+  return m_site->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
 }
 
 void CWebKitEngine::InstallScripts() {
@@ -416,7 +416,7 @@ void CWebKitEngine::AnswerParkedBridgeRequests() {
 // The host's UI flags in WebKit's terms; only "no scroll bars" has one.
 void CWebKitEngine::ApplyHostFlags() {
   DOCHOSTUIINFO info;
-  if (!site_ || site_->GetHostInfo(&info) != S_OK) return;
+  if (!m_site || m_site->GetHostInfo(&info) != S_OK) return;
   bool hide = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
   bool hidden = (m_appliedHostFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
   m_appliedHostFlags = info.dwFlags;
@@ -438,7 +438,7 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
     it = m_frameLoads.emplace(uri, load).first;
     std::shared_ptr<IBrowserFrame> frame = load.frame;
     bool cancel = false;
-    if (events_) events_->BeforeNavigate2(frame.get(), Utf8ToUtf16(uri), &cancel);
+    if (m_events) m_events->BeforeNavigate2(frame.get(), Utf8ToUtf16(uri), &cancel);
     auto again = m_frameLoads.find(uri);
     if (again == m_frameLoads.end()) {
       *cancelled = cancel;
@@ -452,7 +452,7 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
 }
 
 void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self) {
-  if (!self->events_) return;
+  if (!self->m_events) return;
   std::u16string uri = self->CurrentUri();
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
@@ -460,7 +460,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_refusedMainUrl.clear();
       unsigned before = self->m_requests;
       bool cancel = false;
-      self->events_->BeforeNavigate2(self, uri, &cancel);
+      self->m_events->BeforeNavigate2(self, uri, &cancel);
       if (!self->m_view || !cancel) return;
       self->m_refusedMainUrl = Utf16ToUtf8(uri);
       // A navigation the host started meanwhile replaces this one by itself.
@@ -472,13 +472,13 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_frameLoads.clear();
       self->BeginDocument();
       self->ApplyHostFlags();
-      if (self->events_) self->events_->NavigateComplete2(self, uri);
+      if (self->m_events) self->m_events->NavigateComplete2(self, uri);
       self->m_committedUrl = Utf16ToUtf8(self->CurrentUri());
       self->AnswerParkedBridgeRequests();
       return;
     }
     case WEBKIT_LOAD_FINISHED:
-      if (!self->m_mainLoadFailed) self->events_->DocumentComplete(self, uri);
+      if (!self->m_mainLoadFailed) self->m_events->DocumentComplete(self, uri);
       return;
     case WEBKIT_LOAD_REDIRECTED:
       return;
@@ -489,9 +489,9 @@ gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
                                    CWebKitEngine* self) {
   self->m_mainLoadFailed = true;
   LONG status = 0;
-  if (!self->events_ || !NavigationStatus(error, &status)) return FALSE;
+  if (!self->m_events || !NavigationStatus(error, &status)) return FALSE;
   bool cancel = false;
-  self->events_->NavigateError(self, Wide(uri), status, &cancel);
+  self->m_events->NavigateError(self, Wide(uri), status, &cancel);
   return cancel ? TRUE : FALSE;
 }
 
@@ -500,23 +500,23 @@ void CWebKitEngine::WebProcessTerminated(WebKitWebView*, WebKitWebProcessTermina
   // The document's reports and bridge calls came from the process that
   // ended; what answers next comes with the next page.
   self->EndDocument();
-  if (!self->events_) return;
+  if (!self->m_events) return;
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
-      self->events_->WebProcessTerminated(u"crashed");
+      self->m_events->WebProcessTerminated(u"crashed");
       break;
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-      self->events_->WebProcessTerminated(u"out of memory");
+      self->m_events->WebProcessTerminated(u"out of memory");
       break;
     case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-      self->events_->WebProcessTerminated(u"ended by the program");
+      self->m_events->WebProcessTerminated(u"ended by the program");
       break;
   }
 }
 
 gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      CWebKitEngine* self) {
-  if (!self->events_) return FALSE;
+  if (!self->m_events) return FALSE;
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
@@ -530,7 +530,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
       bool cancel = false;
-      self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+      self->m_events->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
       // Whatever the rules decided, the browser opens no window of its own.
       webkit_policy_decision_ignore(decision);
       return TRUE;
@@ -548,8 +548,8 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
         frameHolder = self->FrameFor(uri, &cancel);
         frame = frameHolder.get();
       }
-      if (!cancel && status >= 400 && self->events_) {
-        self->events_->NavigateError(frame, Utf8ToUtf16(uri), static_cast<LONG>(status), &cancel);
+      if (!cancel && status >= 400 && self->m_events) {
+        self->m_events->NavigateError(frame, Utf8ToUtf16(uri), static_cast<LONG>(status), &cancel);
       }
       if (!cancel) return FALSE;
       webkit_policy_decision_ignore(decision);
@@ -565,7 +565,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 // before-navigate, its failure the frame's navigate-error.
 void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest*,
                                         CWebKitEngine* self) {
-  if (!self->events_ || resource == webkit_web_view_get_main_resource(view)) return;
+  if (!self->m_events || resource == webkit_web_view_get_main_resource(view)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
   for (auto it = self->m_navigationUrls.begin(); it != self->m_navigationUrls.end(); ++it) {
     if (*it != uri) continue;
@@ -580,13 +580,13 @@ void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* 
 void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, WebKitWebView* view) {
   auto* self = static_cast<CWebKitEngine*>(g_object_get_data(G_OBJECT(view), "qve-engine"));
   LONG status = 0;
-  if (!self || !self->events_ || !NavigationStatus(error, &status)) return;
+  if (!self || !self->m_events || !NavigationStatus(error, &status)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
   auto it = self->m_frameLoads.find(uri);
   if (it == self->m_frameLoads.end()) return;
   std::shared_ptr<IBrowserFrame> frame = it->second.frame;
   bool cancel = false;
-  self->events_->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
+  self->m_events->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
 }
 
 // Every window of the program is one of its own skinned windows: a request
@@ -594,32 +594,32 @@ void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, W
 // the owner did not take) opens nothing, so no plain window can outlive
 // the window whose page asked for it.
 GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self) {
-  if (!self->events_) return nullptr;
+  if (!self->m_events) return nullptr;
   std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   bool cancel = false;
-  self->events_->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+  self->m_events->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
   return nullptr;
 }
 
 void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {
-  if (!self->events_) return;
+  if (!self->m_events) return;
   bool cancel = false;
-  self->events_->WindowClosing(false, &cancel);
+  self->m_events->WindowClosing(false, &cancel);
 }
 
 void CWebKitEngine::TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self) {
-  if (self->events_) self->events_->TitleChange(Wide(webkit_web_view_get_title(self->m_view)));
+  if (self->m_events) self->m_events->TitleChange(Wide(webkit_web_view_get_title(self->m_view)));
 }
 
 void CWebKitEngine::MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self) {
-  if (!self->events_) return;
+  if (!self->m_events) return;
   const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
-  self->events_->StatusTextChange(Wide(link));
+  self->m_events->StatusTextChange(Wide(link));
 }
 
 gboolean CWebKitEngine::ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
                                     CWebKitEngine* self) {
-  if (!self->site_) return FALSE;
+  if (!self->m_site) return FALSE;
   DWORD kind = CONTEXT_MENU_DEFAULT;
   if (webkit_hit_test_result_context_is_link(hit)) {
     kind = CONTEXT_MENU_ANCHOR;
@@ -633,21 +633,21 @@ gboolean CWebKitEngine::ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
   gdouble x = 0, y = 0;
   if (event) gdk_event_get_root_coords(event, &x, &y);
   POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
-  return self->site_->ShowContextMenu(kind, point) == S_OK ? TRUE : FALSE;
+  return self->m_site->ShowContextMenu(kind, point) == S_OK ? TRUE : FALSE;
 }
 
 gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self) {
-  if (!self->site_) return FALSE;
+  if (!self->m_site) return FALSE;
   const char* message = webkit_script_dialog_get_message(dialog);
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_ALERT: {
       LRESULT result = 0;
-      return self->site_->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
+      return self->m_site->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
                                       MB_OK | MB_ICONEXCLAMATION, &result) == S_OK;
     }
     case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
       LRESULT result = 0;
-      if (self->site_->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
+      if (self->m_site->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
                                    MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
         return FALSE;
       }
@@ -660,7 +660,7 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
 }
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
-  if (!self->site_ || !self->m_windows.Server()) return FALSE;
+  if (!self->m_site || !self->m_windows.Server()) return FALSE;
   const UINT key = VirtualKeyOfEvent(gtk_widget_get_display(widget), event);
   bool down = event->type == GDK_KEY_PRESS;
   // The modifier state as of after this event, for the filter's GetKeyState.
@@ -689,7 +689,7 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
 // A wheel turned with Ctrl held is the program's (it zooms); offered to the
 // windows above the page the way a key is, before the page scrolls.
 gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self) {
-  if (!self->site_ || !self->m_windows.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+  if (!self->m_site || !self->m_windows.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
   int delta = 0;
   if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
@@ -706,9 +706,9 @@ gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEn
 }
 
 void CWebKitEngine::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self) {
-  if (self->events_) self->events_->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->m_view));
-  if (self->events_) {
-    self->events_->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->m_view));
+  if (self->m_events) self->m_events->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->m_view));
+  if (self->m_events) {
+    self->m_events->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->m_view));
   }
 }
 
@@ -720,8 +720,8 @@ void CWebKitEngine::GeometryChanged(GObject* properties, GParamSpec*, CWebKitEng
   GdkRectangle previous = self->m_geometry;
   self->m_geometry = geometry;
   void* services = nullptr;
-  if (!self->site_ ||
-      self->site_->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) != S_OK ||
+  if (!self->m_site ||
+      self->m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) != S_OK ||
       !services) {
     return;
   }

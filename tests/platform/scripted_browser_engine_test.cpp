@@ -62,7 +62,7 @@ class EchoObject : public IScriptDispatch {
 class RecordingEngine : public CScriptedBrowserEngine {
  public:
   HWND Create(HWND, const RECT&, DWORD, UINT, IBrowserSite*, IBrowserEvents* events) override {
-    events_ = events;
+    m_events = events;
     return nullptr;
   }
   HWND GetControlWindow() override { return nullptr; }
