@@ -1,12 +1,14 @@
 // A web window on WebKitGTK: page script's alert and confirm and
 // qvewin.showMessageDialog show the skinned message box over the window
 // whose page asked and get the pressed button back synchronously; clearing
-// the engine's caches keeps the page's cookies.
+// the engine's caches keeps the page's cookies; windows opened and closed
+// and a page reloaded many times leave nothing behind.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "services/resources.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
+#include "tests/support/process_held.h"
 
 namespace {
 
@@ -103,6 +106,12 @@ class WebWndWebKitTest : public GtkBackendTest {
     std::u16string skin;
     ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skin));
     ASSERT_TRUE(m_appSkin.LoadSkinText(skin));
+    ASSERT_NO_FATAL_FAILURE(NewWindow());
+    g_answers.clear();
+    g_seen.clear();
+  }
+  // A window of its own (it deletes itself when destroyed) for the next Open.
+  void NewWindow() {
     std::u16string frame;
     ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
     m_wnd = new CQVEWebWnd;
@@ -110,8 +119,6 @@ class WebWndWebKitTest : public GtkBackendTest {
     ScriptAccessPolicy access;
     access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
     m_wnd->GetHost().SetScriptAccess(access);
-    g_answers.clear();
-    g_seen.clear();
   }
   void TearDown() override {
     if (m_timer) KillTimer(nullptr, m_timer);
@@ -277,6 +284,76 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
   m_wnd->GetHost().RefreshPage();
   WaitUntil([&] { return Eval("document.readyState") == "complete"; }, 10s);
   EXPECT_EQ(Eval("document.cookie"), "login=tester") << "kept across a reload";
+}
+
+// Long sessions: web windows opened and closed, and one page reloaded, again
+// and again. After the first rounds what the process holds comes back to
+// where it was: windows, timers, graphics objects and descriptors exactly,
+// anonymous memory within a bound, and no page process outlives its
+// window. The suite runs the short form; QVE_WEBKIT_SOAK_ROUNDS=50 is the
+// long one (50 windows, 200 reloads).
+constexpr int kSoakWarmUp = 3;
+// The engine's caches in this process grow for a while before they settle
+// (about 1.3 MB over 50 windows).
+constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
+
+void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const ProcessHeld& end) {
+  std::printf("soak %s: %d rounds; user objects %u -> %u, GDI objects %u -> %u, descriptors %d -> %d, "
+              "anonymous memory %ld kB -> %ld kB, page processes %d -> %d\n",
+              what, rounds, start.userObjects, end.userObjects, start.gdiObjects, end.gdiObjects,
+              start.descriptors, end.descriptors, start.anonymousKb, end.anonymousKb, start.webProcesses,
+              end.webProcesses);
+}
+
+void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end) {
+  EXPECT_EQ(end.userObjects, start.userObjects);
+  EXPECT_EQ(end.gdiObjects, start.gdiObjects);
+  EXPECT_EQ(end.descriptors, start.descriptors);
+  EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb);
+}
+
+TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) {
+  m_server.pages["/game"] = "<!DOCTYPE html><html><head><title>g</title></head><body>game</body></html>";
+  const auto round = [&] {
+    ASSERT_TRUE(Open("/game"));
+    ASSERT_GE(WebProcesses(), 1);
+    m_wnd->DestroyWindow();
+    m_wnd = nullptr;
+    // The engine ends the page process of a closed view soon after.
+    ASSERT_TRUE(WaitUntil([] { return WebProcesses() == 0; }, 10s)) << WebProcesses() << " page processes";
+    ASSERT_NO_FATAL_FAILURE(NewWindow());
+  };
+  for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(round());
+  const ProcessHeld start = HeldNow();
+  const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
+  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+  const ProcessHeld end = HeldNow();
+  PrintHeld("web windows", rounds, start, end);
+  ExpectHeldAsBefore(start, end);
+  EXPECT_EQ(end.webProcesses, 0);
+}
+
+TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
+  m_server.pages["/game"] = "<!DOCTYPE html><html><head><title>g</title></head><body>game</body></html>";
+  ASSERT_TRUE(Open("/game"));
+  int loads = 0;
+  const auto reload = [&] {
+    // Each load marks its document; a fresh document has no mark.
+    const std::string mark = std::to_string(++loads);
+    ASSERT_EQ(Eval("window.mark = " + mark + "; String(window.mark)"), mark);
+    m_wnd->GetHost().RefreshPage();
+    ASSERT_TRUE(WaitUntil([&] { return Eval("typeof window.mark + ' ' + document.readyState") == "undefined complete"; },
+                          10s));
+    ASSERT_EQ(Eval("typeof qvewin"), "object") << "the bridge is back after the reload";
+  };
+  for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(reload());
+  const ProcessHeld start = HeldNow();
+  const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
+  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
+  const ProcessHeld end = HeldNow();
+  PrintHeld("reloads", rounds, start, end);
+  ExpectHeldAsBefore(start, end);
+  EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
 }
 
 }  // namespace

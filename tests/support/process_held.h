@@ -1,0 +1,107 @@
+// What this process holds, as a long-session test compares it before and
+// after many rounds: window-system objects, graphics objects, open
+// descriptors, anonymous memory and the web processes it started.
+#pragma once
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/gui_resources.h"
+#include "platform/process_memory.h"
+
+struct ProcessHeld {
+  DWORD userObjects = 0;
+  DWORD gdiObjects = 0;
+  int descriptors = 0;
+  long anonymousKb = 0;
+  int webProcesses = 0;
+};
+
+// Open descriptors, leaving out files under /proc and /sys: the web engine's
+// memory-pressure monitor opens its few there once, some seconds into a
+// run, and keeps them.
+inline int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(dir)) {
+      char target[4096];
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string path(target, static_cast<size_t>(n));
+      if (path.rfind("/proc/", 0) == 0 || path.rfind("/sys/", 0) == 0) continue;
+      ++count;
+    }
+    closedir(dir);
+  }
+  return count;
+}
+
+inline long AnonymousKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
+  }
+  return -1;
+}
+
+// The parent's pid and the command name from /proc/PID/stat, whose name
+// field is in parentheses and may hold spaces.
+inline bool ReadStat(const std::string& pid, long& parent, std::string& name) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const size_t open = text.find('(');
+  const size_t close = text.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close + 4 > text.size()) return false;
+  name = text.substr(open + 1, close - open - 1);
+  // After ") " come the state and then the parent's pid.
+  parent = std::atol(text.c_str() + close + 4);
+  return true;
+}
+
+// The engine's page processes among this process's children and their
+// children (a sandbox may stand between).
+inline int WebProcesses() {
+  const long self = getpid();
+  int count = 0;
+  DIR* dir = opendir("/proc");
+  if (!dir) return -1;
+  while (dirent* entry = readdir(dir)) {
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    long parent = 0;
+    std::string name;
+    if (!ReadStat(pid, parent, name) || name.rfind("WebKitWebProces", 0) != 0) continue;
+    for (int depth = 0; depth < 4 && parent > 1; ++depth) {
+      if (parent == self) {
+        ++count;
+        break;
+      }
+      std::string ignored;
+      if (!ReadStat(std::to_string(parent), parent, ignored)) break;
+    }
+  }
+  closedir(dir);
+  return count;
+}
+
+inline ProcessHeld HeldNow() {
+  // Freed heap pages go back first, so the figure is what is in use.
+  SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+  return ProcessHeld{GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+                     GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), OpenDescriptors(), AnonymousKb(),
+                     WebProcesses()};
+}
+
+// Rounds of a soak from the environment variable `name`, `fallback` when
+// it is unset or not a positive number.
+inline int SoakRounds(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  const int rounds = text ? std::atoi(text) : 0;
+  return rounds > 0 ? rounds : fallback;
+}
