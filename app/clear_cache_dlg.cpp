@@ -8,6 +8,7 @@
 #include "app/stored_objects.h"
 #include "app/web_wnd_ex.h"
 #include "components/component.h"
+#include "components/placement.h"
 #include "frame/app_icon.h"
 #include "platform/icon.h"
 #include "platform/system_services.h"
@@ -195,9 +196,8 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
   owner->GetWindowRect(&over);
   const int w = dialog->GetWndBase().m_width;
   const int h = dialog->GetWndBase().m_height;
-  const int x = over.left + (over.right - w - over.left) / 2;
-  const int y = over.top + (over.bottom - h - over.top) / 2;
-  if (!dialog->CreateEx(0, kDialogClass, kDialogTitle, kDialogStyle, x, y, w, h, owner->GetSafeHwnd(),
+  const POINT at = CentredIn(over, w, h);
+  if (!dialog->CreateEx(0, kDialogClass, kDialogTitle, kDialogStyle, at.x, at.y, w, h, owner->GetSafeHwnd(),
                         nullptr)) {
     return;
   }

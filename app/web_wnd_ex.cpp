@@ -10,6 +10,7 @@
 #include "components/component.h"
 #include "components/menu.h"
 #include "components/message_box.h"
+#include "components/placement.h"
 #include "services/processes.h"
 #include "services/app_config.h"
 
@@ -55,8 +56,7 @@ SIZE FrameSize(const CQVEWndBase& base, int width, int height) {
 }
 
 POINT CentredOnScreen(SIZE size) {
-  return POINT{(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
+  return CentredIn(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, size.cx, size.cy);
 }
 
 void ApplyDebugSettings(CQVEHtmlHostWnd& host) {

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "components/placement.h"
 #include "platform/win_app.h"
 
 IMPLEMENT_DYNAMIC(CQVEDialogEx, CQVEWnd)
@@ -42,8 +43,7 @@ int CQVEDialogEx::DoModal(CWnd* parent, LPCWSTR title, int width, int height, DW
   const int h = height == -1 ? m_wndBase.m_height : height;
   RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (m_parentWnd && m_parentWnd->GetSafeHwnd()) m_parentWnd->GetWindowRect(&over);
-  const int x = over.left + (over.right - over.left - w) / 2;
-  const int y = over.top + (over.bottom - over.top - h) / 2;
+  const POINT at = CentredIn(over, w, h);
 
   CWinApp* app = AfxGetApp();
   if (app) app->EnableModeless(FALSE);
@@ -57,7 +57,7 @@ int CQVEDialogEx::DoModal(CWnd* parent, LPCWSTR title, int width, int height, DW
     ownerDisabled = true;
   }
 
-  if (CreateEx(0, u"CQVEDialogEx", title, WS_POPUP, x, y, w, h, ownerHwnd, nullptr)) {
+  if (CreateEx(0, u"CQVEDialogEx", title, WS_POPUP, at.x, at.y, w, h, ownerHwnd, nullptr)) {
     if (OnInitDialog()) {
       if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "components/menu_wnd_hook.h"
+#include "components/placement.h"
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/system_colors.h"
@@ -34,9 +35,8 @@ std::atomic<long> g_liveMenus{0};
 RECT Centred(const RECT& area, int size) {
   const int w = std::min(size, static_cast<int>(area.right - area.left));
   const int h = std::min(size, static_cast<int>(area.bottom - area.top));
-  const int x = area.left + (area.right - area.left - w) / 2;
-  const int y = area.top + (area.bottom - area.top - h) / 2;
-  return RECT{x, y, x + w, y + h};
+  const POINT at = CentredIn(area, w, h);
+  return RECT{at.x, at.y, at.x + w, at.y + h};
 }
 
 // The item's text, type and sub-menu, read by command id.

@@ -171,8 +171,9 @@ void CQVEMessageBox::Layout() {
   if (!(m_placement & 0x10) && owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
     ::GetWindowRect(owner, &reference);
   }
-  int x = reference.left + (RectWidth(reference) - width) / 2;
-  int y = reference.top + (RectHeight(reference) - height) / 2;
+  const POINT centred = CentredIn(reference, width, height);
+  int x = centred.x;
+  int y = centred.y;
   switch (m_placement & 0xF) {
     case 1:
       x = reference.left + margins.left;

@@ -27,4 +27,8 @@ inline bool RectsIntersect(const RECT& a, const RECT& b) {
   return !RectEmpty(a) && !RectEmpty(b) && a.left < b.right && b.left < a.right &&
          a.top < b.bottom && b.top < a.bottom;
 }
+// The top-left corner that centres a w x h rectangle in `area`.
+inline POINT CentredIn(const RECT& area, int w, int h) {
+  return POINT{area.left + (RectWidth(area) - w) / 2, area.top + (RectHeight(area) - h) / 2};
+}
 inline bool PointInRect(const RECT& r, int x, int y) { return PtInRect(&r, POINT{x, y}) != 0; }
