@@ -5,6 +5,7 @@
 # and any crashing inputs go in a private folder, kept and named at the end;
 # a run goes on past a finding, so one hour finds more than the first fault.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+# QVE_FUZZ_RESUME=<folder of an earlier run> starts from its corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
@@ -38,6 +39,9 @@ for target in "${targets[@]}"; do
       printf '[1,"two",true,null,-2.5e3,{"a":[]}]' >"$out/$target/corpus/array"
       printf '["500"]' >"$out/$target/corpus/text" ;;
   esac
+  if [ -n "${QVE_FUZZ_RESUME:-}" ] && [ -d "$QVE_FUZZ_RESUME/$target/corpus" ]; then
+    cp "$QVE_FUZZ_RESUME/$target/corpus/." "$out/$target/corpus/" -r
+  fi
 done
 pids=()
 for target in "${targets[@]}"; do

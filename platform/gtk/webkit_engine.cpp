@@ -102,6 +102,17 @@ WebKitWebContext* SharedContext() {
   return context;
 }
 
+// A view related to `related` (sharing its process), or of the shared
+// context when there is none. WebKit's script engine keeps global objects
+// it makes while building a view until the process ends; the leak checker
+// of the sanitizer build knows them by this frame (tests/lsan.supp).
+WebKitWebView* NewWebView(WebKitWebView* related, WebKitUserContentManager* content) {
+  return WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                                content, nullptr)
+                                 : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
+                                                "user-content-manager", content, nullptr));
+}
+
 // The navigation status of a load failure; false for failures that are no
 // error of the page (a load cancelled or refused by the engine itself).
 bool NavigationStatus(const GError* error, LONG* status) {
@@ -264,10 +275,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   // than starting a process of its own. A crash of that process then ends
   // every page at once.
   WebKitWebView* related = EnginesByPage().empty() ? nullptr : EnginesByPage().rbegin()->second->m_view;
-  m_view = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                                  m_content, nullptr)
-                                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(),
-                                                  "user-content-manager", m_content, nullptr));
+  m_view = NewWebView(related, m_content);
   g_object_ref_sink(m_view);
   g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
   EnginesByPage()[webkit_web_view_get_page_id(m_view)] = this;
