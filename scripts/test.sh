@@ -4,6 +4,7 @@
 # one), stopped at exit; servers in the tests pick free ports themselves.
 #   QVE_TEST_ROUNDS=N   run the suite N times in a row (default 1)
 #   QVE_TEST_COPIES=N   run N copies of that side by side (default 1)
+# Then, once, the sanitized client's minute-long session (sanitized_session.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -61,21 +62,25 @@ run_rounds() {
   return $status
 }
 
-if [ "$copies" -eq 1 ]; then
-  run_rounds 1
-  exit $?
-fi
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
-pids=()
-for copy in $(seq "$copies"); do
-  run_rounds "$copy" >"$logs/copy$copy.log" 2>&1 &
-  pids+=($!)
-done
 status=0
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || status=1
-  echo "=== copy $((i + 1)) ==="
-  cat "$logs/copy$((i + 1)).log"
-done
+if [ "$copies" -eq 1 ]; then
+  run_rounds 1 || status=1
+else
+  logs=$(mktemp -d)
+  trap 'rm -rf "$logs"' EXIT
+  pids=()
+  for copy in $(seq "$copies"); do
+    run_rounds "$copy" >"$logs/copy$copy.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || status=1
+    echo "=== copy $((i + 1)) ==="
+    cat "$logs/copy$((i + 1)).log"
+  done
+fi
+
+# Last, once: the sanitizer build of the client through a session of a
+# minute, and the check that the leak suppressions still report our leaks.
+bash scripts/sanitized_session.sh || status=1
 exit $status
