@@ -109,7 +109,7 @@ void CQVESlider::OnHover(int x, int y) {
   if (hit || old) Invalidate();
 }
 
-void CQVESlider::OnDragStart(int x, int y) {
+void CQVESlider::OnThumbDragStart(int x, int y) {
   m_pressedPart = m_hoverPart;
   if (!m_pressedPart) return;
   SetCapture(TRUE);
@@ -118,7 +118,7 @@ void CQVESlider::OnDragStart(int x, int y) {
   m_grabOffset = POINT{x - m_thumb->m_bound.left, y - m_thumb->m_bound.top};
 }
 
-void CQVESlider::OnDragStep(int x) {
+void CQVESlider::OnThumbDragStep(int x) {
   const int channelWidth = m_channel.right - m_channel.left;
   if (channelWidth <= 0) return;
   const int d = x - m_thumb->m_bound.left;
@@ -139,7 +139,7 @@ void CQVESlider::OnDragStep(int x) {
   if (HWND owner = GetOwnerHwnd()) SendMessageW(owner, WM_HSCROLL, code, reinterpret_cast<LPARAM>(this));
 }
 
-void CQVESlider::OnDragEnd() {
+void CQVESlider::OnThumbDragEnd() {
   PlaceThumb();
   if (CQVEWndBase* base = GetWindowSkinBase()) base->SetCaptureComponent(nullptr);
   ReleaseCapture();
@@ -199,17 +199,17 @@ BOOL CQVESlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
       CreateChannelAndThumb();
       return TRUE;
     case WM_LBUTTONDOWN:
-      if (IsVisible()) OnDragStart(x, y);
+      if (IsVisible()) OnThumbDragStart(x, y);
       *result = 1;
       return TRUE;
     case WM_LBUTTONUP:
-      if (IsVisible()) OnDragEnd();
+      if (IsVisible()) OnThumbDragEnd();
       *result = 1;
       return TRUE;
     case WM_MOUSEMOVE:
       if (!IsVisible()) return TRUE;
       if (m_pressedPart) {
-        OnDragStep(x);
+        OnThumbDragStep(x);
       } else {
         OnHover(x, y);
       }

@@ -39,9 +39,9 @@ class CQVESlider : public CQVEComponent {
  private:
   void CreateChannelAndThumb();
   void OnHover(int x, int y);
-  void OnDragStart(int x, int y);
-  void OnDragStep(int x);
-  void OnDragEnd();
+  void OnThumbDragStart(int x, int y);
+  void OnThumbDragStep(int x);
+  void OnThumbDragEnd();
   void OnLeave();
   // State 8 (disabled) is kept through every change.
   static void SetPartState(CQVEFrameImageItem* part, DWORD state);
