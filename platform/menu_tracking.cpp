@@ -318,6 +318,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   // pointer and the keys before the windows go.
   tracking.done = true;
   c.menuKeys = nullptr;
+  // The menu stood between the click that opened it and the next one: that
+  // next click starts afresh and is never the second half of a double click
+  // (a button would take it as one and not open the menu again).
+  c.lastClickWindow = nullptr;
   if (HWND capture = GetCapture(); capture && PopupOfWindow(capture)) ReleaseCapture();
   while (!tracking.levels.empty()) {
     std::unique_ptr<MenuPopup> last = std::move(tracking.levels.back());

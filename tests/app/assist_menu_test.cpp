@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/clear_cache_dlg.h"
@@ -88,6 +89,30 @@ TEST_F(AssistMenuTest, AClickOnAnItemChoosesIt) {
     screen->Click(POINT{(r.left + r.right) / 2, r.top + 3 + 14});
   }});
   EXPECT_EQ(GameEngine()->RefreshRequests(), 1);
+}
+
+// However the menu was dismissed, nothing of it (the pointer capture, the
+// button's pressed state, the menu loop) keeps the next click from opening
+// it again.
+TEST_F(AssistMenuTest, TheButtonOpensTheMenuAgainAfterItWasDismissed) {
+  Start();
+  OpenGame();
+  const std::vector<std::pair<const char*, std::function<void()>>> dismissals = {
+      {"Escape", Key(VK_ESCAPE)},
+      {"a click outside", [&] {
+         RECT r;
+         game->GetWindowRect(&r);
+         screen->Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+       }},
+  };
+  int refreshes = 0;
+  for (const auto& [name, dismiss] : dismissals) {
+    ClickAssist({dismiss});
+    EXPECT_EQ(GetCapture(), nullptr) << name;
+    EXPECT_EQ(GameEngine()->RefreshRequests(), refreshes) << name << ": nothing chosen";
+    ClickAssist({Key(VK_DOWN), Key(VK_RETURN)});
+    EXPECT_EQ(GameEngine()->RefreshRequests(), ++refreshes) << "the menu did not open again after " << name;
+  }
 }
 
 // The open menu as the program's menu skin draws it, saved to

@@ -468,9 +468,17 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   m_x->ReleaseKey("Escape");
   EXPECT_TRUE(Closed(*menu)) << "Escape";
 
-  // A click outside closes it without choosing anything.
+  // Opened and closed again at once: the click straight after a menu closed
+  // opens it again, it is not the second half of a double click.
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
+  m_x->PressKey("Escape");
+  m_x->ReleaseKey("Escape");
+  EXPECT_TRUE(Closed(*menu)) << "Escape";
+  menu = OpenAssistMenu(gameRect);
+  ASSERT_TRUE(menu) << "the button opens nothing straight after Escape";
+
+  // A click outside closes it without choosing anything.
   ClickAt(gameRect, POINT{(gameRect.right - gameRect.left) / 2, (gameRect.bottom - gameRect.top) / 2});
   EXPECT_TRUE(Closed(*menu)) << "a click outside";
   EXPECT_FALSE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 1500ms)) << "nothing was chosen";
