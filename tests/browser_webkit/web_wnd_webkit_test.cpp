@@ -21,6 +21,7 @@
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/resources.h"
+#include "tests/browser_webkit/evaluate_script.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
 #include "tests/support/process_held.h"
@@ -162,30 +163,8 @@ class WebWndWebKitTest : public GtkBackendTest {
   static HWND FindInner(HWND control) { return control ? GetWindow(control, GW_CHILD) : nullptr; }
 
   std::string Eval(const std::string& script) {
-    struct Result {
-      bool done = false;
-      std::string text;
-    } result;
-    webkit_web_view_evaluate_javascript(
-        View(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* view, GAsyncResult* async, gpointer data) {
-          auto* out = static_cast<Result*>(data);
-          GError* error = nullptr;
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error);
-          if (value) {
-            char* text = jsc_value_to_string(value);
-            out->text = text;
-            g_free(text);
-            g_object_unref(value);
-          } else {
-            out->text = std::string("error: ") + error->message;
-            g_error_free(error);
-          }
-          out->done = true;
-        },
-        &result);
-    EXPECT_TRUE(WaitUntil([&] { return result.done; }, 20s));
-    return result.text;
+    return EvaluateScript(View(), script,
+                          [this](const std::function<bool()>& ready) { return WaitUntil(ready, 20s); });
   }
 
   PageServer m_server;

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "services/app_config.h"
 #include "tests/browser/browser_host_suite.h"
+#include "tests/browser_webkit/evaluate_script.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
 #include "tests/support/recording_program.h"
@@ -286,30 +287,7 @@ class WebKitDriver : public GtkBackendTest {
 
   // Runs script in the page and answers its result as text.
   std::string Eval(const std::string& script) {
-    struct Result {
-      bool done = false;
-      std::string text;
-    } result;
-    webkit_web_view_evaluate_javascript(
-        View(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* view, GAsyncResult* async, gpointer data) {
-          auto* out = static_cast<Result*>(data);
-          GError* error = nullptr;
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error);
-          if (value) {
-            char* text = jsc_value_to_string(value);
-            out->text = text;
-            g_free(text);
-            g_object_unref(value);
-          } else {
-            out->text = std::string("error: ") + error->message;
-            g_error_free(error);
-          }
-          out->done = true;
-        },
-        &result);
-    EXPECT_TRUE(Wait([&] { return result.done; }));
-    return result.text;
+    return EvaluateScript(View(), script, [this](const std::function<bool()>& ready) { return Wait(ready); });
   }
 
   // Puts the keyboard into the page: the window in front, a click inside.
