@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
@@ -31,13 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kTitle[] = "星海远征";
-
-// Places inside the windows, from their frame descriptions and the demo
-// platform's pages (window coordinates).
+// More places inside the windows, from their frame descriptions and the
+// demo platform's pages (window coordinates).
 constexpr POINT kLauncherService{698, 105};
-constexpr POINT kLauncherClose{744, 67};
-constexpr POINT kLoginViewOffset{760 - 416, 140};
 constexpr POINT kAccountField{206, 91};
 constexpr POINT kPasswordField{206, 153};
 constexpr POINT kQqLogin{145, 254};
@@ -46,17 +43,6 @@ constexpr int kGameTopUpFromRight = 286;
 constexpr int kCloseFromRight = 16;
 constexpr int kCaptionButtonY = 16;
 constexpr POINT kGrantButton{260, 208};
-constexpr int kNewRoundFromRight = 110;
-constexpr int kNewRoundY = 54;
-// The assist button, 60 x 20 at y 8 of the caption, and the assist menu's
-// items below its 3-pixel frame, 28 pixels each.
-constexpr int kAssistFromRight = 146;
-constexpr int kAssistBottom = 28;
-constexpr int kMenuFrame = 3;
-constexpr int kMenuItemHeight = 28;
-// The first of two answer buttons, left of the box's middle.
-constexpr int kBoxButtonOffset = 40;
-constexpr int kBoxButtonY = 125;
 
 std::string Num(long v) { return std::to_string(v); }
 

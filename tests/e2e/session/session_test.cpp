@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
@@ -28,21 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kTitle[] = "星海远征";
 constexpr char kGameTitle[] = "星海远征 - tester";
 // Places inside the windows (window coordinates), as the frames and the
 // demo platform's pages lay them out.
-constexpr POINT kLauncherClose{744, 67};
-constexpr POINT kLoginViewOffset{760 - 416, 140};
 constexpr POINT kLoginHeading{300, 30};
-constexpr int kNewRoundFromRight = 110;
-constexpr int kNewRoundY = 54;
-constexpr int kAssistFromRight = 146;
-constexpr int kAssistBottom = 28;
-constexpr int kMenuFrame = 3;
-constexpr int kMenuItemHeight = 28;
-constexpr int kBoxButtonOffset = 40;
-constexpr int kBoxButtonY = 125;
 // Sanitized, everything is slower: generous waits, which only a failing
 // run waits out.
 constexpr auto kWait = 40s;
