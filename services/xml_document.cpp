@@ -245,13 +245,12 @@ bool XmlDocument::SetText(const char16_t* text) {
 
 bool XmlDocument::SetText(std::u16string_view text) {
   m_text.assign(text.begin(), text.end());
-  m_attributesOf = 0;
-  m_result.clear();
-  Index();
-  m_parent = m_current = m_child = 0;
-  m_nodeKind = 0;
-  m_nodeOffset = m_nodeLength = 0;
-  return IsWellFormed();
+  return Index();
+}
+
+bool XmlDocument::SetText(std::u16string&& text) {
+  m_text = std::move(text);
+  return Index();
 }
 
 bool XmlDocument::IsWellFormed() const {
@@ -286,7 +285,7 @@ XmlDocument::Node XmlDocument::Malformed(std::uint32_t pos, std::uint32_t errorA
   return node;
 }
 
-XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
+XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
   const auto n = static_cast<std::uint32_t>(m_text.size());
   Node node;
   auto runTo = [&](std::uint32_t from, std::u16string_view terminator, int kind,
@@ -334,7 +333,7 @@ XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos) const {
     if (c2 == u'D') return ScanDocumentType(pos);
     return Malformed(pos, pos + 2, u"exclamation_tag_syntax", nullptr);
   }
-  if (IsStartTagLead(c1)) return ScanStartTag(pos);
+  if (IsStartTagLead(c1)) return ScanStartTag(pos, attributes);
   return Malformed(pos, pos + 1, u"first_tag_syntax", nullptr);
 }
 
@@ -392,7 +391,7 @@ XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32
   return a;
 }
 
-XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos) const {
+XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
   const auto n = static_cast<std::uint32_t>(m_text.size());
   Node node;
   std::uint32_t i = AttributesStart(pos, n);
@@ -412,10 +411,12 @@ XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos) const {
     } else if (c == u'/' || c == u'?') {
       if (c == u'/' && slashAllowed) slashAt = i;
       slashAllowed = false;
+      attributes = nullptr;
       ++i;
     } else {
       Attribute a = ReadAttribute(i, n);
       if (a.unterminated) return Malformed(pos, pos, u"unterminated_tag_syntax", u"start_tag");
+      if (attributes) attributes->push_back(NamedValue{a.name, a.value});
       slashAllowed = a.closedByQuote;
       i = a.next;
     }
@@ -508,9 +509,10 @@ std::uint32_t XmlDocument::AttributesStart(std::uint32_t tagStart, std::uint32_t
 // ---- Names ----
 
 bool XmlDocument::TokenMatches(Span token, const char16_t* name, std::size_t nameLength) const {
+  // The lengths settle most comparisons before a character is compared.
   if (token.length > nameLength) return false;
-  if (!NamesEqual(m_text.data() + token.start, name, token.length, (m_flags & kXmlIgnoreCase) != 0)) return false;
-  return token.length == nameLength || IsNameTerminator(name[token.length]);
+  if (token.length < nameLength && !IsNameTerminator(name[token.length])) return false;
+  return NamesEqual(m_text.data() + token.start, name, token.length, (m_flags & kXmlIgnoreCase) != 0);
 }
 
 bool XmlDocument::SpansMatch(Span token, Span name) const {
@@ -574,14 +576,26 @@ void XmlDocument::Unend(std::uint32_t index, std::uint32_t offset2) {
             u.start, offset2);
 }
 
-void XmlDocument::Index() {
+bool XmlDocument::Index() {
+  m_result.clear();
+  m_attributes.clear();
+  m_firstAttribute.assign(1, 0);
+  m_parent = m_current = m_child = 0;
+  m_nodeKind = 0;
+  m_nodeOffset = m_nodeLength = 0;
   m_segments.clear();
   m_capacity = 0;
   m_nextFree = 1;
   const auto n = static_cast<std::uint32_t>(m_text.size());
   GrowTable(n / 64 + 8);
+  // About one attribute per 20 characters in a skin; untouched room costs
+  // no memory, and a reserve that is too small grows as usual.
+  m_attributes.reserve(n / 16 + 8);
   Record(0) = ElementRecord{};
-  if (n == 0) return;
+  if (n == 0) {
+    m_firstAttribute.push_back(0);
+    return false;
+  }
 
   struct Open {
     std::uint32_t index;
@@ -595,13 +609,15 @@ void XmlDocument::Index() {
 
   std::uint32_t pos = 0;
   while (pos < n) {
-    Node node = ScanNode(pos);
+    const auto attributesBefore = m_attributes.size();
+    Node node = ScanNode(pos, &m_attributes);
     if (node.errorKey) {
       AddRecord(node.errorKey, node.errorType ? u"type" : nullptr, node.errorType ? node.errorType : u"", pos,
                 -1);
     }
     if (node.kind == kXmlNodeElement) {
       std::uint32_t index = NewRecord();
+      m_firstAttribute.push_back(static_cast<std::uint32_t>(attributesBefore));
       ElementRecord& r = Record(index);
       r.start = pos;
       r.tagLengths = node.end - pos;
@@ -633,8 +649,10 @@ void XmlDocument::Index() {
         parent = parentOfTop();
       }
     }
+    if (node.kind != kXmlNodeElement) m_attributes.resize(attributesBefore);
     pos = node.end;
   }
+  m_firstAttribute.push_back(static_cast<std::uint32_t>(m_attributes.size()));
   while (!stack.empty()) {
     Unend(stack.back().index, n);
     stack.pop_back();
@@ -645,6 +663,7 @@ void XmlDocument::Index() {
   } else if (Record(firstElement).nextSibling != 0) {
     AddRecord(u"root_has_sibling", nullptr, u"", -1, -1);
   }
+  return IsWellFormed();
 }
 
 // Each record is composed with the document's own writing operations on a
@@ -833,29 +852,20 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
   if (!name) return u"";
   std::uint32_t from = 0, limit = 0;
   if (m_nodeKind == kXmlNodeElement) {
-    // The same walk FindAttributeIn makes, once per element.
-    if (m_attributesOf != m_current || m_current == 0) {
-      const ElementRecord& r = Record(m_current);
-      limit = r.start + r.StartTagLength();
-      std::uint32_t i = AttributesStart(r.start, limit);
-      m_attributes.clear();
-      while (true) {
-        while (i < limit && IsWs(m_text[i])) ++i;
-        if (i >= limit || m_text[i] == u'/' || m_text[i] == u'>' || m_text[i] == u'?') break;
-        Attribute a = ReadAttribute(i, limit);
-        if (a.unterminated) break;
-        m_attributes.push_back(NamedValue{a.name, a.value});
-        i = a.next;
+    if (!m_firstAttribute.empty()) {
+      const std::size_t nameLength = Length(name);
+      const NamedValue* a = m_attributes.data() + m_firstAttribute[m_current];
+      const NamedValue* end = m_attributes.data() + m_firstAttribute[m_current + 1];
+      for (; a != end; ++a) {
+        if (TokenMatches(a->name, name, nameLength)) {
+          return XmlUnescape(std::u16string_view(m_text).substr(a->value.start, a->value.length));
+        }
       }
-      m_attributesOf = m_current;
+      return u"";
     }
-    const std::size_t nameLength = Length(name);
-    for (const NamedValue& a : m_attributes) {
-      if (TokenMatches(a.name, name, nameLength)) {
-        return XmlUnescape(std::u16string_view(m_text).substr(a.value.start, a.value.length));
-      }
-    }
-    return u"";
+    const ElementRecord& r = Record(m_current);
+    limit = r.start + r.StartTagLength();
+    from = AttributesStart(r.start, limit);
   } else if (m_nodeKind == kXmlNodeProcessingInstruction) {
     limit = m_nodeOffset + m_nodeLength;
     Span target = NameToken(m_nodeOffset + 2, limit);
@@ -874,7 +884,8 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
 void XmlDocument::ReplaceText(std::uint32_t pos, std::uint32_t removed, std::u16string_view inserted) {
   const auto delta = static_cast<std::int64_t>(inserted.size()) - removed;
   m_text.replace(pos, removed, inserted);
-  m_attributesOf = 0;
+  m_attributes.clear();
+  m_firstAttribute.clear();
   const std::uint32_t after = pos + removed;
   Record(0).totalLength = static_cast<std::uint32_t>(m_text.size());
   for (std::uint32_t i = 1; i < m_nextFree; ++i) {

@@ -64,6 +64,8 @@ class XmlDocument {
   // text is the empty text. The cursor goes back to document level.
   bool SetText(const char16_t* text);
   bool SetText(std::u16string_view text);
+  // Takes the text over without copying it (a loader's freshly converted text).
+  bool SetText(std::u16string&& text);
   bool IsWellFormed() const;
   const std::u16string& GetResult() const { return m_result; }
   const std::u16string& GetText() const { return m_text; }
@@ -106,9 +108,11 @@ class XmlDocument {
   std::uint32_t NewRecord();
   void GrowTable(std::uint32_t capacity);
 
-  void Index();
-  Node ScanNode(std::uint32_t pos) const;
-  Node ScanStartTag(std::uint32_t pos) const;
+  bool Index();
+  // With attributes given, a start tag's attributes up to its first '/' or
+  // '?' token (those a lookup sees) are appended to it.
+  Node ScanNode(std::uint32_t pos, std::vector<NamedValue>* attributes = nullptr) const;
+  Node ScanStartTag(std::uint32_t pos, std::vector<NamedValue>* attributes) const;
   Node ScanDocumentType(std::uint32_t pos) const;
   Node Malformed(std::uint32_t pos, std::uint32_t errorAt, const char16_t* key,
                  const char16_t* type) const;
@@ -144,10 +148,11 @@ class XmlDocument {
   // Segments of 65,536 records: growth reallocates only the last one.
   std::vector<std::vector<ElementRecord>> m_segments;
   std::uint32_t m_capacity = 0;
-  // The attributes of one element's start tag, read once for the lookups
-  // a reader makes in a row: the element's record index, 0 for none.
-  mutable std::uint32_t m_attributesOf = 0;
-  mutable std::vector<NamedValue> m_attributes;
+  // The attributes of every start tag, read while indexing: those of record
+  // i are m_attributes[m_firstAttribute[i]] up to m_firstAttribute[i + 1].
+  // A change of the text empties both, and lookups read the tag again.
+  std::vector<NamedValue> m_attributes;
+  std::vector<std::uint32_t> m_firstAttribute;
 };
 
 // Reference encoder and decoder.

@@ -334,6 +334,35 @@ TEST(XmlDocument, AttributesReadAgainAfterEveryChange) {
   EXPECT_EQ(doc.GetAttribute(u"a"), u"5");
 }
 
+// Attributes are taken from the start tag while indexing: a lookup sees
+// those before the tag's first '/' or '?' and none of a tag that turned out
+// malformed, whatever follows it.
+TEST(XmlDocument, AttributeLookupSeesOnlyItsOwnTag) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* element;
+    const char16_t* name;
+    const char16_t* value;
+  };
+  const Case cases[] = {
+      {u"<a x='1' / y='2'/>", u"a", u"x", u"1"},
+      {u"<a x='1' / y='2'/>", u"a", u"y", u""},
+      {u"<a x='1'?y='2'/>", u"a", u"y", u""},
+      {u"<a x=1/ y=2>", u"a", u"y", u"2"},
+      {u"<a/><b y='2' x='1", u"a", u"y", u""},
+      {u"<r><a/><b y='2' x='1></r>", u"a", u"y", u""},
+      {u"<r><a z='3'/><!-x y='2'><b y='4'/></r>", u"b", u"y", u"4"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc(0);
+    doc.SetText(std::u16string(c.text));
+    bool found = doc.FindElement(c.element);
+    if (!found && doc.FindElement(u"r") && doc.EnterElement()) found = doc.FindElement(c.element);
+    ASSERT_TRUE(found) << std::string(c.text, c.text + 8);
+    EXPECT_EQ(doc.GetAttribute(c.name), c.value) << std::string(c.text, c.text + 8);
+  }
+}
+
 // The record holds at most 1,023 characters of an end tag's length; longer
 // ones (white space before the '>') still bound the element's content.
 TEST(XmlDocument, LongEndTagsBoundTheContent) {
