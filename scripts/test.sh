@@ -15,9 +15,31 @@ build=$(cd "$build" && pwd)
 rounds=${QVE_TEST_ROUNDS:-1}
 copies=${QVE_TEST_COPIES:-1}
 
+# Every failed test of every run, printed again at the very end, so that
+# the last lines of a long log name what failed.
+failures=$(mktemp)
+trap 'rm -f "$failures"' EXIT
+
 # Display tests known to fail under a window manager (focus requests the
 # manager answers its own way; edge drags it clamps): still run without one.
 wm_known_failures='TransparentWindowsLetClicksThrough|DragResizeAndCloseWithThePointer'
+
+# One ctest run; its failed tests go to the list above, with the run's name.
+run_ctest() {
+  local name=$1 out status=0
+  shift
+  out=$(mktemp)
+  (cd "$build" && ctest --output-on-failure --timeout 600 "$@") 2>&1 | tee "$out" || status=1
+  if [ $status -ne 0 ]; then
+    sed -n '/The following tests FAILED/,$p' "$out" | grep -E '^[[:space:]]+[0-9]+ - ' |
+      sed "s/^[[:space:]]*/$name: /" >"$out.failed" || true
+    [ -s "$out.failed" ] || echo "$name: ctest failed without naming a test" >"$out.failed"
+    cat "$out.failed" >>"$failures"
+    rm -f "$out.failed"
+  fi
+  rm -f "$out"
+  return $status
+}
 
 # One run of the whole suite on a private display: unit and pixel tests in
 # parallel, then the display tests one at a time, without and then with a
@@ -29,15 +51,15 @@ run_suite() {
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   if [ ! -s "$tmp/display" ]; then
-    echo "$name: Xvfb did not start"
+    echo "$name: Xvfb did not start" | tee -a "$failures"
     kill "$xvfb" 2>/dev/null || true
     rm -rf "$tmp"
     return 1
   fi
   export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")"
   echo "$name: display $QVE_TEST_DISPLAY"
-  (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE e2e) || status=1
-  (cd "$build" && ctest --output-on-failure --timeout 600 -L e2e) || status=1
+  run_ctest "$name" -j "$(nproc)" -LE e2e || status=1
+  run_ctest "$name" -L e2e || status=1
   DISPLAY=$QVE_TEST_DISPLAY openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 100); do
@@ -45,7 +67,7 @@ run_suite() {
     sleep 0.1
   done
   echo "$name: under openbox"
-  (cd "$build" && ctest --output-on-failure --timeout 600 -L e2e -E "$wm_known_failures") || status=1
+  run_ctest "$name, under openbox" -L e2e -E "$wm_known_failures" || status=1
   kill "$wm" 2>/dev/null || true
   wait "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
@@ -67,7 +89,7 @@ if [ "$copies" -eq 1 ]; then
   run_rounds 1 || status=1
 else
   logs=$(mktemp -d)
-  trap 'rm -rf "$logs"' EXIT
+  trap 'rm -rf "$logs" "$failures"' EXIT
   pids=()
   for copy in $(seq "$copies"); do
     run_rounds "$copy" >"$logs/copy$copy.log" 2>&1 &
@@ -82,5 +104,9 @@ fi
 
 # Last, once: the sanitizer build of the client through a session of a
 # minute, and the check that the leak suppressions still report our leaks.
-bash scripts/sanitized_session.sh || status=1
+bash scripts/sanitized_session.sh || { status=1; echo "sanitized session failed" >>"$failures"; }
+if [ -s "$failures" ]; then
+  echo "=== failed ==="
+  cat "$failures"
+fi
 exit $status
