@@ -42,7 +42,7 @@ TEST_F(ClientTest, GameWindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) {
               end.descriptors, start.anonymousKb, end.anonymousKb);
   EXPECT_EQ(end.userObjects, start.userObjects);
   EXPECT_EQ(end.gdiObjects, start.gdiObjects);
-  EXPECT_EQ(end.descriptors, start.descriptors);
+  EXPECT_EQ(end.descriptors, start.descriptors) << "new: " << UnexplainedDescriptors(start, end);
   EXPECT_LE(end.anonymousKb - start.anonymousKb, kAnonymousGrowthBoundKb);
 }
 

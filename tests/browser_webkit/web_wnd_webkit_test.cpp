@@ -287,9 +287,7 @@ void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const Pro
 void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end) {
   EXPECT_EQ(end.userObjects, start.userObjects);
   EXPECT_EQ(end.gdiObjects, start.gdiObjects);
-  // The engine closes some of its sockets a moment after a view goes, so
-  // either reading may hold one on its way out.
-  EXPECT_LE(end.descriptors, start.descriptors);
+  EXPECT_EQ(UnexplainedDescriptors(start, end), "") << start.descriptors << " -> " << end.descriptors;
   EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb);
 }
 
@@ -308,7 +306,9 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   const ProcessHeld start = HeldNow();
   const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
   for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
-  WaitUntil([&] { return OpenDescriptors() <= start.descriptors; }, 5s);
+  // The engine closes some of its sockets and shared buffers a while after
+  // a view goes, later on a busy machine.
+  WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("web windows", rounds, start, end);
   ExpectHeldAsBefore(start, end);
@@ -332,7 +332,9 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   const ProcessHeld start = HeldNow();
   const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
   for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
-  WaitUntil([&] { return OpenDescriptors() <= start.descriptors; }, 5s);
+  // The engine closes some of its sockets and shared buffers a while after
+  // a view goes, later on a busy machine.
+  WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("reloads", rounds, start, end);
   ExpectHeldAsBefore(start, end);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/gui_resources.h"
@@ -19,23 +20,34 @@ struct ProcessHeld {
   int descriptors = 0;
   long anonymousKb = 0;
   int webProcesses = 0;
+  std::multiset<std::string> descriptorTargets;
+  int threads = 0;
 };
 
-// Open descriptors, leaving out files under /proc and /sys: the web engine's
-// memory-pressure monitor opens its few there once, some seconds into a
-// run, and keeps them.
-inline int OpenDescriptors() {
-  int count = 0;
+// What the open descriptors point at, leaving out files under /proc and
+// /sys: the web engine's memory-pressure monitor opens its few there once,
+// some seconds into a run, and keeps them.
+inline std::multiset<std::string> DescriptorTargets() {
+  std::multiset<std::string> targets;
   if (DIR* dir = opendir("/proc/self/fd")) {
     while (dirent* entry = readdir(dir)) {
       char target[4096];
       const std::string link = std::string("/proc/self/fd/") + entry->d_name;
       const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
       if (n <= 0) continue;
-      const std::string path(target, static_cast<size_t>(n));
+      std::string path(target, static_cast<size_t>(n));
       if (path.rfind("/proc/", 0) == 0 || path.rfind("/sys/", 0) == 0) continue;
-      ++count;
+      targets.insert(std::move(path));
     }
+    closedir(dir);
+  }
+  return targets;
+}
+
+inline int Threads() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
     closedir(dir);
   }
   return count;
@@ -93,9 +105,33 @@ inline int WebProcesses() {
 inline ProcessHeld HeldNow() {
   // Freed heap pages go back first, so the figure is what is in use.
   SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+  std::multiset<std::string> targets = DescriptorTargets();
+  const int descriptors = static_cast<int>(targets.size());
   return ProcessHeld{GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-                     GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), OpenDescriptors(), AnonymousKb(),
-                     WebProcesses()};
+                     GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), descriptors, AnonymousKb(),
+                     WebProcesses(), std::move(targets), Threads()};
+}
+
+// The descriptors open at the end and not at the start, less one wakeup
+// descriptor (an eventfd) for each thread more than at the start: the web
+// engine keeps a few of its message-receiving threads for a while after a
+// view goes, more of them on a busy machine, each with its own. What is
+// left is what the rounds leaked, for a failure's message.
+inline std::string UnexplainedDescriptors(const ProcessHeld& start, const ProcessHeld& end) {
+  std::string added;
+  std::multiset<std::string> left = start.descriptorTargets;
+  int threadWakeups = end.threads - start.threads;
+  for (const std::string& target : end.descriptorTargets) {
+    const auto found = left.find(target);
+    if (found != left.end()) {
+      left.erase(found);
+    } else if (target == "anon_inode:[eventfd]" && threadWakeups > 0) {
+      --threadWakeups;
+    } else {
+      added += (added.empty() ? "" : ", ") + target;
+    }
+  }
+  return added;
 }
 
 // Rounds of a soak from the environment variable `name`, `fallback` when
