@@ -58,6 +58,9 @@ constexpr POINT kAccountField{206, 91};
 constexpr POINT kPasswordField{206, 153};
 constexpr POINT kLoginButton{206, 206};
 constexpr POINT kLoginViewInLauncher{760 - 416, 140};
+// With WebKit's DMA-BUF renderer off (below) nothing draws with GDK's own
+// GL, and the client starts GTK without it: so does the best bare window.
+const std::vector<std::string> kBareEnv{"GDK_GL=disable"};
 
 std::set<pid_t> ProcessTree(pid_t root) {
   std::map<pid_t, pid_t> parents;
@@ -139,13 +142,13 @@ class Bench {
   // program and waits for its window and processes to go.
   std::optional<Run> Measure(const std::string& program, const std::vector<std::string>& args,
                              const std::string& title, const std::function<bool(XWindowId)>& shown,
-                             std::chrono::milliseconds settle) {
+                             std::chrono::milliseconds settle, const std::vector<std::string>& ownEnv = {}) {
     char pattern[] = "/tmp/qve-client-bench-XXXXXX";
     if (!mkdtemp(pattern)) return std::nullopt;
     const std::string dir = pattern;
     // Fresh browser data for every run, as on a first start.
-    const std::vector<std::string> env{m_platformEnv, "XDG_DATA_HOME=" + dir + "/data",
-                                       "XDG_CACHE_HOME=" + dir + "/cache"};
+    std::vector<std::string> env{m_platformEnv, "XDG_DATA_HOME=" + dir + "/data", "XDG_CACHE_HOME=" + dir + "/cache"};
+    env.insert(env.end(), ownEnv.begin(), ownEnv.end());
     std::optional<Run> run;
     const Clock::time_point start = Clock::now();
     std::unique_ptr<ChildProcess> child = ChildProcess::Start(program, args, env);
@@ -330,7 +333,7 @@ void BM_LauncherAgainstBareWebKit(benchmark::State& state) {
                               1s);
       },
       [&] { return bench->Measure(QVE_BARE_WEBKIT, {loginUrl, "416", "320"}, kBareTitle,
-                                  bench->ButtonShown(kLoginButton), 1s); },
+                                  bench->ButtonShown(kLoginButton), 1s, kBareEnv); },
       true);
 }
 BENCHMARK(BM_LauncherAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
@@ -349,7 +352,8 @@ void BM_GameWindowMemoryAgainstBareWebKit(benchmark::State& state) {
       state, [&] { return bench->Measure(QVE_CLIENT, {}, kTitle, bench->GameWindowAfterLogin(), settle); },
       [&] {
         return bench->Measure(QVE_BARE_WEBKIT, {gameUrl, std::to_string(screen.cx), std::to_string(screen.cy)},
-                              kBareTitle, [&](XWindowId window) { return bench->Mapped(window); }, settle);
+                              kBareTitle, [&](XWindowId window) { return bench->Mapped(window); }, settle,
+                              kBareEnv);
       },
       false);
   state.SetLabel("settled " + std::to_string(settle.count() / 1000) + " s");

@@ -8,6 +8,7 @@
 
 #include "platform/browser_engine.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_start.h"
 #include "platform/gtk/webkit_engine.h"
 
 namespace {
@@ -41,8 +42,7 @@ BackendKind ChooseWindowBackend(int* argc, char*** argv, std::string* whyNot) {
   // Shapes, stacking and pointer grabs are done the X11 way; a Wayland
   // session runs us through XWayland.
   DropBackendsWithoutX11();
-  gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(argc, argv)) {
+  if (!StartGtk(argc, argv)) {
     if (whyNot) *whyNot = NoDisplayReason();
     return BackendKind::Unavailable;
   }

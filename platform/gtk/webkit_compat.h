@@ -16,7 +16,8 @@
 // renderer (WebKitGTK 2.42 and later under X11 with some Mesa and NVIDIA
 // drivers). Turned off unless the user chose; it can go when the renderer
 // falls back by itself on those stacks. Must run before the first web view.
-inline void ApplyWebKitRendererWorkaround() { setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0); }
+constexpr char kWebKitDmabufSwitch[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
+inline void ApplyWebKitRendererWorkaround() { setenv(kWebKitDmabufSwitch, "1", 0); }
 
 // The script-message signal of 4.1 hands over a WebKitJavascriptResult
 // (6.0 hands over the JSCValue itself).

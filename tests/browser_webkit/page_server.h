@@ -48,6 +48,8 @@ class PageServer {
   std::map<std::string, std::string> pages;
   // A Cache-Control header for the paths that have one here.
   std::map<std::string, std::string> cacheControl;
+  // The Content-Type of the paths that are no HTML page.
+  std::map<std::string, std::string> contentTypes;
 
  private:
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
@@ -63,7 +65,9 @@ class PageServer {
       soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control",
                                    cache->second.c_str());
     }
-    soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
+    auto type = server->contentTypes.find(path);
+    const char* contentType = type != server->contentTypes.end() ? type->second.c_str() : "text/html; charset=utf-8";
+    soup_server_message_set_response(message, contentType, SOUP_MEMORY_COPY,
                                      it->second.data(), it->second.size());
   }
 

@@ -8,11 +8,14 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "browser/outside_start_limit.h"
+#include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/app_config.h"
@@ -20,6 +23,7 @@
 #include "tests/browser_webkit/evaluate_script.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
+#include "tests/browser_webkit/webm_clip.h"
 #include "tests/support/recording_program.h"
 #include "tests/e2e/gtk_fixture.h"
 
@@ -545,6 +549,98 @@ TEST_F(WebKitHostTest, AFrameOfAnotherSiteMovesTheTopPageOnlyOnTheUsersClick) {
   Quiesce();
   FocusPage();
   EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ForeignUrl("/elsewhere"); })) << "the user's click can";
+}
+
+// A 2D canvas in red, a WebGL canvas drawn green by a shader, and a video
+// of blue frames from the server, side by side, 100 pixels each.
+constexpr char kPicturesPage[] =
+    "<!DOCTYPE html><html><body style='margin:0;background:#fff'>"
+    "<canvas id='flat' width='100' height='100' style='position:absolute;left:0;top:0'></canvas>"
+    "<canvas id='gl' width='100' height='100' style='position:absolute;left:100px;top:0'></canvas>"
+    "<video id='clip' src='/clip.webm' muted loop autoplay"
+    "       style='position:absolute;left:200px;top:0;width:100px;height:100px'></video>"
+    "<script>"
+    "var flat = document.getElementById('flat').getContext('2d');"
+    "flat.fillStyle = '#ff0000'; flat.fillRect(0, 0, 100, 100);"
+    "window.glPixel = 'no WebGL context';"
+    "var gl = document.getElementById('gl').getContext('webgl', {preserveDrawingBuffer: true});"
+    "if (gl) {"
+    "  function shader(type, text) {"
+    "    var s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; }"
+    "  var program = gl.createProgram();"
+    "  gl.attachShader(program, shader(gl.VERTEX_SHADER,"
+    "      'attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }'));"
+    "  gl.attachShader(program, shader(gl.FRAGMENT_SHADER,"
+    "      'precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }'));"
+    "  gl.linkProgram(program); gl.useProgram(program);"
+    "  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+    "  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1,-1, 1,-1, -1,1, -1,1, 1,-1, 1,1]), gl.STATIC_DRAW);"
+    "  var at = gl.getAttribLocation(program, 'p');"
+    "  gl.enableVertexAttribArray(at); gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);"
+    "  gl.clearColor(0, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); gl.drawArrays(gl.TRIANGLES, 0, 6);"
+    "  var pixel = new Uint8Array(4); gl.readPixels(50, 50, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);"
+    "  glPixel = Array.from(pixel).join(',');"
+    "}"
+    "var clip = document.getElementById('clip');"
+    "window.clipState = 'waiting';"
+    "clip.addEventListener('playing', function () { clipState = 'playing'; });"
+    "clip.addEventListener('error', function () { clipState = 'error ' + clip.error.code; });"
+    "</script></body></html>";
+
+// Within `tolerance` of 0xRRGGBB in each channel.
+bool NearColor(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    const int have = static_cast<int>((pixel >> shift) & 0xFF), want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(have - want) > tolerance) return false;
+  }
+  return true;
+}
+
+// Pages draw their canvases, WebGL and video on screen in a view of the
+// engine, with GTK started as the client starts it.
+TEST_F(WebKitHostTest, CanvasWebGlAndVideoReachTheScreen) {
+  m_server.pages["/pictures"] = kPicturesPage;
+  m_server.pages["/clip.webm"] = SolidColorWebm(64, 64, 0x0000FF, 30, 100);
+  m_server.contentTypes["/clip.webm"] = "video/webm";
+  ASSERT_FALSE(m_server.pages["/clip.webm"].empty());
+  ASSERT_TRUE(Load(Url("/pictures")));
+
+  EXPECT_EQ(Eval("glPixel"), "0,255,0,255") << "the shader's colour read back from WebGL";
+  EXPECT_TRUE(Wait([&] { return Eval("clipState === 'playing' && clip.currentTime > 0.3") == "true"; }))
+      << "the video " << Eval("clipState") << " at " << Eval("clip.currentTime");
+
+  RECT page;
+  GetWindowRect(host.ServerWindow, &page);
+  struct Expected {
+    const char* what;
+    int left;
+    std::uint32_t rgb;
+  };
+  for (const Expected& e : {Expected{"2D canvas", 0, 0xFF0000}, Expected{"WebGL", 100, 0x00FF00},
+                            Expected{"video", 200, 0x0000FF}}) {
+    const POINT middle{page.left + e.left + 50, page.top + 50};
+    std::uint32_t seen = 0;
+    EXPECT_TRUE(Wait([&] {
+      PixelImage pixel = m_x->CaptureScreen(RECT{middle.x, middle.y, middle.x + 1, middle.y + 1});
+      seen = pixel.Empty() ? 0 : pixel.At(0, 0);
+      return NearColor(seen, e.rgb, 24);
+    })) << e.what << " shows " << std::hex << seen;
+  }
+}
+
+// The pictures above are drawn with GDK's own GL off: nothing of ours draws
+// with it while WebKit's DMA-BUF renderer is off.
+TEST_F(WebKitHostTest, GdkGlIsOffBesideWebKitsRendererWorkaround) {
+  if (const char* renderer = std::getenv(kWebKitDmabufSwitch); renderer && std::string(renderer) == "0") {
+    GTEST_SKIP() << "the DMA-BUF renderer was chosen: it draws with GDK's GL";
+  }
+  m_server.pages["/plain"] = "<!DOCTYPE html><html><head><title>plain</title></head></html>";
+  ASSERT_TRUE(Load(Url("/plain")));
+  GError* error = nullptr;
+  GdkGLContext* context = gdk_window_create_gl_context(gtk_widget_get_window(GTK_WIDGET(View())), &error);
+  EXPECT_EQ(context, nullptr);
+  if (context) g_object_unref(context);
+  if (error) g_error_free(error);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/dc.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_start.h"
 #include "platform/window.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/platform/message_log.h"
@@ -25,10 +26,7 @@ class GtkBackendTest : public ::testing::Test {
   void SetUp() override {
     QVE_REQUIRE_TEST_DISPLAY();
     setenv("DISPLAY", TestDisplayName()->c_str(), 1);
-    static const bool gtkReady = [] {
-      gdk_set_allowed_backends("x11");
-      return gtk_init_check(nullptr, nullptr) != FALSE;
-    }();
+    static const bool gtkReady = StartGtk(nullptr, nullptr);
     ASSERT_TRUE(gtkReady);
     auto backend = std::make_unique<GtkBackend>();
     m_backend = backend.get();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_start.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "tests/browser/browser_test_support.h"
@@ -45,8 +46,7 @@ std::string Title(CQVEHtmlHostWnd& host) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) return 3;
+  if (!StartGtk(nullptr, nullptr)) return 3;
   // Two writers share the display: a request that meets a window of the
   // other one just as it goes must not end this one.
   gdk_x11_display_error_trap_push(gdk_display_get_default());
