@@ -10,25 +10,64 @@ constexpr std::uint32_t kMaxStartTag = 0x3FFFFF;
 constexpr std::uint32_t kMaxEndTag = 0x3FF;
 constexpr std::size_t kResultLimit = 999;
 
-bool IsWs(char16_t c) { return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'); }
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+// Classes of the ASCII characters the tokenizer stops at, one bit each, so
+// that each test is one load instead of a chain of comparisons.
+constexpr std::uint8_t kClassWs = 1;             // tab, line feed, carriage return, space
+constexpr std::uint8_t kClassTokenStop = 2;      // ends a name token
+constexpr std::uint8_t kClassNameStop = 4;       // ends an unquoted attribute name
+constexpr std::uint8_t kClassValueStop = 8;      // ends an unquoted attribute value
+constexpr std::uint8_t kClassTagNameStop = 16;   // ends the name of a start tag
 
-// Where an unquoted attribute name ends: whitespace, '/', '=', '>', '?'
-// (one bit per character below 64, so the test needs no branch chain).
-bool IsAttributeNameStop(char16_t c) {
-  constexpr std::uint64_t kStops = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r') |
-                                   (1ull << '/') | (1ull << '=') | (1ull << '>') | (1ull << '?');
-  return c < 64 && ((kStops >> c) & 1);
+struct CharClasses {
+  std::uint8_t bits[128] = {};
+};
+
+constexpr CharClasses MakeCharClasses() {
+  CharClasses classes;
+  auto add = [&classes](const char* chars, std::uint8_t bit) {
+    for (const char* c = chars; *c; ++c) classes.bits[static_cast<unsigned char>(*c)] |= bit;
+  };
+  add(" \t\n\r", kClassWs | kClassTokenStop | kClassNameStop | kClassValueStop | kClassTagNameStop);
+  add("!\"'/;<=>?\\", kClassTokenStop);
+  add("/=>?", kClassNameStop);
+  add(">", kClassValueStop);
+  add("/>", kClassTagNameStop);
+  return classes;
 }
 
-bool IsTokenStop(char16_t c) {
-  switch (c) {
-    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<':
-    case u'=': case u'>': case u'?': case u'\\':
-      return true;
-    default:
-      return IsWs(c);
+constexpr CharClasses kCharClasses = MakeCharClasses();
+
+bool HasClass(char16_t c, std::uint8_t bit) { return c < 128 && (kCharClasses.bits[c] & bit) != 0; }
+bool IsWs(char16_t c) { return HasClass(c, kClassWs); }
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// Where c next occurs in t[from, limit), or limit; four characters a step
+// while there are four.
+std::uint32_t FindChar(const char16_t* t, std::uint32_t from, std::uint32_t limit, char16_t c) {
+  constexpr std::uint64_t kLow = 0x0001000100010001ull;
+  constexpr std::uint64_t kHigh = 0x8000800080008000ull;
+  const std::uint64_t pattern = kLow * c;
+  std::uint32_t i = from;
+  for (; i + 4 <= limit; i += 4) {
+    std::uint64_t block;
+    std::memcpy(&block, t + i, sizeof block);
+    const std::uint64_t x = block ^ pattern;
+    // Nonzero exactly when one of the four characters is c.
+    if ((x - kLow) & ~x & kHigh) break;
   }
+  while (i < limit && t[i] != c) ++i;
+  return i;
+}
+
+// Where terminator next begins in t[from, n), or n.
+std::uint32_t FindRun(const char16_t* t, std::uint32_t from, std::uint32_t n, std::u16string_view terminator) {
+  const auto size = static_cast<std::uint32_t>(terminator.size());
+  for (std::uint32_t i = from; n - i >= size; ++i) {
+    i = FindChar(t, i, n - size + 1, terminator[0]);
+    if (n - i < size) break;
+    if (std::equal(terminator.begin() + 1, terminator.end(), t + i + 1)) return i;
+  }
+  return n;
 }
 
 // What may follow the part of a requested name that a token matched.
@@ -264,7 +303,8 @@ bool XmlDocument::IsWellFormed() const {
 
 XmlDocument::Span XmlDocument::NameToken(std::uint32_t pos, std::uint32_t limit) const {
   std::uint32_t end = pos;
-  while (end < limit && !IsTokenStop(m_text[end])) ++end;
+  const char16_t* t = m_text.data();
+  while (end < limit && !HasClass(t[end], kClassTokenStop)) ++end;
   if (end == pos && pos < limit) ++end;
   return Span{pos, end - pos};
 }
@@ -278,30 +318,35 @@ XmlDocument::Node XmlDocument::Malformed(std::uint32_t pos, std::uint32_t errorA
   if (type) {
     node.end = static_cast<std::uint32_t>(m_text.size());
   } else {
-    std::size_t gt = m_text.find(u'>', std::max(errorAt, pos + 1));
-    node.end = gt == std::u16string::npos ? static_cast<std::uint32_t>(m_text.size())
-                                          : static_cast<std::uint32_t>(gt + 1);
+    const auto n = static_cast<std::uint32_t>(m_text.size());
+    const std::uint32_t gt = FindChar(m_text.data(), std::max(errorAt, pos + 1), n, u'>');
+    node.end = gt == n ? n : gt + 1;
   }
   return node;
 }
 
-XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
+// Inlined into the index loop for the same reason as ReadAttribute.
+[[gnu::always_inline]] inline XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
   const auto n = static_cast<std::uint32_t>(m_text.size());
+  const char16_t* t = m_text.data();
   Node node;
   auto runTo = [&](std::uint32_t from, std::u16string_view terminator, int kind,
                    const char16_t* type) -> Node {
-    std::size_t at = m_text.find(terminator, from);
-    if (at == std::u16string::npos) return Malformed(pos, pos, u"unterminated_tag_syntax", type);
+    const std::uint32_t at = FindRun(t, from, n, terminator);
+    if (at == n) return Malformed(pos, pos, u"unterminated_tag_syntax", type);
     node.kind = kind;
-    node.end = static_cast<std::uint32_t>(at + terminator.size());
+    node.end = at + static_cast<std::uint32_t>(terminator.size());
     return node;
   };
 
-  if (m_text[pos] != u'<') {
-    bool blank = true;
+  if (t[pos] != u'<') {
     std::uint32_t i = pos;
-    for (; i < n && m_text[i] != u'<'; ++i) blank = blank && IsWs(m_text[i]);
-    node.kind = blank ? kXmlNodeWhitespace : kXmlNodeText;
+    while (i < n && IsWs(t[i])) ++i;
+    node.kind = kXmlNodeWhitespace;
+    if (i < n && t[i] != u'<') {
+      node.kind = kXmlNodeText;
+      i = FindChar(t, i, n, u'<');
+    }
     node.end = i;
     return node;
   }
@@ -337,14 +382,15 @@ XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos, std::vector<NamedValu
   return Malformed(pos, pos + 1, u"first_tag_syntax", nullptr);
 }
 
-XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32_t limit) const {
+// Inlined into the start-tag scan, the attribute stays in registers; handed
+// back through memory it cost a sixth of indexing.
+[[gnu::always_inline]] inline XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32_t limit) const {
   const char16_t* t = m_text.data();
   Attribute a;
   // A quoted token from its opening quote to the same quote before limit.
   auto quoted = [t, limit](std::uint32_t open, Span* content, std::uint32_t* next) {
     const char16_t q = t[open];
-    std::uint32_t close = open + 1;
-    while (close < limit && t[close] != q) ++close;
+    const std::uint32_t close = FindChar(t, open + 1, limit, q);
     if (close >= limit) return false;
     *content = Span{open + 1, close - open - 1};
     *next = close + 1;
@@ -359,7 +405,7 @@ XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32
     a.closedByQuote = true;
   } else {
     std::uint32_t j = i;
-    while (j < limit && !IsAttributeNameStop(t[j])) ++j;
+    while (j < limit && !HasClass(t[j], kClassNameStop)) ++j;
     if (j == i) ++j;
     a.name = Span{i, j - i};
     i = j;
@@ -380,7 +426,7 @@ XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32
       a.closedByQuote = true;
     } else {
       std::uint32_t j = k;
-      while (j < limit && !IsWs(t[j]) && t[j] != u'>') ++j;
+      while (j < limit && !HasClass(t[j], kClassValueStop)) ++j;
       a.value = Span{k, j - k};
       a.closedByQuote = false;
       i = j;
@@ -393,16 +439,21 @@ XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32
 
 XmlDocument::Node XmlDocument::ScanStartTag(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
   const auto n = static_cast<std::uint32_t>(m_text.size());
+  const char16_t* t = m_text.data();
   Node node;
-  std::uint32_t i = AttributesStart(pos, n);
-  node.name = NameToken(pos + 1, i);
+  // The name token ends at or before the first whitespace, '/' or '>',
+  // where the attributes begin; its first character is no stop.
+  std::uint32_t i = pos + 1;
+  while (i < n && !HasClass(t[i], kClassTokenStop)) ++i;
+  node.name = Span{pos + 1, i - pos - 1};
+  while (i < n && !HasClass(t[i], kClassTagNameStop)) ++i;
   // A '/' makes the element empty only where it follows the tag name,
   // whitespace or a closing quote, and only when '>' follows it.
   bool slashAllowed = true;
   std::uint32_t slashAt = 0;
   while (true) {
     if (i >= n) return Malformed(pos, pos, u"unterminated_tag_syntax", u"start_tag");
-    char16_t c = m_text[i];
+    const char16_t c = t[i];
     if (IsWs(c)) {
       slashAllowed = true;
       ++i;
@@ -502,7 +553,8 @@ XmlDocument::Node XmlDocument::ScanDocumentType(std::uint32_t pos) const {
 
 std::uint32_t XmlDocument::AttributesStart(std::uint32_t tagStart, std::uint32_t limit) const {
   std::uint32_t i = tagStart + 1;
-  while (i < limit && !IsWs(m_text[i]) && m_text[i] != u'/' && m_text[i] != u'>') ++i;
+  const char16_t* t = m_text.data();
+  while (i < limit && !HasClass(t[i], kClassTagNameStop)) ++i;
   return i;
 }
 

@@ -363,6 +363,30 @@ TEST(XmlDocument, AttributeLookupSeesOnlyItsOwnTag) {
   }
 }
 
+// The scans look for markup characters several at a time: a character that
+// merely shares a byte with '<', '>', a quote or '-' stops none of them,
+// wherever it falls in a run.
+TEST(XmlDocument, WideCharactersSharingAByteWithMarkupAreText) {
+  for (std::size_t pad = 0; pad < 5; ++pad) {
+    const std::u16string fill(pad, u'\u4e2d');
+    const std::u16string value = fill + u"\u2722\u3c22\u223e\u3e00x";
+    XmlDocument doc(0);
+    ASSERT_TRUE(doc.SetText(u"<r a=\"" + value + u"\"><b c='" + fill + u"\u2727'/>" + fill +
+                            u"\u3c3c\u3e3e<!--" + fill + u"\u2d2d\u3e2d-\u003e--></r>"))
+        << pad;
+    EXPECT_EQ(doc.GetResult(), u"");
+    ASSERT_TRUE(doc.FindElement(u"r"));
+    EXPECT_EQ(doc.GetAttribute(u"a"), value);
+    ASSERT_TRUE(doc.EnterElement());
+    std::vector<int> kinds;
+    while (doc.FindNextNode()) kinds.push_back(doc.GetNodeKind());
+    EXPECT_EQ(kinds, (std::vector<int>{kXmlNodeElement, kXmlNodeText, kXmlNodeComment})) << pad;
+    doc.ResetPosition();
+    ASSERT_TRUE(doc.FindElement(u"b"));
+    EXPECT_EQ(doc.GetAttribute(u"c"), fill + u"\u2727");
+  }
+}
+
 // The record holds at most 1,023 characters of an end tag's length; longer
 // ones (white space before the '>') still bound the element's content.
 TEST(XmlDocument, LongEndTagsBoundTheContent) {
