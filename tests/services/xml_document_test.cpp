@@ -352,6 +352,9 @@ TEST(XmlDocument, AttributeLookupSeesOnlyItsOwnTag) {
       {u"<a/><b y='2' x='1", u"a", u"y", u""},
       {u"<r><a/><b y='2' x='1></r>", u"a", u"y", u""},
       {u"<r><a z='3'/><!-x y='2'><b y='4'/></r>", u"b", u"y", u"4"},
+      // A quoted empty name matches an empty request.
+      {u"<a x='1' ''='2'/>", u"a", u"", u"2"},
+      {u"<a ''='2' x='1'/>", u"a", u"x", u"1"},
   };
   for (const Case& c : cases) {
     XmlDocument doc(0);
