@@ -2,7 +2,9 @@
 
 CMemoryDibDC::CMemoryDibDC(CDC* target, const RECT& rect) : m_target(target), m_rect(rect) {
   CreateCompatibleDC(target);
-  m_image.Create(rect.right - rect.left, rect.bottom - rect.top, 32, CImage::createAlphaChannel);
+  // At the target's device scale, so that the copy back is pixel for pixel.
+  m_image.CreateFor(target ? target->GetSafeHdc() : nullptr, rect.right - rect.left,
+                    rect.bottom - rect.top, 32, CImage::createAlphaChannel);
   m_previousBitmap = SelectObject(static_cast<HGDIOBJ>(static_cast<HBITMAP>(m_image)));
   // Callers draw in the target's coordinates.
   SetViewportOrg(-rect.left, -rect.top);

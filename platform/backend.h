@@ -21,12 +21,14 @@
 
 // Pixels of a top-level window: 32 bits per pixel, premultiplied alpha,
 // B G R A byte order in memory (cairo's ARGB32 on little-endian), rows
-// `stride` bytes apart, covering the whole window rectangle.
+// `stride` bytes apart, covering the whole window rectangle. Width and
+// height count device pixels: `scale` of them to one window coordinate.
 struct SurfacePixels {
   const std::uint8_t* data = nullptr;
   int width = 0;
   int height = 0;
   int stride = 0;
+  int scale = 1;
   // The alpha bytes are to be read as 0xFF: an ordinary window's pixels,
   // presented straight from the surface it is painted in.
   bool opaque = false;
@@ -61,6 +63,10 @@ class WindowBackend {
   // behind them (a compositing manager runs). Without it transparent pixels
   // show as black.
   virtual bool ComposesAlpha() = 0;
+  // Device pixels to one logical pixel on each axis (2 on a desktop scaled
+  // by two): window coordinates stay logical, windows' pixels are drawn at
+  // this scale.
+  virtual int GetDeviceScale() = 0;
   // Milliseconds on a monotonic clock (virtual in the headless backend).
   virtual DWORD GetTickCount() = 0;
 
@@ -90,7 +96,8 @@ class WindowBackend {
   // window rectangle.
   virtual void SetNativeShape(HWND hwnd, const std::vector<RECT>& rects) = 0;
   // The window's final pixels (layering already applied by the core);
-  // `dirty` is the part that changed, in window coordinates.
+  // `dirty` is the part that changed, in window coordinates. The pixels
+  // are borrowed for the call; PresentedPixels reads them again later.
   virtual void PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) = 0;
   // Keyboard focus to this native window (activation by the program).
   virtual void ActivateNative(HWND hwnd) = 0;
@@ -143,3 +150,9 @@ void NativeMinimizeRequested(HWND hwnd, bool minimized);
 void NativeChildFocused(void* widget);
 
 }  // namespace BackendEvents
+
+// What a native window shows now, read straight from the core's own
+// buffer so that a backend keeps no copy: its pixels as they were last
+// presented, or newer. Borrowed until the core runs again (a backend reads
+// them inside its draw callback); no data before the first presentation.
+SurfacePixels PresentedPixels(HWND hwnd);

@@ -5,6 +5,7 @@
 #include "platform/bitmap.h"
 #include "platform/cairo_access.h"
 #include "platform/dc.h"
+#include "platform/device_scale.h"
 #include "platform/gdi_internal.h"
 
 namespace {
@@ -12,9 +13,9 @@ namespace {
 // cairo's limit on image surface sides.
 constexpr int kMaxSide = 32767;
 
-cairo_surface_t* NewSurface(int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+cairo_surface_t* NewSurface(int width, int height, int scale = 1) {
+  if (width <= 0 || height <= 0 || width > kMaxSide / scale || height > kMaxSide / scale) return nullptr;
+  cairo_surface_t* s = CreateScaledSurface(width, height, scale);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
@@ -22,9 +23,15 @@ cairo_surface_t* NewSurface(int width, int height) {
   return s;
 }
 
+// Bitmaps made for a DC take its device scale; without one they are at 1.
+int ScaleFor(HDC dc) {
+  const gdi::DC* d = gdi::GetDC(dc);
+  return d ? d->scale : 1;
+}
+
 }  // namespace
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void* section,
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
                          DWORD) {
   if (bits) *bits = nullptr;
   if (!info || usage != DIB_RGB_COLORS || section) return nullptr;
@@ -33,7 +40,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
       h.biCompression != BI_RGB) {
     return nullptr;
   }
-  cairo_surface_t* s = NewSurface(h.biWidth, std::abs(h.biHeight));
+  cairo_surface_t* s = NewSurface(h.biWidth, std::abs(h.biHeight), ScaleFor(dc));
   if (!s) return nullptr;
   if (bits) {
     // The caller writes these pixels behind cairo's back.
@@ -43,8 +50,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
   return gdi::NewBitmap(s, 32, false);
 }
 
-HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-  cairo_surface_t* s = NewSurface(width, height);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  cairo_surface_t* s = NewSurface(width, height, ScaleFor(dc));
   return s ? gdi::NewBitmap(s, 32, false) : nullptr;
 }
 

@@ -6,9 +6,15 @@
 
 #include "platform/gdi_object.h"
 
-// A bitmap whose pixels the caller may address through `bits`. The header
-// must ask for 32 bits per pixel and BI_RGB; the sign of biHeight (row
-// order) is accepted either way and rows are always stored top row first.
+// Bitmaps made for a DC (a window's, or a memory DC compatible with one)
+// have its device scale: width x height logical pixels, each `scale` x
+// `scale` device pixels, so what is drawn on them stays sharp on a scaled
+// desktop. Without a DC they are at scale 1.
+//
+// A bitmap whose pixels the caller may address through `bits` (rows of
+// device pixels). The header must ask for 32 bits per pixel and BI_RGB;
+// the sign of biHeight (row order) is accepted either way and rows are
+// always stored top row first.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                          void* section, DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);

@@ -5,6 +5,7 @@
 
 #include "platform/cairo_access.h"
 #include "platform/dc.h"
+#include "platform/device_scale.h"
 #include "platform/gdi_internal.h"
 #include "platform/icon.h"
 
@@ -44,9 +45,10 @@ DCState CopyState(const DCState& s) {
   return copy;
 }
 
-HDC NewDC(cairo_surface_t* surface, bool memory) {
+HDC NewDC(cairo_surface_t* surface, bool memory, int scale) {
   auto dc = std::make_unique<DC>();
   dc->memory = memory;
+  dc->scale = scale;
   DCState& s = dc->state;
   if (memory) {
     s.bitmap = StockBitmap();
@@ -61,10 +63,10 @@ HDC NewDC(cairo_surface_t* surface, bool memory) {
   return ToHandle<HDC>(Insert(std::move(dc)));
 }
 
-// The surface's extent; device coordinates are surface coordinates.
+// The surface's extent; device coordinates are the surface's logical
+// coordinates.
 cairo_rectangle_int_t SurfaceRect(const DC* dc) {
-  return {0, 0, cairo_image_surface_get_width(dc->surface),
-          cairo_image_surface_get_height(dc->surface)};
+  return {0, 0, LogicalWidth(dc->surface), LogicalHeight(dc->surface)};
 }
 
 // The program clip, or the whole surface where there is none.
@@ -142,8 +144,7 @@ void FillWithSurface(cairo_t* cr, cairo_surface_t* surface, cairo_extend_t exten
 cairo_surface_t* CopySurface(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   cairo_surface_t* copy =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                 cairo_image_surface_get_height(surface));
+      CreateScaledSurface(LogicalWidth(surface), LogicalHeight(surface), SurfaceScale(surface));
   cairo_t* cr = cairo_create(copy);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, surface, 0, 0);
@@ -154,11 +155,14 @@ cairo_surface_t* CopySurface(cairo_surface_t* surface) {
 
 }  // namespace gdi
 
-HDC CreateCompatibleDC(HDC) { return gdi::NewDC(nullptr, true); }
+HDC CreateCompatibleDC(HDC dc) {
+  const gdi::DC* d = gdi::GetDC(dc);
+  return gdi::NewDC(nullptr, true, d ? d->scale : 1);
+}
 
 HDC CreateSurfaceDC(cairo_surface_t* surface) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
-  return gdi::NewDC(surface, false);
+  return gdi::NewDC(surface, false, SurfaceScale(surface));
 }
 
 BOOL DeleteDC(HDC dc) {

@@ -8,6 +8,7 @@
 
 #include "platform/cairo_access.h"
 #include "platform/dc.h"
+#include "platform/device_scale.h"
 #include "platform/gdi_internal.h"
 #include "platform/system_colors.h"
 
@@ -27,13 +28,19 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
 }
 
 // Calls fn(row, width, x, y) for every row span of the device rectangle
-// that the DC may draw in; `row` points at the pixel (x, y). The caller
-// flushes and marks the surface.
+// that the DC may draw in; `row` points at the surface pixel (x, y), and
+// spans, x and y count the surface's own pixels (device coordinates times
+// its device scale). The caller flushes and marks the surface.
 template <typename F>
 void ForEachSpan(gdi::DC* d, const cairo_rectangle_int_t& deviceRect, F fn) {
   if (deviceRect.width <= 0 || deviceRect.height <= 0) return;
   cairo_region_t* clip = gdi::EffectiveClip(d);
   cairo_region_intersect_rectangle(clip, &deviceRect);
+  if (const int scale = SurfaceScale(d->surface); scale != 1) {
+    cairo_region_t* pixels = ToDevicePixels(clip, scale);
+    cairo_region_destroy(clip);
+    clip = pixels;
+  }
   unsigned char* data = cairo_image_surface_get_data(d->surface);
   int stride = cairo_image_surface_get_stride(d->surface);
   int n = cairo_region_num_rectangles(clip);
@@ -148,8 +155,10 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!d) return CLR_INVALID;
   COLORREF color = CLR_INVALID;
   cairo_surface_flush(d->surface);
-  ForEachSpan(d, ToDevice(d, x, y, 1, 1),
-              [&](std::uint32_t* row, int, int, int) { color = gdi::PixelToColor(*row); });
+  // On a scaled surface, the first of the pixel's device pixels.
+  ForEachSpan(d, ToDevice(d, x, y, 1, 1), [&](std::uint32_t* row, int, int, int) {
+    if (color == CLR_INVALID) color = gdi::PixelToColor(*row);
+  });
   return color;
 }
 
@@ -158,8 +167,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   COLORREF result = CLR_INVALID;
   cairo_surface_flush(d->surface);
-  ForEachSpan(d, ToDevice(d, x, y, 1, 1), [&](std::uint32_t* row, int, int, int) {
-    *row = gdi::OpaquePixel(color);
+  ForEachSpan(d, ToDevice(d, x, y, 1, 1), [&](std::uint32_t* row, int count, int, int) {
+    std::fill(row, row + count, gdi::OpaquePixel(color));
     result = color & 0xFFFFFF;
   });
   cairo_surface_mark_dirty(d->surface);
@@ -173,9 +182,15 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
   if (!d || !s || (rop != SRCCOPY && rop != SRCAND && rop != SRCINVERT)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
   cairo_rectangle_int_t target = ToDevice(d, x, y, width, height);
-  // Source surface position of the target's first pixel.
+  // Surface pixel p of the target reads the source pixel under p + offset
+  // (offset in device coordinates, so offset * scale pixels).
+  const int scale = SurfaceScale(d->surface);
+  const int srcScale = SurfaceScale(s->surface);
   int offsetX = srcX + s->state.viewport.x - target.x;
   int offsetY = srcY + s->state.viewport.y - target.y;
+  auto sourcePixel = [scale, srcScale](int p, int offset) {
+    return PixelUnder(p + offset * scale, scale, srcScale);
+  };
   cairo_surface_flush(s->surface);
   cairo_surface_flush(d->surface);
   int srcWidth = cairo_image_surface_get_width(s->surface);
@@ -189,14 +204,35 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     snapshot.assign(srcData, srcData + static_cast<size_t>(srcStride) * srcHeight);
     srcData = snapshot.data();
   }
+  std::vector<std::uint32_t> resampled;
   ForEachSpan(d, target, [&](std::uint32_t* row, int count, int dx, int dy) {
-    int sy = dy + offsetY;
+    int sy = sourcePixel(dy, offsetY);
     if (sy < 0 || sy >= srcHeight) return;
-    int first = std::max(0, -(dx + offsetX));
-    int last = std::min(count, srcWidth - (dx + offsetX));
+    const auto* sourceRow = reinterpret_cast<const std::uint32_t*>(srcData + sy * srcStride);
+    const std::uint32_t* in;
+    int first;
+    int last;
+    if (scale == srcScale) {
+      const int shift = offsetX * scale;
+      first = std::max(0, -(dx + shift));
+      last = std::min(count, srcWidth - (dx + shift));
+      in = sourceRow + dx + shift;
+    } else {
+      // Surfaces of two scales: each target pixel takes the source pixel
+      // under it.
+      resampled.assign(static_cast<size_t>(count), 0);
+      first = count;
+      last = 0;
+      for (int i = 0; i < count; ++i) {
+        const int sx = sourcePixel(dx + i, offsetX);
+        if (sx < 0 || sx >= srcWidth) continue;
+        resampled[static_cast<size_t>(i)] = sourceRow[sx];
+        first = std::min(first, i);
+        last = i + 1;
+      }
+      in = resampled.data();
+    }
     if (first >= last) return;
-    const auto* in = reinterpret_cast<const std::uint32_t*>(srcData + sy * srcStride) + dx +
-                     offsetX;
     if (rop == SRCCOPY) {
       std::memcpy(row + first, in + first, static_cast<size_t>(last - first) * 4);
     } else if (rop == SRCAND) {
@@ -241,11 +277,12 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
     int top = std::min(a->y, b->y);
     int right = std::max(a->x, b->x);
     int bottom = std::max(a->y, b->y);
-    int start = vertical ? top : left;
-    int span = vertical ? bottom - top : right - left;
+    const int scale = SurfaceScale(d->surface);
+    int start = (vertical ? top : left) * scale;
+    int span = (vertical ? bottom - top : right - left) * scale;
     if (span <= 0 || bottom <= top || right <= left) continue;
-    // Pixel k of the span takes start colour + (end - start) * k / span,
-    // so the far edge itself (exclusive) would be the end colour.
+    // Surface pixel k of the span takes start colour + (end - start) * k /
+    // span, so the far edge itself (exclusive) would be the end colour.
     std::vector<std::uint32_t> shades(static_cast<size_t>(span));
     for (int k = 0; k < span; ++k) {
       auto mix = [&](COLOR16 from, COLOR16 to) {
@@ -256,7 +293,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
       shades[static_cast<size_t>(k)] =
           gdi::OpaquePixel(RGB(mix(a->Red, b->Red), mix(a->Green, b->Green), mix(a->Blue, b->Blue)));
     }
-    POINT v = d->state.viewport;
+    const POINT v{d->state.viewport.x * scale, d->state.viewport.y * scale};
     ForEachSpan(d, ToDevice(d, left, top, right - left, bottom - top),
                 [&](std::uint32_t* row, int count, int dx, int dy) {
                   if (vertical) {

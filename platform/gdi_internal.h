@@ -112,6 +112,9 @@ struct DC : Object {
   // the DC was made over (holding a reference).
   cairo_surface_t* surface = nullptr;
   bool memory = true;
+  // The device scale of bitmaps made for this DC: its surface's, or for a
+  // memory DC the scale of the DC it was made compatible with.
+  int scale = 1;
   cairo_region_t* systemClip = nullptr;
   DCState state;
   std::vector<DCState> saved;

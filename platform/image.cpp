@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cairo_access.h"
+#include "platform/device_scale.h"
 #include "platform/gdi_internal.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -38,12 +39,15 @@ bool ClampSource(const RECT& src, int width, int height, RECT* out) {
   return out->right > out->left && out->bottom > out->top;
 }
 
-// A copy of one rectangle of `surface`, read as the attributes say.
-cairo_surface_t* CopyPixels(cairo_surface_t* surface, const RECT& r,
+// A copy of one rectangle (logical) of `surface`, read as the attributes
+// say, at the surface's scale.
+cairo_surface_t* CopyPixels(cairo_surface_t* surface, const RECT& logical,
                             const ImageDrawAttributes& attributes) {
+  const int scale = SurfaceScale(surface);
+  const RECT r{logical.left * scale, logical.top * scale, logical.right * scale, logical.bottom * scale};
   int w = r.right - r.left;
   int h = r.bottom - r.top;
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* copy = CreateScaledSurface(w / scale, h / scale, scale);
   const unsigned char* in = cairo_image_surface_get_data(surface);
   int inStride = cairo_image_surface_get_stride(surface);
   unsigned char* out = cairo_image_surface_get_data(copy);
@@ -72,9 +76,13 @@ cairo_surface_t* CopyPixels(cairo_surface_t* surface, const RECT& r,
 CImage::~CImage() { Destroy(); }
 
 BOOL CImage::Create(int width, int height, int bitsPerPixel, DWORD flags) {
+  return CreateFor(nullptr, width, height, bitsPerPixel, flags);
+}
+
+BOOL CImage::CreateFor(HDC dc, int width, int height, int bitsPerPixel, DWORD flags) {
   Destroy();
   if (bitsPerPixel != 32) return FALSE;
-  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   if (!bitmap) return FALSE;
   gdi::GetBitmap(bitmap)->hasAlpha = (flags & createAlphaChannel) != 0;
   TakeBitmap(bitmap);
@@ -141,6 +149,7 @@ void CImage::Destroy() {
   if (m_hBitmap) DeleteObject(m_hBitmap);
   m_hBitmap = nullptr;
   m_width = m_height = m_pitch = 0;
+  m_scale = 1;
   m_hasAlpha = false;
   m_transparentColor = -1;
 }
@@ -149,9 +158,10 @@ void CImage::TakeBitmap(HBITMAP bitmap) {
   gdi::Bitmap* b = gdi::GetBitmap(bitmap);
   if (!b) return;
   m_hBitmap = bitmap;
-  m_width = cairo_image_surface_get_width(b->surface);
-  m_height = cairo_image_surface_get_height(b->surface);
+  m_width = LogicalWidth(b->surface);
+  m_height = LogicalHeight(b->surface);
   m_pitch = cairo_image_surface_get_stride(b->surface);
+  m_scale = SurfaceScale(b->surface);
   m_hasAlpha = b->hasAlpha;
   m_transparentColor = -1;
 }
@@ -187,7 +197,7 @@ const void* CImage::GetBits() const { return const_cast<CImage*>(this)->GetBits(
 void* CImage::GetPixelAddress(int x, int y) {
   auto* bits = static_cast<unsigned char*>(GetBits());
   if (!bits || x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
-  return bits + y * m_pitch + x * 4;
+  return bits + y * m_scale * m_pitch + x * m_scale * 4;
 }
 
 COLORREF CImage::GetPixel(int x, int y) const {

@@ -35,6 +35,10 @@ class CImage {
   // A zero-filled image; only 32 bits per pixel are made. With
   // createAlphaChannel the image is marked as having an alpha channel.
   BOOL Create(int width, int height, int bitsPerPixel, DWORD flags = 0);
+  // The same, at the device scale of `dc` (see CreateCompatibleBitmap): an
+  // off-screen image to draw on for that DC. Width and height stay logical;
+  // the bits hold device pixels.
+  BOOL CreateFor(HDC dc, int width, int height, int bitsPerPixel, DWORD flags = 0);
   // PNG data, from memory or a file. A file name may use '\' or '/' as the
   // separator. The image has an alpha channel when the PNG has one. TRUE on
   // success; on failure the image is null.
@@ -59,7 +63,8 @@ class CImage {
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
   int GetBPP() const { return IsNull() ? 0 : 32; }
-  // Bytes from one row to the next; rows are stored top row first.
+  // Bytes from one row of device pixels to the next; rows are stored top
+  // row first.
   int GetPitch() const { return m_pitch; }
   void* GetBits();
   const void* GetBits() const;
@@ -97,6 +102,7 @@ class CImage {
   int m_width = 0;
   int m_height = 0;
   int m_pitch = 0;
+  int m_scale = 1;
   bool m_hasAlpha = false;
   LONG m_transparentColor = -1;
   mutable HDC m_dc = nullptr;

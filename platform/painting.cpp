@@ -6,6 +6,7 @@
 
 #include "platform/cairo_access.h"
 #include "platform/dc.h"
+#include "platform/device_scale.h"
 #include "platform/window_internal.h"
 
 namespace wincore {
@@ -20,6 +21,12 @@ cairo_rectangle_int_t ToCairo(const RECT& r) {
 }
 
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+RECT Scaled(const RECT& r, int scale) {
+  return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+int DeviceScale() { return std::max(1, backend().GetDeviceScale()); }
 
 bool EmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -124,8 +131,9 @@ HDC MakeWindowDC(Window* w, bool client, const cairo_region_t* extraClip) {
   EnsureBacking(top);
   cairo_surface_t* backing = top->backing;
   cairo_surface_flush(backing);
-  int bw = cairo_image_surface_get_width(backing);
-  int bh = cairo_image_surface_get_height(backing);
+  const int scale = SurfaceScale(backing);
+  int bw = LogicalWidth(backing);
+  int bh = LogicalHeight(backing);
   int stride = cairo_image_surface_get_stride(backing);
   RECT area = client ? ClientInTopLevel(w) : WindowInTopLevel(w);
   RECT inside{std::clamp<LONG>(area.left, 0, bw), std::clamp<LONG>(area.top, 0, bh),
@@ -136,13 +144,15 @@ HDC MakeWindowDC(Window* w, bool client, const cairo_region_t* extraClip) {
   if (area.left >= 0 && area.top >= 0 && area.right <= bw && area.bottom <= bh &&
       !EmptyRect(area)) {
     unsigned char* data =
-        cairo_image_surface_get_data(backing) + area.top * stride + area.left * 4;
-    alias = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+        cairo_image_surface_get_data(backing) + area.top * scale * stride + area.left * scale * 4;
+    alias = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width * scale,
+                                                height * scale, stride);
+    if (scale != 1) cairo_surface_set_device_scale(alias, scale, scale);
     cairo_surface_set_user_data(alias, &kBackingKey, cairo_surface_reference(backing),
                                 ReleaseSurface);
   } else {
     // A window reaching outside its top-level draws into a scratch surface.
-    alias = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    alias = CreateScaledSurface(width, height, scale);
   }
   HDC dc = CreateSurfaceDC(alias);
   cairo_surface_destroy(alias);
@@ -230,7 +240,11 @@ struct LayerRule {
   std::uint32_t alpha;
 };
 
-void ComposeInto(Window* top, const RECT& dirty) {
+// Composes the dirty part (window coordinates) into the presented buffer;
+// both buffers are in device pixels.
+void ComposeInto(Window* top, const RECT& logicalDirty) {
+  const int scale = SurfaceScale(top->presented);
+  const RECT dirty = Scaled(logicalDirty, scale);
   int width = cairo_image_surface_get_width(top->presented);
   int stride = cairo_image_surface_get_stride(top->presented);
   unsigned char* out = cairo_image_surface_get_data(top->presented);
@@ -266,7 +280,11 @@ void ComposeInto(Window* top, const RECT& dirty) {
     // Pixels outside the window region are not part of the window.
     cairo_rectangle_int_t cd = ToCairo(dirty);
     cairo_region_t* outside = cairo_region_create_rectangle(&cd);
-    if (const cairo_region_t* shape = GetRegionData(top->region)) cairo_region_subtract(outside, shape);
+    if (const cairo_region_t* shape = GetRegionData(top->region)) {
+      cairo_region_t* pixels = ToDevicePixels(shape, scale);
+      cairo_region_subtract(outside, pixels);
+      cairo_region_destroy(pixels);
+    }
     for (int i = 0, n = cairo_region_num_rectangles(outside); i < n; ++i) {
       cairo_rectangle_int_t r;
       cairo_region_get_rectangle(outside, i, &r);
@@ -332,10 +350,11 @@ Window* FindWindowToPaint() {
 void EnsureBacking(Window* top) {
   int width = std::max(1, Width(top->windowRect));
   int height = std::max(1, Height(top->windowRect));
-  if (top->backing && cairo_image_surface_get_width(top->backing) == width &&
-      cairo_image_surface_get_height(top->backing) == height)
+  const int scale = DeviceScale();
+  if (top->backing && LogicalWidth(top->backing) == width && LogicalHeight(top->backing) == height &&
+      SurfaceScale(top->backing) == scale)
     return;
-  cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* fresh = CreateScaledSurface(width, height, scale);
   if (top->backing) {
     cairo_t* cr = cairo_create(fresh);
     cairo_set_source_surface(cr, top->backing, 0, 0);
@@ -366,57 +385,77 @@ void ReleasePaintState(Window* w) {
 
 void MarkDirty(Window* top, const RECT& windowRect) { top->dirty = Union(top->dirty, windowRect); }
 
+namespace {
+
+// An ordinary window (not layered, its region if any the whole rectangle)
+// is presented from its backing as it stands; the others are composed into
+// a buffer of their own first.
+bool PresentsFromBacking(const Window* top) {
+  return !(top->exStyle & WS_EX_LAYERED) && !(top->layerMode == LayerMode::Update && top->layerSurface) &&
+         RegionCoversAll(top->region, LogicalWidth(top->backing), LogicalHeight(top->backing));
+}
+
+SurfacePixels PixelsOf(cairo_surface_t* shown, bool opaque) {
+  cairo_surface_flush(shown);
+  SurfacePixels pixels;
+  pixels.data = cairo_image_surface_get_data(shown);
+  pixels.width = cairo_image_surface_get_width(shown);
+  pixels.height = cairo_image_surface_get_height(shown);
+  pixels.stride = cairo_image_surface_get_stride(shown);
+  pixels.scale = SurfaceScale(shown);
+  pixels.opaque = opaque;
+  return pixels;
+}
+
+}  // namespace
+
 void PresentDirtyWindows() {
   for (Window* top : core().desktop->children) {
     if (!top->nativeCreated || !(top->style & WS_VISIBLE) || EmptyRect(top->dirty)) continue;
     EnsureBacking(top);
-    int width = cairo_image_surface_get_width(top->backing);
-    int height = cairo_image_surface_get_height(top->backing);
+    int width = LogicalWidth(top->backing);
+    int height = LogicalHeight(top->backing);
     RECT dirty{std::max<LONG>(0, top->dirty.left), std::max<LONG>(0, top->dirty.top),
                std::min<LONG>(width, top->dirty.right), std::min<LONG>(height, top->dirty.bottom)};
     top->dirty = RECT{};
     if (EmptyRect(dirty)) continue;
-    // An ordinary window (not layered, its region if any the whole
-    // rectangle) is presented from its backing as it stands; the others are
-    // composed into a buffer of their own first.
-    const bool direct = !(top->exStyle & WS_EX_LAYERED) && !(top->layerMode == LayerMode::Update && top->layerSurface) &&
-                        RegionCoversAll(top->region, width, height);
+    const bool direct = PresentsFromBacking(top);
     cairo_surface_t* shown = top->backing;
     if (direct) {
       if (top->presented) cairo_surface_destroy(top->presented);
       top->presented = nullptr;
     } else {
       if (!top->presented) {
-        top->presented = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        top->presented = CreateScaledSurface(width, height, SurfaceScale(top->backing));
         dirty = RECT{0, 0, width, height};
       }
       ComposeInto(top, dirty);
       shown = top->presented;
     }
-    cairo_surface_flush(shown);
-    SurfacePixels pixels;
-    pixels.data = cairo_image_surface_get_data(shown);
-    pixels.width = width;
-    pixels.height = height;
-    pixels.stride = cairo_image_surface_get_stride(shown);
-    pixels.opaque = direct;
-    backend().PresentNative(top->hwnd, pixels, dirty);
+    backend().PresentNative(top->hwnd, PixelsOf(shown, direct), dirty);
   }
 }
 
 int PresentedAlphaAt(Window* top, POINT p) {
   if (!top->presented) return 0;
-  int width = cairo_image_surface_get_width(top->presented);
-  int height = cairo_image_surface_get_height(top->presented);
-  if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return 0;
+  const int scale = SurfaceScale(top->presented);
+  if (p.x < 0 || p.y < 0 || p.x >= LogicalWidth(top->presented) || p.y >= LogicalHeight(top->presented))
+    return 0;
   const unsigned char* data = cairo_image_surface_get_data(top->presented);
   int stride = cairo_image_surface_get_stride(top->presented);
-  return reinterpret_cast<const std::uint32_t*>(data + p.y * stride)[p.x] >> 24;
+  return reinterpret_cast<const std::uint32_t*>(data + p.y * scale * stride)[p.x * scale] >> 24;
 }
 
 }  // namespace wincore
 
 using namespace wincore;
+
+SurfacePixels PresentedPixels(HWND hwnd) {
+  Window* top = FindWindowObject(hwnd);
+  if (!top || !IsTopLevel(top) || !top->backing) return SurfacePixels{};
+  if (PresentsFromBacking(top)) return PixelsOf(top->backing, true);
+  return top->presented ? PixelsOf(top->presented, false) : SurfacePixels{};
+}
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!hwnd) {
@@ -613,15 +652,18 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPoint, const SIZE* size
     cairo_surface_t* from = GetDCSurface(src);
     if (!from || cairo_surface_get_type(from) != CAIRO_SURFACE_TYPE_IMAGE) return FALSE;
     cairo_surface_flush(from);
+    const int scale = DeviceScale();
     int width = std::max(1, Width(w->windowRect));
     int height = std::max(1, Height(w->windowRect));
-    if (!w->layerSurface || cairo_image_surface_get_width(w->layerSurface) != width ||
-        cairo_image_surface_get_height(w->layerSurface) != height) {
+    if (!w->layerSurface || LogicalWidth(w->layerSurface) != width ||
+        LogicalHeight(w->layerSurface) != height || SurfaceScale(w->layerSurface) != scale) {
       if (w->layerSurface) cairo_surface_destroy(w->layerSurface);
-      w->layerSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+      w->layerSurface = CreateScaledSurface(width, height, scale);
     }
     cairo_surface_flush(w->layerSurface);
     POINT sp = srcPoint ? *srcPoint : POINT{};
+    // A device pixel of the layer reads the source pixel under it.
+    const int fromScale = SurfaceScale(from);
     const unsigned char* in = cairo_image_surface_get_data(from);
     int inStride = cairo_image_surface_get_stride(from);
     int inWidth = cairo_image_surface_get_width(from);
@@ -632,11 +674,11 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPoint, const SIZE* size
                            (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
     std::uint32_t constant = blend && (flags & ULW_ALPHA) ? blend->SourceConstantAlpha : 255;
     bool perPixel = blend && (flags & ULW_ALPHA) && (blend->AlphaFormat & AC_SRC_ALPHA);
-    for (int yy = 0; yy < height; ++yy) {
+    for (int yy = 0; yy < height * scale; ++yy) {
       auto* row = reinterpret_cast<std::uint32_t*>(out + yy * outStride);
-      int sy = sp.y + yy;
-      for (int xx = 0; xx < width; ++xx) {
-        int sx = sp.x + xx;
+      int sy = PixelUnder(sp.y * scale + yy, scale, fromScale);
+      for (int xx = 0; xx < width * scale; ++xx) {
+        int sx = PixelUnder(sp.x * scale + xx, scale, fromScale);
         std::uint32_t px = 0;
         if (sx >= 0 && sy >= 0 && sx < inWidth && sy < inHeight)
           px = reinterpret_cast<const std::uint32_t*>(in + sy * inStride)[sx];

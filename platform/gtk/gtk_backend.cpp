@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -21,7 +20,6 @@ struct GtkBackend::TopLevel {
   HWND hwnd = nullptr;
   GtkWidget* window = nullptr;
   GtkWidget* host = nullptr;
-  cairo_surface_t* surface = nullptr;
   NativeWindowInfo info;
   std::vector<RECT> shape;
   // Geometries asked of the X server that have not come back yet in a
@@ -123,16 +121,26 @@ bool HoldsXFocus(GtkWidget* window) {
 struct GtkBackendSignals {
   using TopLevel = GtkBackend::TopLevel;
 
+  // The pixels come from the core's own buffer, read where they are: an
+  // ordinary window's through an RGB24 view of the same memory, which
+  // shows its alpha bytes as opaque without copying the window.
   static gboolean Draw(GtkWidget*, cairo_t* cr, TopLevel* top) {
+    const SurfacePixels pixels = PresentedPixels(top->hwnd);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (top->surface) {
-      cairo_set_source_surface(cr, top->surface, 0, 0);
+    cairo_surface_t* view = nullptr;
+    if (pixels.data) {
+      view = cairo_image_surface_create_for_data(const_cast<unsigned char*>(pixels.data),
+                                                 pixels.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                 pixels.width, pixels.height, pixels.stride);
+      cairo_surface_set_device_scale(view, pixels.scale, pixels.scale);
+      cairo_set_source_surface(cr, view, 0, 0);
     } else {
       cairo_set_source_rgba(cr, 0, 0, 0, 0);
     }
     cairo_paint(cr);
     cairo_restore(cr);
+    if (view) cairo_surface_destroy(view);
     return FALSE;  // the hosted native children draw over the pixels
   }
 
@@ -370,6 +378,13 @@ RECT GtkBackend::GetWorkArea() {
   return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
+// GDK on X11 has one scale for every window (GDK_SCALE, or the desktop's
+// own setting).
+int GtkBackend::GetDeviceScale() {
+  GdkMonitor* monitor = MainMonitor();
+  return monitor ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
+}
+
 bool GtkBackend::ComposesAlpha() {
   GdkScreen* screen = gdk_screen_get_default();
   return screen && gdk_screen_is_composited(screen);
@@ -481,7 +496,6 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   if (top->settle) g_source_remove(top->settle);
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
-  if (top->surface) cairo_surface_destroy(top->surface);
   m_windows.erase(hwnd);
 }
 
@@ -652,35 +666,12 @@ void GtkBackend::ApplyShape(TopLevel& top) {
   }
 }
 
+// GTK draws the dirty part from the core's buffer when it next paints.
 void GtkBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, const RECT& dirty) {
   TopLevel* top = Find(hwnd);
-  if (!top || !pixels.data || pixels.width <= 0 || pixels.height <= 0) return;
-  RECT area = Intersect(dirty, RECT{0, 0, pixels.width, pixels.height});
-  if (!top->surface || cairo_image_surface_get_width(top->surface) != pixels.width ||
-      cairo_image_surface_get_height(top->surface) != pixels.height) {
-    if (top->surface) cairo_surface_destroy(top->surface);
-    top->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
-    area = RECT{0, 0, pixels.width, pixels.height};
-  }
+  if (!top || !pixels.data) return;
+  const RECT area = Intersect(dirty, RECT{0, 0, pixels.width / pixels.scale, pixels.height / pixels.scale});
   if (area.right <= area.left || area.bottom <= area.top) return;
-  cairo_surface_flush(top->surface);
-  unsigned char* data = cairo_image_surface_get_data(top->surface);
-  int stride = cairo_image_surface_get_stride(top->surface);
-  size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    unsigned char* out = data + static_cast<size_t>(y) * stride + static_cast<size_t>(area.left) * 4;
-    const unsigned char* in = pixels.data + static_cast<size_t>(y) * pixels.stride + static_cast<size_t>(area.left) * 4;
-    if (pixels.opaque) {
-      // A plain loop the compiler vectorises.
-      auto* to = reinterpret_cast<std::uint32_t*>(out);
-      const auto* from = reinterpret_cast<const std::uint32_t*>(in);
-      for (LONG x = 0; x < area.right - area.left; ++x) to[x] = from[x] | 0xFF000000u;
-    } else {
-      std::memcpy(out, in, bytes);
-    }
-  }
-  cairo_surface_mark_dirty_rectangle(top->surface, area.left, area.top, area.right - area.left,
-                                     area.bottom - area.top);
   gtk_widget_queue_draw_area(top->window, area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 

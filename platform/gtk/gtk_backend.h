@@ -1,6 +1,6 @@
 // The GTK 3 backend on X11: every top-level window of the core is an
-// undecorated GtkWindow that shows the window's pixels as the core
-// presents them; GDK events become the core's input. The core stays the
+// undecorated GtkWindow that shows the window's pixels straight from the
+// core's buffer when GTK draws it; GDK events become the core's input. The core stays the
 // only keeper of window state: this backend applies what it is told and
 // reports what the display or the window manager did on its own.
 #pragma once
@@ -25,6 +25,7 @@ class GtkBackend : public WindowBackend {
   SIZE GetScreenSize() override;
   RECT GetWorkArea() override;
   bool ComposesAlpha() override;
+  int GetDeviceScale() override;
   DWORD GetTickCount() override;
 
   void WaitForEvents(int timeoutMs) override;

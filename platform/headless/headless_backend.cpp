@@ -33,6 +33,8 @@ RECT HeadlessBackend::GetWorkArea() {
 
 bool HeadlessBackend::ComposesAlpha() { return m_settings.composesAlpha; }
 
+int HeadlessBackend::GetDeviceScale() { return m_settings.deviceScale; }
+
 DWORD HeadlessBackend::GetTickCount() { return m_now.load(); }
 
 void HeadlessBackend::WaitForEvents(int timeoutMs) {
@@ -126,10 +128,12 @@ void HeadlessBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, cons
     w.height = pixels.height;
     w.pixels.assign(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height), 0);
   }
-  for (int y = std::max<LONG>(0, dirty.top); y < std::min<LONG>(w.height, dirty.bottom); ++y) {
+  w.scale = pixels.scale;
+  const int scale = pixels.scale;
+  for (int y = std::max<LONG>(0, dirty.top * scale); y < std::min<LONG>(w.height, dirty.bottom * scale); ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.data + y * pixels.stride);
-    int left = std::max<LONG>(0, dirty.left);
-    int right = std::min<LONG>(w.width, dirty.right);
+    int left = std::max<LONG>(0, dirty.left * scale);
+    int right = std::min<LONG>(w.width, dirty.right * scale);
     auto out = w.pixels.begin() + y * w.width;
     if (pixels.opaque) {
       for (int x = left; x < right; ++x) out[x] = row[x] | 0xFF000000u;
@@ -250,6 +254,11 @@ const HeadlessBackend::NativeChild* HeadlessBackend::Child(void* widget) const {
 }
 
 std::uint32_t HeadlessBackend::PixelAt(HWND hwnd, int x, int y) const {
+  const NativeWindow* w = Native(hwnd);
+  return w ? DevicePixelAt(hwnd, x * w->scale, y * w->scale) : 0;
+}
+
+std::uint32_t HeadlessBackend::DevicePixelAt(HWND hwnd, int x, int y) const {
   const NativeWindow* w = Native(hwnd);
   if (!w || x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
   return w->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w->width) + static_cast<std::size_t>(x)];

@@ -24,6 +24,8 @@ class HeadlessBackend : public WindowBackend {
     // visible.
     int taskBarHeight = 40;
     bool composesAlpha = true;
+    // Device pixels to a logical pixel: 2 stands for a desktop scaled by two.
+    int deviceScale = 1;
   };
 
   HeadlessBackend();
@@ -32,6 +34,7 @@ class HeadlessBackend : public WindowBackend {
   SIZE GetScreenSize() override;
   RECT GetWorkArea() override;
   bool ComposesAlpha() override;
+  int GetDeviceScale() override;
   DWORD GetTickCount() override;
   // With nothing queued, an idle step runs; else the clock jumps to the
   // next deadline; with no deadline either, the call waits for Wake (a
@@ -85,8 +88,11 @@ class HeadlessBackend : public WindowBackend {
     SIZE iconSize{0, 0};  // of the icon last set; 0 x 0 for none
     bool fullScreen = false;
     std::vector<RECT> shape;
+    // The presented pixels: width x height device pixels, `scale` of them
+    // to a window coordinate.
     int width = 0;
     int height = 0;
+    int scale = 1;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB words
     int presentCount = 0;
     bool enabled = true;
@@ -104,8 +110,10 @@ class HeadlessBackend : public WindowBackend {
   HWND Grab() const { return m_grab; }
   int Cursor() const { return m_cursor; }
   // The presented pixel (premultiplied ARGB, 0 when nothing is there) at
-  // window coordinates.
+  // window coordinates; on a scaled screen, the first of its device pixels.
   std::uint32_t PixelAt(HWND hwnd, int x, int y) const;
+  // The presented pixel at device pixel (x, y) of the window.
+  std::uint32_t DevicePixelAt(HWND hwnd, int x, int y) const;
   bool SavePng(HWND hwnd, const std::string& path) const;
 
  private:

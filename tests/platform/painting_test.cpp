@@ -1,9 +1,15 @@
 // Painting read back as pixels: WM_PAINT on idle, erasing, child clipping,
-// window regions and both kinds of layered windows.
+// window regions and both kinds of layered windows; and on a desktop scaled
+// by two, where windows keep their logical sizes, coordinates, regions and
+// input while their pixels are drawn at twice the resolution, so edges stay
+// sharp instead of being blown up.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/image.h"
 #include "platform/wnd.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -13,6 +19,7 @@ namespace {
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 void Fill(HDC dc, RECT r, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
@@ -251,6 +258,233 @@ TEST_F(Painting, WindowDcDrawingShowsAtTheNextIdleMoment) {
   EXPECT_EQ(wnd->ReleaseDC(cdc), 1);
   screen().ProcessPending();
   EXPECT_EQ(screen().PixelAt(hwnd, 95, 95), kRed);
+}
+
+class ScaledPainting : public WindowTest {
+ protected:
+  HeadlessBackend::Settings ScreenSettings() const override {
+    HeadlessBackend::Settings settings;
+    settings.deviceScale = 2;
+    return settings;
+  }
+
+  // Paints the whole client area with `draw` when WM_PAINT comes.
+  void PaintsWith(HWND hwnd, std::function<void(HDC)> draw) {
+    SetHandler(hwnd, [draw](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+      if (m != WM_PAINT) return false;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      draw(dc);
+      EndPaint(h, &ps);
+      *r = 0;
+      return true;
+    });
+  }
+
+  std::uint32_t Device(HWND hwnd, int x, int y) { return screen().DevicePixelAt(hwnd, x, y); }
+};
+
+// Drawn on the paint DC itself, or off screen on a bitmap made for it and
+// copied back, as buffered painting does.
+enum class Way { kDirect, kCompatibleBitmap, kImageForDc };
+constexpr Way kWays[] = {Way::kDirect, Way::kCompatibleBitmap, Way::kImageForDc};
+
+void DrawVia(Way way, HDC dc, SIZE size, void (*draw)(HDC)) {
+  if (way == Way::kDirect) {
+    draw(dc);
+    return;
+  }
+  HDC memory = CreateCompatibleDC(dc);
+  CImage image;
+  HBITMAP bitmap = nullptr;
+  if (way == Way::kCompatibleBitmap) {
+    bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+  } else {
+    image.CreateFor(dc, size.cx, size.cy, 32, CImage::createAlphaChannel);
+    EXPECT_EQ(image.GetWidth(), size.cx) << "the image's size stays logical";
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap ? bitmap : static_cast<HBITMAP>(image));
+  draw(memory);
+  BitBlt(dc, 0, 0, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
+// A white 40 x 30 client with a red column at x = 10, a blue row at y = 20
+// drawn with a pen, and a green pixel at (30, 5).
+void DrawMarks(HDC dc) {
+  Fill(dc, {0, 0, 40, 30}, RGB(255, 255, 255));
+  Fill(dc, {10, 0, 11, 30}, RGB(255, 0, 0));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, 0, 20, nullptr);
+  LineTo(dc, 40, 20);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  SetPixel(dc, 30, 5, RGB(0, 255, 0));
+}
+
+TEST_F(ScaledPainting, OneLogicalPixelIsTwoDevicePixelsOfFullColourOnScreenAndOffScreen) {
+  for (Way way : kWays) {
+    SCOPED_TRACE(static_cast<int>(way));
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {100, 100, 140, 130});
+    PaintsWith(hwnd, [way](HDC dc) {
+      DrawVia(way, dc, {40, 30}, DrawMarks);
+      EXPECT_EQ(GetPixel(dc, 30, 5), RGB(0, 255, 0));
+    });
+    screen().ProcessPending();
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 40, 30})) << "coordinates stay logical";
+    const HeadlessBackend::NativeWindow* native = screen().Native(hwnd);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->width, 80);
+    EXPECT_EQ(native->height, 60);
+    // The red column covers device columns 20 and 21 fully, nothing beside.
+    EXPECT_EQ(Device(hwnd, 19, 10), kWhite);
+    EXPECT_EQ(Device(hwnd, 20, 10), kRed);
+    EXPECT_EQ(Device(hwnd, 21, 11), kRed);
+    EXPECT_EQ(Device(hwnd, 22, 10), kWhite);
+    // The pen's row: device rows 40 and 41.
+    EXPECT_EQ(Device(hwnd, 5, 39), kWhite);
+    EXPECT_EQ(Device(hwnd, 5, 40), kBlue);
+    EXPECT_EQ(Device(hwnd, 6, 41), kBlue);
+    EXPECT_EQ(Device(hwnd, 5, 42), kWhite);
+    // The pixel: a 2 x 2 block.
+    for (POINT p : {POINT{60, 10}, POINT{61, 10}, POINT{60, 11}, POINT{61, 11}})
+      EXPECT_EQ(Device(hwnd, p.x, p.y), kGreen) << p.x << "," << p.y;
+    EXPECT_EQ(Device(hwnd, 62, 10), kWhite);
+    EXPECT_EQ(Device(hwnd, 60, 12), kWhite);
+    EXPECT_EQ(screen().PixelAt(hwnd, 10, 5), kRed) << "window coordinates read the logical pixel";
+    DestroyWindow(hwnd);
+  }
+}
+
+// Three lines of text in three sizes, black on white.
+void DrawText(HDC dc) {
+  Fill(dc, {0, 0, 120, 60}, RGB(255, 255, 255));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  int top = 0;
+  for (int height : {20, 15, 13}) {
+    LOGFONTW lf{};
+    lf.lfHeight = -height;
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, top, 120, top + 20};
+    DrawTextW(dc, u"EHEL", 4, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    top += 20;
+  }
+}
+
+TEST_F(ScaledPainting, TextIsDrawnAtTheDeviceResolutionOnScreenAndOffScreen) {
+  for (Way way : kWays) {
+    SCOPED_TRACE(static_cast<int>(way));
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 120, 60});
+    PaintsWith(hwnd, [way](HDC dc) { DrawVia(way, dc, {120, 60}, DrawText); });
+    screen().ProcessPending();
+    // Glyph edges fall between the two device pixels of one logical pixel,
+    // across or down: one ink, the other paper. Text drawn at the logical
+    // size and blown up gives both one value (or, smoothed, values at most
+    // half apart).
+    int sharpSteps = 0;
+    for (int y = 0; y < 120; y += 2) {
+      for (int x = 0; x < 240; x += 2) {
+        const int here = Device(hwnd, x, y) & 0xFF;
+        if (std::abs(here - static_cast<int>(Device(hwnd, x + 1, y) & 0xFF)) > 0xC0) ++sharpSteps;
+        if (std::abs(here - static_cast<int>(Device(hwnd, x, y + 1) & 0xFF)) > 0xC0) ++sharpSteps;
+      }
+    }
+    EXPECT_GT(sharpSteps, 0);
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST_F(ScaledPainting, ArtAtScaleOneCoversItsLogicalRectangle) {
+  CImage art;
+  ASSERT_TRUE(art.Create(2, 2, 32));
+  HDC artDc = art.GetDC();
+  Fill(artDc, {0, 0, 2, 2}, RGB(255, 0, 0));
+  art.ReleaseDC();
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  PaintsWith(hwnd, [&art](HDC dc) {
+    Fill(dc, {0, 0, 20, 20}, RGB(255, 255, 255));
+    ImageDrawAttributes attributes;
+    art.StretchPart(dc, {10, 10, 12, 12}, {0, 0, 2, 2}, attributes);
+    EXPECT_EQ(GetPixel(dc, 11, 11), RGB(255, 0, 0));
+  });
+  screen().ProcessPending();
+  EXPECT_EQ(Device(hwnd, 19, 20), kWhite);
+  EXPECT_EQ(Device(hwnd, 20, 20), kRed);
+  EXPECT_EQ(Device(hwnd, 23, 23), kRed);
+  EXPECT_EQ(Device(hwnd, 24, 23), kWhite);
+}
+
+TEST_F(ScaledPainting, TheWindowRegionCutsDevicePixelsAndStaysLogicalForTheShape) {
+  HWND below = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  PaintsWith(hwnd, [](HDC dc) { Fill(dc, {0, 0, 20, 20}, RGB(255, 0, 0)); });
+  SetWindowRgn(hwnd, CreateRectRgn(5, 5, 15, 15), TRUE);
+  screen().ProcessPending();
+  EXPECT_EQ(Device(hwnd, 9, 9), 0u);
+  EXPECT_EQ(Device(hwnd, 10, 10), kRed);
+  EXPECT_EQ(Device(hwnd, 29, 29), kRed);
+  EXPECT_EQ(Device(hwnd, 30, 29), 0u);
+  ASSERT_EQ(screen().Native(hwnd)->shape.size(), 1u);
+  EXPECT_EQ(screen().Native(hwnd)->shape[0], (RECT{5, 5, 15, 15}));
+  EXPECT_EQ(WindowFromPoint({4, 10}), below);
+  EXPECT_EQ(WindowFromPoint({5, 10}), hwnd);
+}
+
+// A per-pixel-alpha layered window fed from a buffer: opaque red on the
+// left half, transparent on the right.
+TEST_F(ScaledPainting, LayeredPixelsAndTheirHitTestFollowTheScaleOfEitherSource) {
+  struct Case {
+    const char* name;
+    bool forWindowDc;  // the buffer made for the window's DC (scale 2) or for none (1)
+  } cases[] = {{"device-scale buffer", true}, {"scale-one buffer", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND below = Create(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED);
+    HDC windowDc = GetDC(hwnd);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 10;
+    info.bmiHeader.biHeight = 10;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC memory = CreateCompatibleDC(c.forWindowDc ? windowDc : nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(c.forWindowDc ? windowDc : nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    Fill(memory, {0, 0, 5, 10}, RGB(255, 0, 0));
+    POINT to{0, 0};
+    SIZE size{10, 10};
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(UpdateLayeredWindow(hwnd, windowDc, &to, &size, memory, &from, 0, &blend, ULW_ALPHA));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, windowDc);
+    screen().ProcessPending();
+    EXPECT_EQ(screen().Native(hwnd)->width, 20);
+    EXPECT_EQ(Device(hwnd, 0, 0), kRed);
+    EXPECT_EQ(Device(hwnd, 9, 19), kRed);
+    EXPECT_EQ(Device(hwnd, 10, 0), 0u);
+    EXPECT_EQ(Device(hwnd, 19, 19), 0u);
+    EXPECT_EQ(WindowFromPoint({4, 5}), hwnd);
+    EXPECT_EQ(WindowFromPoint({5, 5}), below) << "input passes where the window is transparent";
+    DestroyWindow(hwnd);
+    DestroyWindow(below);
+  }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ bool Matches(const LoggedMessage& got, const Expect& e) {
 }
 
 void WindowTest::SetUp() {
-  auto backend = std::make_unique<HeadlessBackend>();
+  auto backend = std::make_unique<HeadlessBackend>(ScreenSettings());
   m_backend = backend.get();
   InstallWindowBackend(std::move(backend));
   m_sends = std::make_unique<SendWatch>();

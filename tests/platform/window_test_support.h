@@ -49,6 +49,8 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The screen each test starts on.
+  virtual HeadlessBackend::Settings ScreenSettings() const { return {}; }
   HWND Create(DWORD style, RECT rect, HWND parent = nullptr, DWORD exStyle = 0,
               const char16_t* className = kLogClass, UINT_PTR id = 0);
   MessageLog& log() { return MessageLog::Instance(); }

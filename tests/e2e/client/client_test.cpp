@@ -47,7 +47,28 @@ constexpr POINT kGrantButton{260, 208};
 std::string Num(long v) { return std::to_string(v); }
 
 int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
+int Green(std::uint32_t p) { return (p >> 8) & 0xFF; }
 int Blue(std::uint32_t p) { return p & 0xFF; }
+
+// Logical pixels (2 x 2 device pixels) of `image` inside `logical` whose
+// device pixels differ by more than half the range in some channel, across
+// or down: edges drawn at the device resolution. A picture drawn at the
+// logical size and blown up has none (smoothing leaves neighbours inside one
+// logical pixel at most half a step apart).
+int SharpLogicalPixels(const PixelImage& image, const RECT& logical) {
+  const auto apart = [](std::uint32_t a, std::uint32_t b) {
+    return std::abs(Red(a) - Red(b)) > 0x90 || std::abs(Green(a) - Green(b)) > 0x90 ||
+           std::abs(Blue(a) - Blue(b)) > 0x90;
+  };
+  int sharp = 0;
+  for (LONG y = logical.top; y < logical.bottom; ++y) {
+    for (LONG x = logical.left; x < logical.right; ++x) {
+      const std::uint32_t corner = image.At(2 * x, 2 * y);
+      if (apart(corner, image.At(2 * x + 1, 2 * y)) || apart(corner, image.At(2 * x, 2 * y + 1))) ++sharp;
+    }
+  }
+  return sharp;
+}
 
 class ClientE2ETest : public ::testing::Test {
  protected:
@@ -395,13 +416,13 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
 
 // A desktop scaled by two: the launcher keeps its logical size, so it takes
 // twice the device pixels, and all of it shows, its shape included, with the
-// page drawn at the device scale.
+// page and the skin drawn at the device scale.
 class ScaledClientE2ETest : public ClientE2ETest {
  protected:
   std::vector<std::string> ExtraClientEnvironment() const override { return {"GDK_SCALE=2"}; }
 };
 
-TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
+TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndTheSkinsTextIsSharp) {
   std::optional<XWindowId> launcher = m_x->WaitForTitle(kTitle, 20s);
   ASSERT_TRUE(launcher) << "no launcher";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
@@ -430,6 +451,28 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSize) {
       10s))
       << "the login page is not shown";
   SavePng(m_x->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
+
+  // Logged in, the game window's caption shows its title in the skin's own
+  // text: sharp, not blown up.
+  const POINT view{2 * kLoginViewOffset.x, 2 * kLoginViewOffset.y};
+  ClickAt(r, POINT{view.x + 2 * kAccountField.x, view.y + 2 * kAccountField.y});
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+  ClickAt(r, POINT{view.x + 2 * kPasswordField.x, view.y + 2 * kPasswordField.y});
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+  ASSERT_TRUE(RunXdotool({"key", "Return"}));
+  std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
+  ASSERT_TRUE(game) << "no game window";
+  const RECT g = Geometry(*game);
+  // The title label: x 32 to 500, y 6 to 30 of the caption.
+  const RECT title{g.left + 2 * 32, g.top + 2 * 6, g.left + 2 * 500, g.top + 2 * 30};
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] { return SharpLogicalPixels(m_x->CaptureScreen(title), RECT{0, 0, 500 - 32, 30 - 6}) > 20; }, 10s))
+      << "the title is not drawn at the device scale";
+  // The caption is 35 high.
+  SavePng(m_x->CaptureScreen(RECT{g.left, g.top, g.right, g.top + 2 * 35}), ScreenshotPath("client_game_caption_scale2"));
+
 }
 
 TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSwitchesTheAccount) {

@@ -7,6 +7,8 @@
 constexpr char kTitle[] = "星海远征";
 constexpr POINT kLauncherClose{744, 67};
 constexpr POINT kLoginViewOffset{760 - 416, 140};
+// The first of the launcher's top-bar buttons (68 x 25), each with a tip.
+constexpr POINT kTopBarButtons{430, 93};
 // The game page's "new round" button, which asks a question in a box.
 constexpr int kNewRoundFromRight = 110;
 constexpr int kNewRoundY = 54;
