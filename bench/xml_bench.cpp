@@ -131,6 +131,14 @@ void BM_XmlDocument_Utf8BytesToWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_XmlDocument_Utf8BytesToWalk)->Unit(benchmark::kMillisecond);
 
+// The conversion alone, the part of a skin load that is not the reader's.
+void BM_Utf8ToUtf16(benchmark::State& state) {
+  const std::string& bytes = SkinUtf8();
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8ToUtf16(bytes));
+  SetBytes(state, bytes.size());
+}
+BENCHMARK(BM_Utf8ToUtf16)->Unit(benchmark::kMillisecond);
+
 void BM_Pugixml_Parse(benchmark::State& state) {
   const std::string& bytes = SkinUtf8();
   for (auto _ : state) {

@@ -81,11 +81,6 @@ bool IsStartTagLead(char16_t c) {
 
 char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
-// Whether a and b can pass as the first characters of a comparison.
-bool CharsMayFold(char16_t a, char16_t b, bool ignoreCase) {
-  return a == b || (ignoreCase && UpperAscii(a) == UpperAscii(b));
-}
-
 // Identical characters pass; with ignoreCase, different ones pass when they
 // fold to the same ASCII capital, unless an identical character at or above
 // 128 has already passed in this comparison.
@@ -913,11 +908,15 @@ std::u16string XmlDocument::GetAttribute(const char16_t* name) const {
       // Most attributes differ from the name in their first character, so
       // the name is measured only once one does not.
       const bool ignoreCase = (m_flags & kXmlIgnoreCase) != 0;
+      const char16_t* t = m_text.data();
+      const char16_t first = name[0];
+      const char16_t firstFolded = UpperAscii(first);
       std::size_t nameLength = std::u16string::npos;
       const NamedValue* a = m_attributes.data() + m_firstAttribute[m_current];
       const NamedValue* end = m_attributes.data() + m_firstAttribute[m_current + 1];
       for (; a != end; ++a) {
-        if (a->name.length != 0 && !CharsMayFold(m_text[a->name.start], name[0], ignoreCase)) continue;
+        const char16_t c = t[a->name.start];
+        if (a->name.length != 0 && c != first && !(ignoreCase && UpperAscii(c) == firstFolded)) continue;
         if (nameLength == std::u16string::npos) nameLength = Length(name);
         if (TokenMatches(a->name, name, nameLength)) {
           return XmlUnescape(std::u16string_view(m_text).substr(a->value.start, a->value.length));
