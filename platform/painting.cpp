@@ -377,10 +377,14 @@ void ReleasePaintState(Window* w) {
   w->region = nullptr;
   if (w->layerSurface) cairo_surface_destroy(w->layerSurface);
   w->layerSurface = nullptr;
-  if (w->backing) cairo_surface_destroy(w->backing);
-  w->backing = nullptr;
-  if (w->presented) cairo_surface_destroy(w->presented);
-  w->presented = nullptr;
+  ReleaseHiddenPixels(w);
+}
+
+void ReleaseHiddenPixels(Window* top) {
+  if (top->backing) cairo_surface_destroy(top->backing);
+  top->backing = nullptr;
+  if (top->presented) cairo_surface_destroy(top->presented);
+  top->presented = nullptr;
 }
 
 void MarkDirty(Window* top, const RECT& windowRect) { top->dirty = Union(top->dirty, windowRect); }

@@ -245,6 +245,10 @@ bool NeedsPaint(const Window* w);
 Window* FindWindowToPaint();
 void EnsureBacking(Window* topLevel);
 void ReleasePaintState(Window* w);
+// A hidden top-level window gives back the pixels it was painted in: it is
+// painted whole when shown again. What UpdateLayeredWindow gave stays, as
+// nothing would give it again.
+void ReleaseHiddenPixels(Window* topLevel);
 void MarkDirty(Window* topLevel, const RECT& windowRect);
 void PresentDirtyWindows();
 // The alpha the user sees at a point of a top-level window (window

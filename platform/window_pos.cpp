@@ -366,6 +366,7 @@ void UpdateBackend(PositionChange& p) {
   if ((moved || sized) && !core().fromNative) backend().SetNativeGeometry(p.hwnd, p.newWindow);
   if (visibilityChanged || (p.wp.flags & SWP_STATECHANGED))
     backend().SetNativeShowState(p.hwnd, ShowStateOf(p.w), !(p.wp.flags & SWP_NOACTIVATE));
+  if (p.wp.flags & SWP_HIDEWINDOW) ReleaseHiddenPixels(p.w);
   if (p.zChanged || visibilityChanged) RestackNatives();
   SyncNativeChildren(p.w);
 }

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/wnd.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/process_held.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -238,6 +239,42 @@ TEST_F(Painting, UpdateLayeredWindowShowsPerPixelAlphaAndPlacesTheWindow) {
   DeleteDC(memory);
   EXPECT_FALSE(SetLayeredWindowAttributes(Create(WS_POPUP, {0, 0, 1, 1}), 0, 255, LWA_ALPHA))
       << "only layered windows take attributes";
+}
+
+TEST_F(Painting, AHiddenWindowGivesBackItsPixelsAndIsPaintedWholeWhenShownAgain) {
+  const int width = 2000, height = 1500;
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, width, height});
+  PaintsIn(hwnd, RGB(255, 0, 0));
+  screen().ProcessPending();
+  ASSERT_EQ(screen().PixelAt(hwnd, width - 1, height - 1), kRed);
+  const long shownKb = HeldNow().anonymousKb;
+  ShowWindow(hwnd, SW_HIDE);
+  screen().ProcessPending();
+  const long bufferKb = width * height * 4 / 1024;
+  EXPECT_LT(HeldNow().anonymousKb, shownKb - bufferKb * 3 / 4) << "the window's buffer went back";
+  PaintsIn(hwnd, RGB(0, 0, 255));
+  ShowWindow(hwnd, SW_SHOW);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, 0, 0), kBlue);
+  EXPECT_EQ(screen().PixelAt(hwnd, width - 1, height - 1), kBlue);
+
+  // A window shown by UpdateLayeredWindow keeps the pixels it was given.
+  HWND layered = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 10}, nullptr, WS_EX_LAYERED);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 10);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  Fill(memory, {0, 0, 20, 10}, RGB(0, 255, 0));
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, memory, nullptr, 0, &blend, ULW_ALPHA));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  screen().ProcessPending();
+  ShowWindow(layered, SW_HIDE);
+  screen().ProcessPending();
+  ShowWindow(layered, SW_SHOWNA);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(layered, 19, 9), kGreen);
 }
 
 TEST_F(Painting, WindowDcDrawingShowsAtTheNextIdleMoment) {
