@@ -85,8 +85,17 @@ char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<
 // fold to the same ASCII capital, unless an identical character at or above
 // 128 has already passed in this comparison.
 bool NamesEqual(const char16_t* a, const char16_t* b, std::size_t length, bool ignoreCase) {
+  // Identical runs pass four characters at a time.
+  std::size_t i = 0;
   bool passedWide = false;
-  for (std::size_t i = 0; i < length; ++i) {
+  for (; i + 4 <= length; i += 4) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) break;
+    if (x & 0xFF80FF80FF80FF80ull) passedWide = true;
+  }
+  for (; i < length; ++i) {
     if (a[i] == b[i]) {
       if (a[i] >= 128) passedWide = true;
       continue;

@@ -130,6 +130,13 @@ TEST(XmlDocument, NameComparison) {
   EXPECT_FALSE(wide.FindElement(u"\u00e9a"));
   EXPECT_TRUE(wide.FindElement(u"\u00e9b"));
   EXPECT_EQ(wide.GetTagName(), u"\u00e9b");
+  // The same past a run of identical characters long enough to be compared
+  // several at a time.
+  ASSERT_TRUE(wide.SetText(u"<r><abc\u00e9defG/><abcdefgH/></r>"));
+  ASSERT_TRUE(wide.FindElement(u"r"));
+  ASSERT_TRUE(wide.EnterElement());
+  EXPECT_FALSE(wide.FindElement(u"abc\u00e9defg"));
+  EXPECT_TRUE(wide.FindElement(u"ABCDEFGh"));
 }
 
 TEST(XmlDocument, RequestedNamesThatCanMatchNothing) {
