@@ -3,8 +3,9 @@
 // doing the same work: every element visited, its name and every attribute
 // a skin reader asks for read as a string. The document imitates a large
 // skin: image lists, element groups with nested backgrounds, Chinese text,
-// comments and references. BM_ReaderAgainstPugixml reports the medians of
-// interleaved pairs ("x_pugixml").
+// comments and references. BM_ReaderAgainstPugixml first checks that both
+// readers read the same strings, then reports the medians of interleaved
+// pairs ("x_pugixml").
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -68,30 +69,53 @@ const std::vector<std::u16string>& Attributes16() {
   return names;
 }
 
+// What a walk does with the strings it reads: timed walks only keep them
+// from being optimised away; the transcript shows both readers read the same.
+struct Discard {
+  template <typename S>
+  void operator()(const S& read) {
+    benchmark::DoNotOptimize(read);
+  }
+};
+
+struct Transcript {
+  std::string text;
+  void operator()(const std::u16string& read) { (*this)(Utf16ToUtf8(read)); }
+  void operator()(const std::string& read) { text += read + '\n'; }
+};
+
 // Every element of the level and below: its name and attributes read.
-std::size_t Walk(XmlDocument& doc) {
+template <typename Sink>
+std::size_t Walk(XmlDocument& doc, Sink& sink) {
   std::size_t seen = 0;
   while (doc.FindNextElementNode()) {
     ++seen;
-    benchmark::DoNotOptimize(doc.GetTagName());
-    for (const std::u16string& name : Attributes16()) benchmark::DoNotOptimize(doc.GetAttribute(name));
+    sink(doc.GetTagName());
+    for (const std::u16string& name : Attributes16()) sink(doc.GetAttribute(name));
     doc.EnterElement();
-    seen += Walk(doc);
+    seen += Walk(doc, sink);
     doc.LeaveElement();
   }
   return seen;
 }
 
-std::size_t Walk(const pugi::xml_node& node) {
+template <typename Sink>
+std::size_t Walk(const pugi::xml_node& node, Sink& sink) {
   std::size_t seen = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     ++seen;
-    benchmark::DoNotOptimize(std::string(child.name()));
-    for (const char* name : kAttributes) benchmark::DoNotOptimize(std::string(child.attribute(name).value()));
-    seen += Walk(child);
+    sink(std::string(child.name()));
+    for (const char* name : kAttributes) sink(std::string(child.attribute(name).value()));
+    seen += Walk(child, sink);
   }
   return seen;
+}
+
+template <typename Document>
+std::size_t Walk(Document& doc) {
+  Discard discard;
+  return Walk(doc, discard);
 }
 
 void SetBytes(benchmark::State& state, std::size_t bytes) {
@@ -183,6 +207,17 @@ void Pugixml() {
 // Interleaved pairs, each reader on a fresh document: from the resource's
 // UTF-8 bytes, and from text already in UTF-16 (the reader's own cost).
 void BM_ReaderAgainstPugixml(benchmark::State& state) {
+  XmlDocument ours(kXmlIgnoreCase);
+  ours.SetText(SkinUtf16());
+  pugi::xml_document theirs;
+  theirs.load_buffer(SkinUtf8().data(), SkinUtf8().size());
+  Transcript oursRead, theirsRead;
+  Walk(ours, oursRead);
+  Walk(theirs, theirsRead);
+  if (oursRead.text != theirsRead.text) {
+    state.SkipWithError("the readers read different strings");
+    return;
+  }
   std::vector<double> fromUtf8, fromUtf16;
   for (auto _ : state) {
     for (int i = 0; i < 15; ++i) {
