@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -33,8 +37,19 @@ std::u16string Utf8ToUtf16(std::string_view in) {
   const size_t n = in.size();
   size_t i = 0;
   while (i < n) {
-    // Skin documents are mostly ASCII: eight bytes at a time while a whole
-    // block is, then byte by byte to the next sequence.
+    // Skin documents are mostly ASCII: sixteen or eight bytes at a time
+    // while a whole block is, then byte by byte to the next sequence.
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(block) != 0) break;
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(block, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(block, zero));
+      o += 16;
+      i += 16;
+    }
+#endif
     while (i + 8 <= n) {
       std::uint64_t block;
       std::memcpy(&block, p + i, 8);

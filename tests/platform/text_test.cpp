@@ -21,8 +21,9 @@ TEST(Text, BrokenSequencesBecomeReplacementCharacters) {
       {"\xED\xA0\x80", u"\uFFFD"},         // encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;
-  // Sequences on either side of, and across, eight-byte ASCII blocks.
-  const std::string ascii = "0123456789abcdefg";
+  // Sequences on either side of, and across, eight- and sixteen-byte ASCII
+  // blocks.
+  const std::string ascii = "0123456789abcdefghijklmnopqrstuvwxyz!#$%&";
   for (size_t cut = 0; cut <= ascii.size(); ++cut) {
     const std::string head = ascii.substr(0, cut);
     const std::u16string head16(head.begin(), head.end());
