@@ -30,6 +30,10 @@ int DeviceScale() { return std::max(1, backend().GetDeviceScale()); }
 
 bool EmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// A window UpdateLayeredWindow gave pixels to shows those: nothing painted
+// through its DCs reaches the screen, so it keeps no backing to paint in.
+bool ShownFromLayer(const Window* top) { return top->layerMode == LayerMode::Update && top->layerSurface; }
+
 RECT Union(const RECT& a, const RECT& b) {
   if (EmptyRect(a)) return b;
   if (EmptyRect(b)) return a;
@@ -128,6 +132,17 @@ std::vector<WindowDC>& WindowDCs() {
 HDC MakeWindowDC(Window* w, bool client, const cairo_region_t* extraClip) {
   Window* top = TopLevelOf(w);
   if (!top) return nullptr;
+  if (ShownFromLayer(top)) {
+    // One scratch pixel, all clipped away.
+    cairo_surface_t* scratch = CreateScaledSurface(1, 1, DeviceScale());
+    HDC dc = CreateSurfaceDC(scratch);
+    cairo_surface_destroy(scratch);
+    cairo_region_t* nothing = cairo_region_create();
+    SetDCSystemClip(dc, nothing);
+    cairo_region_destroy(nothing);
+    WindowDCs().push_back({dc, w->hwnd, top->hwnd, RECT{}});
+    return dc;
+  }
   EnsureBacking(top);
   cairo_surface_t* backing = top->backing;
   cairo_surface_flush(backing);
@@ -181,7 +196,7 @@ bool ReleaseWindowDC(HDC dc) {
   dcs.erase(it);
   if (cairo_surface_t* s = GetDCSurface(dc)) cairo_surface_flush(s);
   DeleteDC(dc);
-  if (Window* top = FindWindowObject(d.topLevel)) {
+  if (Window* top = FindWindowObject(d.topLevel); top && !ShownFromLayer(top)) {
     if (top->backing) cairo_surface_mark_dirty(top->backing);
     MarkDirty(top, d.area);
   }
@@ -348,6 +363,7 @@ Window* FindWindowToPaint() {
 }
 
 void EnsureBacking(Window* top) {
+  if (ShownFromLayer(top)) return;
   int width = std::max(1, Width(top->windowRect));
   int height = std::max(1, Height(top->windowRect));
   const int scale = DeviceScale();
@@ -392,11 +408,25 @@ void MarkDirty(Window* top, const RECT& windowRect) { top->dirty = Union(top->di
 namespace {
 
 // An ordinary window (not layered, its region if any the whole rectangle)
-// is presented from its backing as it stands; the others are composed into
-// a buffer of their own first.
-bool PresentsFromBacking(const Window* top) {
-  return !(top->exStyle & WS_EX_LAYERED) && !(top->layerMode == LayerMode::Update && top->layerSurface) &&
-         RegionCoversAll(top->region, LogicalWidth(top->backing), LogicalHeight(top->backing));
+// is presented from its backing as it stands, and one UpdateLayeredWindow
+// gave pixels to, its region if any the whole rectangle, from those; the
+// others are composed into a buffer of their own first.
+enum class Shown { Backing, Layer, Composed };
+
+Shown HowShown(const Window* top) {
+  if (!RegionCoversAll(top->region, std::max(1, Width(top->windowRect)), std::max(1, Height(top->windowRect))))
+    return Shown::Composed;
+  if (ShownFromLayer(top)) return Shown::Layer;
+  return (top->exStyle & WS_EX_LAYERED) ? Shown::Composed : Shown::Backing;
+}
+
+cairo_surface_t* ShownSurface(const Window* top, Shown how) {
+  switch (how) {
+    case Shown::Backing: return top->backing;
+    case Shown::Layer: return top->layerSurface;
+    case Shown::Composed: return top->presented;
+  }
+  return nullptr;
 }
 
 SurfacePixels PixelsOf(cairo_surface_t* shown, bool opaque) {
@@ -417,36 +447,40 @@ void PresentDirtyWindows() {
   for (Window* top : core().desktop->children) {
     if (!top->nativeCreated || !(top->style & WS_VISIBLE) || EmptyRect(top->dirty)) continue;
     EnsureBacking(top);
-    int width = LogicalWidth(top->backing);
-    int height = LogicalHeight(top->backing);
+    int width = std::max(1, Width(top->windowRect));
+    int height = std::max(1, Height(top->windowRect));
     RECT dirty{std::max<LONG>(0, top->dirty.left), std::max<LONG>(0, top->dirty.top),
                std::min<LONG>(width, top->dirty.right), std::min<LONG>(height, top->dirty.bottom)};
     top->dirty = RECT{};
     if (EmptyRect(dirty)) continue;
-    const bool direct = PresentsFromBacking(top);
-    cairo_surface_t* shown = top->backing;
-    if (direct) {
+    const Shown how = HowShown(top);
+    if (how != Shown::Composed) {
       if (top->presented) cairo_surface_destroy(top->presented);
       top->presented = nullptr;
     } else {
+      cairo_surface_t* source = ShownFromLayer(top) ? top->layerSurface : top->backing;
+      if (top->presented && (LogicalWidth(top->presented) != width || LogicalHeight(top->presented) != height ||
+                             SurfaceScale(top->presented) != SurfaceScale(source))) {
+        cairo_surface_destroy(top->presented);
+        top->presented = nullptr;
+      }
       if (!top->presented) {
-        top->presented = CreateScaledSurface(width, height, SurfaceScale(top->backing));
+        top->presented = CreateScaledSurface(width, height, SurfaceScale(source));
         dirty = RECT{0, 0, width, height};
       }
       ComposeInto(top, dirty);
-      shown = top->presented;
     }
-    backend().PresentNative(top->hwnd, PixelsOf(shown, direct), dirty);
+    backend().PresentNative(top->hwnd, PixelsOf(ShownSurface(top, how), how == Shown::Backing), dirty);
   }
 }
 
 int PresentedAlphaAt(Window* top, POINT p) {
-  if (!top->presented) return 0;
-  const int scale = SurfaceScale(top->presented);
-  if (p.x < 0 || p.y < 0 || p.x >= LogicalWidth(top->presented) || p.y >= LogicalHeight(top->presented))
-    return 0;
-  const unsigned char* data = cairo_image_surface_get_data(top->presented);
-  int stride = cairo_image_surface_get_stride(top->presented);
+  cairo_surface_t* shown = HowShown(top) == Shown::Layer ? top->layerSurface : top->presented;
+  if (!shown) return 0;
+  const int scale = SurfaceScale(shown);
+  if (p.x < 0 || p.y < 0 || p.x >= LogicalWidth(shown) || p.y >= LogicalHeight(shown)) return 0;
+  const unsigned char* data = cairo_image_surface_get_data(shown);
+  int stride = cairo_image_surface_get_stride(shown);
   return reinterpret_cast<const std::uint32_t*>(data + p.y * scale * stride)[p.x * scale] >> 24;
 }
 
@@ -456,9 +490,10 @@ using namespace wincore;
 
 SurfacePixels PresentedPixels(HWND hwnd) {
   Window* top = FindWindowObject(hwnd);
-  if (!top || !IsTopLevel(top) || !top->backing) return SurfacePixels{};
-  if (PresentsFromBacking(top)) return PixelsOf(top->backing, true);
-  return top->presented ? PixelsOf(top->presented, false) : SurfacePixels{};
+  if (!top || !IsTopLevel(top)) return SurfacePixels{};
+  const Shown how = HowShown(top);
+  cairo_surface_t* shown = ShownSurface(top, how);
+  return shown ? PixelsOf(shown, how == Shown::Backing) : SurfacePixels{};
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
@@ -618,8 +653,12 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
   w->layerKey = key;
   w->layerAlpha = alpha;
   w->layerFlags = flags;
-  if (w->layerSurface) cairo_surface_destroy(w->layerSurface);
-  w->layerSurface = nullptr;
+  if (w->layerSurface) {
+    // Shown from those pixels until now, it has no painted backing.
+    cairo_surface_destroy(w->layerSurface);
+    w->layerSurface = nullptr;
+    InvalidateWhole(w, true, true, true);
+  }
   MarkDirty(w, WindowInTopLevel(w));
   return TRUE;
 }
@@ -697,6 +736,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dstPoint, const SIZE* size
       }
     }
     cairo_surface_mark_dirty(w->layerSurface);
+    if (w->backing) cairo_surface_destroy(w->backing);
+    w->backing = nullptr;
   }
   MarkDirty(w, WindowInTopLevel(w));
   return TRUE;

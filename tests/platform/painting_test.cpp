@@ -47,6 +47,26 @@ void PaintsIn(HWND hwnd, COLORREF color) {
 
 class Painting : public WindowTest {};
 
+// UpdateLayeredWindow with a width x height picture of one colour, opaque,
+// from a window DC held meanwhile as the skinned windows do.
+bool GiveLayerPixels(HWND hwnd, int width, int height, COLORREF color) {
+  HDC windowDc = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(windowDc);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  Fill(memory, {0, 0, width, height}, color);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+  const SIZE size{width, height};
+  const POINT from{0, 0};
+  const bool updated =
+      UpdateLayeredWindow(hwnd, windowDc, nullptr, &size, memory, &from, 0, &blend, ULW_ALPHA) != FALSE;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, windowDc);
+  return updated;
+}
+
 TEST_F(Painting, InvalidatedAreasArePaintedOnceWhenTheLoopGoesIdle) {
   HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
   static RECT painted;
@@ -260,21 +280,43 @@ TEST_F(Painting, AHiddenWindowGivesBackItsPixelsAndIsPaintedWholeWhenShownAgain)
 
   // A window shown by UpdateLayeredWindow keeps the pixels it was given.
   HWND layered = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 10}, nullptr, WS_EX_LAYERED);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 10);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  Fill(memory, {0, 0, 20, 10}, RGB(0, 255, 0));
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
-  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, memory, nullptr, 0, &blend, ULW_ALPHA));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  ASSERT_TRUE(GiveLayerPixels(layered, 20, 10, RGB(0, 255, 0)));
   screen().ProcessPending();
   ShowWindow(layered, SW_HIDE);
   screen().ProcessPending();
   ShowWindow(layered, SW_SHOWNA);
   screen().ProcessPending();
   EXPECT_EQ(screen().PixelAt(layered, 19, 9), kGreen);
+}
+
+TEST_F(Painting, AWindowGivenItsPixelsByUpdateLayeredWindowHoldsOnlyThose) {
+  const int width = 2000, height = 1500;
+  const long bufferKb = width * height * 4 / 1024;
+  const long beforeKb = HeldNow().anonymousKb;
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, width, height}, nullptr, WS_EX_LAYERED);
+  PaintsIn(hwnd, RGB(0, 0, 255));
+  ASSERT_TRUE(GiveLayerPixels(hwnd, width, height, RGB(0, 255, 0)));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, width - 1, height - 1), kGreen) << "painting does not show";
+  HDC dc = GetDC(hwnd);
+  Fill(dc, {0, 0, 10, 10}, RGB(255, 0, 0));
+  ReleaseDC(hwnd, dc);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, 5, 5), kGreen) << "nor does drawing through a window DC";
+  // The layer pixels and the headless screen's own copy of them.
+  EXPECT_LT(HeldNow().anonymousKb - beforeKb, bufferKb * 5 / 2);
+
+  // A region cuts the pixels shown; taking attributes instead shows what
+  // the window paints.
+  SetWindowRgn(hwnd, CreateRectRgn(0, 0, 100, 100), TRUE);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, 50, 50), kGreen);
+  EXPECT_EQ(screen().PixelAt(hwnd, 150, 50), 0u);
+  SetWindowRgn(hwnd, nullptr, TRUE);
+  ASSERT_TRUE(SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA));
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, width - 1, height - 1), kBlue);
 }
 
 TEST_F(Painting, WindowDcDrawingShowsAtTheNextIdleMoment) {
