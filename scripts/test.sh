@@ -21,8 +21,8 @@ failures=$(mktemp)
 trap 'rm -f "$failures"' EXIT
 
 # Display tests known to fail under a window manager (focus requests the
-# manager answers its own way; edge drags it clamps): still run without one.
-wm_known_failures='TransparentWindowsLetClicksThrough|DragResizeAndCloseWithThePointer'
+# manager answers its own way): still run without one.
+wm_known_failures='TransparentWindowsLetClicksThrough'
 
 # One ctest run; its failed tests go to the list above, with the run's name.
 run_ctest() {

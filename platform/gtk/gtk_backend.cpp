@@ -221,11 +221,16 @@ struct GtkBackendSignals {
     // Crossings into and out of a hosted widget's own window stay inside
     // this top-level; grabs make crossings that are not pointer travel.
     if (event->detail == GDK_NOTIFY_INFERIOR || event->mode != GDK_CROSSING_NORMAL) return FALSE;
+    // While a button is held or the pointer is captured, the motion events
+    // say where the pointer is. A window that moves under a still pointer
+    // is entered too, and under a window manager that crossing comes
+    // before the move is confirmed, its screen point reckoned from where
+    // the window was: a size drag would take it for the pointer going back.
+    if (AnyButtonHeld(event->state) || top->backend->m_capture) return FALSE;
+    top->backend->NoteDelivered();
     if (event->type == GDK_ENTER_NOTIFY) {
-      top->backend->NoteDelivered();
       BackendEvents::MouseMove(RootPoint(event->x_root, event->y_root));
-    } else if (!AnyButtonHeld(event->state) && !top->backend->m_capture) {
-      top->backend->NoteDelivered();
+    } else {
       BackendEvents::PointerLeft();
     }
     return FALSE;
