@@ -51,5 +51,6 @@ BackendKind ChooseWindowBackend(int* argc, char*** argv, std::string* whyNot) {
   gdk_set_program_class(g_get_prgname());
   InstallWindowBackend(std::make_unique<GtkBackend>());
   SetBrowserEngineFactory(CreateWebKitEngine);
+  WarmUpWebKit();
   return BackendKind::Gtk;
 }

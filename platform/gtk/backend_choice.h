@@ -6,7 +6,8 @@
 enum class BackendKind { Gtk, Unavailable };
 
 // Installs the window backend for this process and says which it is: GTK
-// on X11 (directly or through XWayland). When no X display can be opened it
+// on X11 (directly or through XWayland), with the WebKit engine, whose
+// processes start at once (WarmUpWebKit). When no X display can be opened it
 // installs nothing, answers Unavailable and puts in whyNot one line saying
 // what is missing. Call once, before the first window is created;
 // argc/argv may carry GTK's own options.

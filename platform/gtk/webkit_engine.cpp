@@ -113,6 +113,21 @@ WebKitWebView* NewWebView(WebKitWebView* related, WebKitUserContentManager* cont
                                                 "user-content-manager", content, nullptr));
 }
 
+// The view of WarmUpWebKit, held until the first view of an engine has
+// started its first load in the same page process.
+WebKitWebView*& SpareView() {
+  static WebKitWebView* spare = nullptr;
+  return spare;
+}
+
+void DropSpareView() {
+  WebKitWebView*& spare = SpareView();
+  if (!spare) return;
+  gtk_widget_destroy(GTK_WIDGET(spare));
+  g_object_unref(spare);
+  spare = nullptr;
+}
+
 // The navigation status of a load failure; false for failures that are no
 // error of the page (a load cancelled or refused by the engine itself).
 bool NavigationStatus(const GError* error, LONG* status) {
@@ -274,7 +289,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   // lives is related to it (same process, same network session) rather
   // than starting a process of its own. A crash of that process then ends
   // every page at once.
-  WebKitWebView* related = EnginesByPage().empty() ? nullptr : EnginesByPage().rbegin()->second->m_view;
+  WebKitWebView* related = EnginesByPage().empty() ? SpareView() : EnginesByPage().rbegin()->second->m_view;
   m_view = NewWebView(related, m_content);
   g_object_ref_sink(m_view);
   g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
@@ -460,6 +475,8 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
 }
 
 void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self) {
+  // The page is in the process now and keeps it.
+  DropSpareView();
   if (!self->m_events) return;
   std::u16string uri = self->CurrentUri();
   switch (event) {
@@ -762,6 +779,15 @@ gboolean CWebKitEngine::RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gi
 }  // namespace
 
 std::unique_ptr<IBrowserEngine> CreateWebKitEngine() { return std::make_unique<CWebKitEngine>(); }
+
+void WarmUpWebKit() {
+  if (SpareView() || !EnginesByPage().empty()) return;
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  SpareView() = NewWebView(nullptr, content);
+  g_object_unref(content);
+  g_object_ref_sink(SpareView());
+  webkit_web_view_load_uri(SpareView(), "about:blank");
+}
 
 // Every view shares one web context, so its data manager holds the caches
 // of all of them.

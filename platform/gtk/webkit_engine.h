@@ -32,3 +32,9 @@
 #include "platform/browser_engine.h"
 
 std::unique_ptr<IBrowserEngine> CreateWebKitEngine();
+
+// Starts WebKit's page and network processes now, with a spare view loading
+// about:blank, so that they come up while the program builds its windows;
+// the first view of an engine joins that page process and lets the spare
+// go. Does nothing while a view of an engine is open.
+void WarmUpWebKit();

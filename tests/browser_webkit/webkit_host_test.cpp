@@ -8,11 +8,13 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "browser/outside_start_limit.h"
 #include "platform/gtk/webkit_compat.h"
@@ -24,6 +26,7 @@
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
 #include "tests/browser_webkit/webm_clip.h"
+#include "tests/support/process_held.h"
 #include "tests/support/recording_program.h"
 #include "tests/e2e/gtk_fixture.h"
 
@@ -110,6 +113,7 @@ class WebKitDriver : public GtkBackendTest {
     ASSERT_TRUE(UsePrivateBrowserHome());
     SetBrowserEngineFactory(CreateWebKitEngine);
     InstallErrorPage();
+    BeforeFirstView();
     ASSERT_TRUE(m_server.ListenAnywhere());
     ASSERT_TRUE(m_server.Listen("127.0.0.5", m_server.Port()));
     m_unreachablePort = FreePort();
@@ -130,6 +134,9 @@ class WebKitDriver : public GtkBackendTest {
     GtkBackendTest::TearDown();
     SetBrowserEngineFactory(nullptr);
   }
+
+  // What a test does before the host makes its view.
+  virtual void BeforeFirstView() {}
 
   std::u16string Url(const std::string& path) const { return m_server.Url(path); }
   std::u16string ForeignUrl(const std::string& path) const { return m_server.Url(path, "127.0.0.5"); }
@@ -641,6 +648,32 @@ TEST_F(WebKitHostTest, GdkGlIsOffBesideWebKitsRendererWorkaround) {
   EXPECT_EQ(context, nullptr);
   if (context) g_object_unref(context);
   if (error) g_error_free(error);
+}
+
+// The client starts WebKit's processes before it builds its windows.
+class WarmedWebKitHostTest : public WebKitDriver {
+ protected:
+  void BeforeFirstView() override {
+    WarmUpWebKit();
+    ASSERT_TRUE(Wait([&] {
+      m_startedAhead = WebProcessIds();
+      return !m_startedAhead.empty();
+    })) << "no page process started ahead";
+  }
+
+  std::set<long> m_startedAhead;
+};
+
+// The first page runs in the page process started ahead, with the
+// program's objects: no process of its own starts for it.
+TEST_F(WarmedWebKitHostTest, TheFirstPageRunsInTheProcessStartedAhead) {
+  m_server.pages["/first"] = Html(Titled(u"first"));
+  ASSERT_TRUE(Load(Url("/first")));
+  EXPECT_TRUE(PageSeesProgramObject(u"qvewin"));
+  const std::set<long> now = WebProcessIds();
+  EXPECT_FALSE(now.empty());
+  EXPECT_TRUE(std::includes(m_startedAhead.begin(), m_startedAhead.end(), now.begin(), now.end()))
+      << now.size() << " page processes, " << m_startedAhead.size() << " started ahead";
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ inline bool ReadStat(const std::string& pid, long& parent, std::string& name) {
 
 // The engine's page processes among this process's children and their
 // children (a sandbox may stand between).
-inline int WebProcesses() {
+inline std::set<long> WebProcessIds() {
   const long self = getpid();
-  int count = 0;
+  std::set<long> ids;
   DIR* dir = opendir("/proc");
-  if (!dir) return -1;
+  if (!dir) return ids;
   while (dirent* entry = readdir(dir)) {
     const std::string pid = entry->d_name;
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -91,7 +91,7 @@ inline int WebProcesses() {
     if (!ReadStat(pid, parent, name) || name.rfind("WebKitWebProces", 0) != 0) continue;
     for (int depth = 0; depth < 4 && parent > 1; ++depth) {
       if (parent == self) {
-        ++count;
+        ids.insert(std::atol(pid.c_str()));
         break;
       }
       std::string ignored;
@@ -99,7 +99,13 @@ inline int WebProcesses() {
     }
   }
   closedir(dir);
-  return count;
+  return ids;
+}
+
+// -1 without /proc, where none can be counted.
+inline int WebProcesses() {
+  if (access("/proc/self", F_OK) != 0) return -1;
+  return static_cast<int>(WebProcessIds().size());
 }
 
 inline ProcessHeld HeldNow() {
