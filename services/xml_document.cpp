@@ -335,7 +335,8 @@ XmlDocument::Node XmlDocument::Malformed(std::uint32_t pos, std::uint32_t errorA
 }
 
 // Inlined into the index loop for the same reason as ReadAttribute.
-[[gnu::always_inline]] inline XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos, std::vector<NamedValue>* attributes) const {
+[[gnu::always_inline]] inline XmlDocument::Node XmlDocument::ScanNode(std::uint32_t pos,
+                                                                       std::vector<NamedValue>* attributes) const {
   const auto n = static_cast<std::uint32_t>(m_text.size());
   const char16_t* t = m_text.data();
   Node node;
@@ -393,7 +394,8 @@ XmlDocument::Node XmlDocument::Malformed(std::uint32_t pos, std::uint32_t errorA
 
 // Inlined into the start-tag scan, the attribute stays in registers; handed
 // back through memory it cost a sixth of indexing.
-[[gnu::always_inline]] inline XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos, std::uint32_t limit) const {
+[[gnu::always_inline]] inline XmlDocument::Attribute XmlDocument::ReadAttribute(std::uint32_t pos,
+                                                                                 std::uint32_t limit) const {
   const char16_t* t = m_text.data();
   Attribute a;
   // A quoted token from its opening quote to the same quote before limit.
