@@ -20,10 +20,6 @@ copies=${QVE_TEST_COPIES:-1}
 failures=$(mktemp)
 trap 'rm -f "$failures"' EXIT
 
-# Display tests known to fail under a window manager (focus requests the
-# manager answers its own way): still run without one.
-wm_known_failures='TransparentWindowsLetClicksThrough'
-
 # One ctest run; its failed tests go to the list above, with the run's name.
 run_ctest() {
   local name=$1 out status=0
@@ -67,7 +63,7 @@ run_suite() {
     sleep 0.1
   done
   echo "$name: under openbox"
-  run_ctest "$name, under openbox" -L e2e -E "$wm_known_failures" || status=1
+  run_ctest "$name, under openbox" -L e2e || status=1
   kill "$wm" 2>/dev/null || true
   wait "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true

@@ -300,9 +300,13 @@ struct GtkBackendSignals {
   }
 
   // A window manager places a window as it maps it; our order among our
-  // own windows is put back over that placement.
+  // own windows is put back over that placement. It also takes the
+  // window's input shape over to its frame only from a change it hears of
+  // after taking the window in (openbox): without that, a click-through
+  // window's frame still catches the clicks. The shapes are set again now.
   static gboolean Mapped(GtkWidget*, GdkEvent*, TopLevel* top) {
     top->backend->ApplyStacking();
+    top->backend->ApplyShape(*top);
     return FALSE;
   }
 
