@@ -694,6 +694,9 @@ void GtkBackend::SetNativeEnabled(HWND hwnd, bool enabled) {
 void GtkBackend::ActivateNative(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top || top->info.noActivate || !gtk_widget_get_visible(top->window)) return;
+  // Presenting would also restore a minimised window; activation leaves it
+  // minimised (a page finishing its load must not undo the player's choice).
+  if (IsIconic(hwnd)) return;
   // A request stamped with the last input event's time loses against any
   // focus change made since (by another client or the window manager), so
   // the program's own activation carries the server's current time.

@@ -360,6 +360,12 @@ TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
   EXPECT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); })) << "no window manager here to iconify it";
   EXPECT_TRUE(IsIconic(hwnd));
   EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400})) << "not moved to the parking place";
+  // Activation leaves a minimised window minimised; only a restore brings it
+  // back.
+  SetForegroundWindow(hwnd);
+  WaitUntil([&] { return m_x->IsMapped(xid); }, 500ms);
+  EXPECT_FALSE(m_x->IsMapped(xid)) << "activation restored the window";
+  EXPECT_TRUE(IsIconic(hwnd));
   ShowWindow(hwnd, SW_RESTORE);
   EXPECT_TRUE(WaitShown(hwnd));
   EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400}));
