@@ -218,18 +218,25 @@ void BM_ReaderAgainstPugixml(benchmark::State& state) {
     state.SkipWithError("the readers read different strings");
     return;
   }
-  std::vector<double> fromUtf8, fromUtf16;
+  std::vector<double> fromUtf8, fromUtf16, msOurs, msPugixml;
   for (auto _ : state) {
     for (int i = 0; i < 15; ++i) {
       const double a = Seconds(OursFromUtf8), b = Seconds(Pugixml), c = Seconds(OursFromUtf16);
       fromUtf8.push_back(a / b);
       fromUtf16.push_back(c / b);
+      msOurs.push_back(a * 1e3);
+      msPugixml.push_back(b * 1e3);
     }
   }
-  std::sort(fromUtf8.begin(), fromUtf8.end());
-  std::sort(fromUtf16.begin(), fromUtf16.end());
-  state.counters["x_pugixml_from_utf8"] = fromUtf8[fromUtf8.size() / 2];
-  state.counters["x_pugixml_from_utf16"] = fromUtf16[fromUtf16.size() / 2];
+  auto median = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["x_pugixml_from_utf8"] = median(fromUtf8);
+  state.counters["x_pugixml_from_utf16"] = median(fromUtf16);
+  // The times behind the ratios, from the resource's bytes.
+  state.counters["ms_ours"] = median(msOurs);
+  state.counters["ms_pugixml"] = median(msPugixml);
 }
 BENCHMARK(BM_ReaderAgainstPugixml)->Iterations(3)->Unit(benchmark::kMillisecond);
 
