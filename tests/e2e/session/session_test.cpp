@@ -1,6 +1,6 @@
 // The sanitizer build of the client through a session of a minute or more,
-// driven as a person would: log in, play (reload the page from the assist
-// menu, answer a question), switch the account, again
+// driven as a person would: log in, play (close the assist menu with
+// Escape, reload the page from it, answer a question), switch the account, again
 // until the minute is up, then close the launcher. The program must end
 // with exit status 0 and its finish line, and the sanitizers must have
 // written no report (they write them to files of their own here).
@@ -129,9 +129,16 @@ class SanitizedSessionTest : public ::testing::Test {
     std::this_thread::sleep_for(1s);
     const RECT gameRect = Geometry(*game);
 
-    // "刷新" in the assist menu reloads the page.
+    // Escape closes the assist menu, and its button opens it again at once.
     std::optional<XWindowId> menu = OpenAssistMenu(gameRect);
     ASSERT_TRUE(menu) << "no assist menu";
+    m_x->PressKey("Escape");
+    m_x->ReleaseKey("Escape");
+    ASSERT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(*menu); }, kWait)) << "Escape leaves the menu open";
+
+    // "刷新" in the assist menu reloads the page.
+    menu = OpenAssistMenu(gameRect);
+    ASSERT_TRUE(menu) << "no assist menu after Escape";
     ChooseMenuItem(*menu, 0);
     ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", kWait)) << "the page did not reload";
     std::this_thread::sleep_for(1s);
