@@ -397,6 +397,31 @@ TEST(XmlDocument, WideCharactersSharingAByteWithMarkupAreText) {
   }
 }
 
+// Runs between tags: blank ones, however long, are whitespace, and one
+// character of anything else makes the whole run text.
+TEST(XmlDocument, RunsBetweenTagsAreWhitespaceOrText) {
+  struct Case {
+    std::u16string inner;
+    std::vector<int> kinds;
+  };
+  const Case cases[] = {
+      {u"\r\n        <a/>   ", {kXmlNodeWhitespace, kXmlNodeElement, kXmlNodeWhitespace}},
+      {u"         x<a/>", {kXmlNodeText, kXmlNodeElement}},
+      {u"    \u00a0<a/>", {kXmlNodeText, kXmlNodeElement}},
+      {u"\u2020\u2020\u2020\u2020", {kXmlNodeText}},
+      {u"    \t       ", {kXmlNodeWhitespace}},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc(0);
+    ASSERT_TRUE(doc.SetText(u"<r>" + c.inner + u"</r>"));
+    ASSERT_TRUE(doc.FindElement(u"r"));
+    ASSERT_TRUE(doc.EnterElement());
+    std::vector<int> kinds;
+    while (doc.FindNextNode()) kinds.push_back(doc.GetNodeKind());
+    EXPECT_EQ(kinds, c.kinds) << c.inner.size();
+  }
+}
+
 // The record holds at most 1,023 characters of an end tag's length; longer
 // ones (white space before the '>') still bound the element's content.
 TEST(XmlDocument, LongEndTagsBoundTheContent) {
