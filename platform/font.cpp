@@ -1,13 +1,13 @@
-// Fonts through Pango on a font map of our own, whose fontconfig set-up
-// carries the program's face aliases; and the text calls: DrawTextW with
-// its format bits, DrawShadowText and GetTextExtentPoint32W.
+// Fonts through Pango on the process's default font map, whose fontconfig
+// set-up (the toolkit's too, so the font data is held once) is given the
+// program's face aliases; and the text calls: DrawTextW with its format
+// bits, DrawShadowText and GetTextExtentPoint32W.
 //
 // Lines are laid out the way the calls this stands in for lay them out:
 // every line is exactly one font line high (ascent + descent, no extra
 // leading), whatever fallback fonts its characters need.
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +34,9 @@ struct TextEnvironment {
 TextEnvironment& Environment() {
   static TextEnvironment env = [] {
     TextEnvironment e;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontAliasesConf),
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kFontAliasesConf),
                                    FcTrue);
-    e.fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(e.fontMap), config);
-    FcConfigDestroy(config);
+    e.fontMap = pango_cairo_font_map_get_default();
     e.context = pango_font_map_create_context(e.fontMap);
     pango_context_set_language(e.context, pango_language_from_string("zh-cn"));
     pango_cairo_context_set_resolution(e.context, 96);
