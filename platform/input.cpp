@@ -51,10 +51,31 @@ Window* DeepestChild(Window* w, POINT pt) {
   }
 }
 
+// The top-level's resize code at the point, or 0. A sizable window keeps
+// its resize zones where a child window reaches into them (a page view out
+// to the window's edges), so its edges and corners size it along their
+// whole width. Ordinary frames have no children there.
+int ResizeZoneUnder(Window* top, POINT pt) {
+  if (!(top->style & WS_THICKFRAME) || (top->style & (WS_MAXIMIZE | WS_MINIMIZE))) return 0;
+  int code = static_cast<int>(
+      Send(top->hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
+  return code >= HTLEFT && code <= HTBOTTOMRIGHT ? code : 0;
+}
+
 Window* PointWindow(POINT pt, int* hit) {
   for (Window* top : core().desktop->children) {
     if (!AcceptsPointAsTopLevel(top, pt)) continue;
     Window* w = DeepestChild(top, pt);
+    if (w != top) {
+      HWND topHwnd = top->hwnd;
+      int zone = ResizeZoneUnder(top, pt);
+      if (!(top = FindWindowObject(topHwnd))) break;
+      if (zone) {
+        if (hit) *hit = zone;
+        return top;
+      }
+      w = DeepestChild(top, pt);
+    }
     while (w) {
       HWND hwnd = w->hwnd;
       int code = static_cast<int>(Send(hwnd, WM_NCHITTEST, 0,

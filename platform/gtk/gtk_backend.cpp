@@ -335,15 +335,27 @@ struct GtkBackendSignals {
   // A press in a hosted widget activates its window and focuses the widget,
   // as a click does for any window, also when GTK already counts the widget
   // as its window's focus widget and so reports no focus change.
-  static gboolean HostedPress(GtkWidget* widget, GdkEventButton*, GtkBackend* backend) {
+  static gboolean HostedPress(GtkWidget* widget, GdkEventButton* event, GtkBackend* backend) {
     auto it = backend->m_children.find(widget);
     if (it == backend->m_children.end()) return FALSE;
+    if (TopLevel* top = backend->CoreTakesHostedPointer(it->second->topLevel, event->type == GDK_BUTTON_PRESS,
+                                                        RootPoint(event->x_root, event->y_root))) {
+      return Button(nullptr, event, top);
+    }
+    if (event->type != GDK_BUTTON_PRESS) return FALSE;
     backend->ActivateNative(it->second->topLevel);
     HWND coreFocus = GetFocus();
     if (coreFocus && GetWindowNativeWidget(coreFocus) == widget) return FALSE;
     backend->NoteDelivered();
     BackendEvents::NativeChildFocused(widget);
     return FALSE;
+  }
+
+  static gboolean HostedMotion(GtkWidget* widget, GdkEventMotion* event, GtkBackend* backend) {
+    auto it = backend->m_children.find(widget);
+    if (it == backend->m_children.end()) return FALSE;
+    TopLevel* top = backend->CoreTakesHostedPointer(it->second->topLevel, false, RootPoint(event->x_root, event->y_root));
+    return top ? Motion(nullptr, event, top) : FALSE;
   }
 
   static gboolean Timeout(gpointer flag) {
@@ -745,6 +757,17 @@ void GtkBackend::SetNativeCursor(int cursorId) {
   for (auto& entry : m_windows) ApplyCursor(*entry.second);
 }
 
+// Pointer input over a hosted widget that is the core's, not the widget's:
+// all of it while the core holds the capture (a size drag that crosses a
+// page view), and a press the core gives to the widget's top-level itself
+// (a resize zone reaching over the page). The top-level, or null.
+GtkBackend::TopLevel* GtkBackend::CoreTakesHostedPointer(HWND topLevel, bool press, POINT screenPoint) {
+  TopLevel* top = Find(topLevel);
+  if (!top) return nullptr;
+  if (m_capture) return top;
+  return press && WindowFromPoint(screenPoint) == topLevel ? top : nullptr;
+}
+
 void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) {
   TopLevel* top = Find(topLevel);
   if (!widget || !top) return;
@@ -757,6 +780,8 @@ void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect,
     // destruction until the core releases it.
     g_object_ref_sink(gtkWidget);
     g_signal_connect(gtkWidget, "button-press-event", G_CALLBACK(GtkBackendSignals::HostedPress), this);
+    g_signal_connect(gtkWidget, "button-release-event", G_CALLBACK(GtkBackendSignals::HostedPress), this);
+    g_signal_connect(gtkWidget, "motion-notify-event", G_CALLBACK(GtkBackendSignals::HostedMotion), this);
   }
   if (slot->topLevel != topLevel) {
     if (TopLevel* old = slot->topLevel ? Find(slot->topLevel) : nullptr) {

@@ -69,6 +69,7 @@ class GtkBackend : public WindowBackend {
   void ApplyShape(TopLevel& top);
   void RestackHosted(TopLevel& top);
   void ApplyStacking();
+  TopLevel* CoreTakesHostedPointer(HWND topLevel, bool press, POINT screenPoint);
   void NoteDelivered() { m_delivered = true; }
   friend struct GtkBackendSignals;
 

@@ -102,6 +102,24 @@ TEST_F(SizeMove, BorderDragsResizeWithinTheMinimumSize) {
   }
 }
 
+// A child window out to the window's edges (a page view) leaves the resize
+// zones to the window; elsewhere the child takes its own clicks.
+TEST_F(SizeMove, ResizeZonesSizeTheWindowOverAChildReachingIntoThem) {
+  HWND hwnd = CreateSkinned({100, 100, 500, 400});
+  HWND page = Create(WS_CHILD | WS_VISIBLE, {0, 30, 400, 300}, hwnd);
+  log().Clear();
+  screen().Drag({497, 397}, {537, 427});
+  EXPECT_EQ(WindowRect(hwnd), (RECT{100, 100, 540, 430}));
+  EXPECT_EQ(log().Count(WM_LBUTTONDOWN, page), 0);
+  screen().Drag({102, 300}, {62, 300});
+  EXPECT_EQ(WindowRect(hwnd), (RECT{60, 100, 540, 430}));
+
+  log().Clear();
+  screen().Click({300, 300});
+  EXPECT_EQ(log().Count(WM_LBUTTONDOWN, page), 1);
+  EXPECT_EQ(log().Count(WM_ENTERSIZEMOVE, hwnd), 0);
+}
+
 TEST_F(SizeMove, WithoutASizingFrameBordersDoNotSize) {
   HWND hwnd = CreateSkinned({100, 100, 500, 400}, 0);
   screen().Drag({498, 200}, {598, 200});

@@ -625,6 +625,60 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   Shot("client_11_launcher_restored");
 }
 
+// The game window restored from its maximised start sizes from inside its
+// bottom corners, over the page as well as on the border's own pixel.
+TEST_F(ClientE2ETest, TheRestoredGameWindowSizesFromInsideItsBottomCorners) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
+  ASSERT_TRUE(RunXdotool({"mousemove", "300", "18", "click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game).right - Geometry(*game).left < m_screen.cx; }, 5s))
+      << "the double click on the caption does not restore the window";
+  std::this_thread::sleep_for(600ms);
+  // Pressed, moved in steps while the window follows, released once the
+  // window has had time to catch up.
+  auto drag = [&](POINT from, POINT by) {
+    std::vector<std::string> args{"mousemove", Num(from.x), Num(from.y), "mousedown", "1"};
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      args.insert(args.end(), {"sleep", "0.03", "mousemove", Num(from.x + by.x * i / kSteps),
+                               Num(from.y + by.y * i / kSteps)});
+    }
+    args.insert(args.end(), {"sleep", "0.3", "mouseup", "1"});
+    return RunXdotool(args);
+  };
+  // Wherever it was restored to, to where its corners have room to go.
+  const RECT restored = Geometry(*game);
+  ASSERT_TRUE(drag(POINT{restored.left + 300, restored.top + 18}, POINT{200 - restored.left, 100 - restored.top}));
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game).left == 200 && Geometry(*game).top == 100; }, 5s))
+      << "the caption drag";
+  std::this_thread::sleep_for(600ms);
+
+  struct Corner {
+    const char* name;
+    bool left;
+    int inset;  // pixels inside the window's edges
+    POINT by;
+  };
+  for (const Corner& corner : {Corner{"bottom-right", false, 3, {40, 40}}, Corner{"bottom-left", true, 3, {-40, 40}},
+                               Corner{"bottom-right, inward", false, 3, {-30, -30}},
+                               Corner{"bottom-right, outermost pixel", false, 1, {30, 30}}}) {
+    SCOPED_TRACE(corner.name);
+    const RECT r = Geometry(*game);
+    const POINT press{corner.left ? r.left + corner.inset - 1 : r.right - corner.inset, r.bottom - corner.inset};
+    ASSERT_TRUE(drag(press, corner.by));
+    RECT want = r;
+    (corner.left ? want.left : want.right) += corner.by.x;
+    want.bottom += corner.by.y;
+    EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == want; }, 5s))
+        << "at " << Geometry(*game).left << "," << Geometry(*game).top << " " << Geometry(*game).right << ","
+        << Geometry(*game).bottom;
+    std::this_thread::sleep_for(600ms);
+  }
+}
+
 TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
