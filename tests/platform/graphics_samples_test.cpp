@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/dc.h"
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "tests/platform/canvas.h"
 #include "tests/platform/nine_part.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -280,12 +282,18 @@ TEST(GraphicsSamples, WritesTheSampleSheet) {
   dc.DrawText(u"Opaque 背景", &opaque, DT_SINGLELINE);
   dc.SetBkMode(TRANSPARENT);
 
-  std::string path = std::string(QVE_BINARY_DIR) + "/graphics_samples.png";
+  // Written and read back in a private folder, since another run of the
+  // suite may be writing the copy in the build folder at the same time.
+  const TempDir dir;
+  const std::string path = dir.File("graphics_samples.png");
   ASSERT_TRUE(sheet.image.Save(Utf8ToUtf16(path).c_str()));
   CImage back;
   ASSERT_TRUE(back.Load(Utf8ToUtf16(path).c_str()));
   EXPECT_EQ(back.GetWidth(), width);
   EXPECT_EQ(back.GetPixel(700, 131), sheet.At(700, 131));
+  std::error_code ignored;
+  std::filesystem::copy_file(path, std::string(QVE_BINARY_DIR) + "/graphics_samples.png",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace

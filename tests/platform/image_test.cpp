@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/icon.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "tests/platform/canvas.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(Image, PngFromMemoryAndFile) {
   alpha.Create(3, 2, 32, CImage::createAlphaChannel);
   Put(alpha, 0, 0, 0x80400000);  // half-transparent red, premultiplied
   Put(alpha, 2, 1, Argb(kBlue));
-  std::string path = std::string(QVE_BINARY_DIR) + "/image_test_roundtrip.png";
+  const TempDir dir;
+  const std::string path = dir.File("roundtrip.png");
   ASSERT_TRUE(alpha.Save(Utf8ToUtf16(path).c_str()));
   // Both separators name the same file.
   std::string windowsStyle = path;
@@ -80,7 +81,6 @@ TEST(Image, PngFromMemoryAndFile) {
   EXPECT_EQ(back.GetPixel(2, 1), kBlue);
   EXPECT_EQ(*static_cast<std::uint32_t*>(back.GetPixelAddress(0, 0)) >> 24, 0x80u);
   EXPECT_EQ(*static_cast<std::uint32_t*>(back.GetPixelAddress(1, 0)), 0u);
-  std::remove(path.c_str());
 
   const unsigned char junk[] = {1, 2, 3, 4};
   EXPECT_FALSE(back.LoadFromMemory(junk, sizeof(junk)));
