@@ -31,6 +31,9 @@ struct GtkBackend::TopLevel {
   RECT seen;
   guint settle = 0;
   bool maximized = false;  // what the window manager was last told
+  // Shown again after being hidden: the window manager's first placement of
+  // it is its own choice, not the user's, and gives way to the core's.
+  bool reshown = false;
 };
 
 struct GtkBackend::HostedChild {
@@ -150,6 +153,7 @@ struct GtkBackendSignals {
     auto mine = std::find(requested.begin(), requested.end(), top->seen);
     if (mine != requested.end()) {
       requested.erase(requested.begin(), mine + 1);
+      top->reshown = false;
     } else if (!requested.empty()) {
       // GTK carries out one request as a move and then a resize, so a
       // rectangle we never asked for may be half of ours; if nothing of
@@ -178,7 +182,18 @@ struct GtkBackendSignals {
   // core has it, the window manager placed or sized it on its own.
   static void ReportPlacement(TopLevel* top) {
     RECT current;
+    const bool reshown = top->reshown;
+    top->reshown = false;
+    // A hidden window is where the core has it: the manager's answer to a
+    // move made just before the hide (openbox pulls a window moved off the
+    // screen, after its minimised owner, back to the screen's edge) is not
+    // the user's doing.
+    if (!IsWindowVisible(top->hwnd)) return;
     if (!GetWindowRect(top->hwnd, &current) || current == top->seen) return;
+    if (reshown) {
+      top->backend->SetNativeGeometry(top->hwnd, current);
+      return;
+    }
     top->backend->NoteDelivered();
     BackendEvents::NativeMoved(top->hwnd, top->seen);
     // The program may have answered WM_WINDOWPOSCHANGING with a rectangle
@@ -315,6 +330,10 @@ struct GtkBackendSignals {
     // a window iconified when the unmap of a quick hide arrives after it
     // was shown again.
     if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) || !HasWindowManager(widget)) return FALSE;
+    // Nor does it minimise or restore a window the core has hidden: an
+    // owned window hidden as its owner is minimised may still be iconified
+    // along with the owner, and GDK calls it restored again once withdrawn.
+    if (!IsWindowVisible(top->hwnd)) return FALSE;
     bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     if (static_cast<bool>(IsIconic(top->hwnd)) == iconified) return FALSE;
     top->backend->NoteDelivered();
@@ -354,7 +373,8 @@ struct GtkBackendSignals {
   static gboolean HostedMotion(GtkWidget* widget, GdkEventMotion* event, GtkBackend* backend) {
     auto it = backend->m_children.find(widget);
     if (it == backend->m_children.end()) return FALSE;
-    TopLevel* top = backend->CoreTakesHostedPointer(it->second->topLevel, false, RootPoint(event->x_root, event->y_root));
+    TopLevel* top =
+        backend->CoreTakesHostedPointer(it->second->topLevel, false, RootPoint(event->x_root, event->y_root));
     return top ? Motion(nullptr, event, top) : FALSE;
   }
 
@@ -565,12 +585,14 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
       // A window manager places a window that maps again as it likes (an
-      // owned one at +0+0) unless its position is asked for again; the
-      // core's rectangle is where it belongs.
+      // owned one at +0+0) unless its position is asked for again, and
+      // may still do so when it takes the window in late; the core's
+      // rectangle is where it belongs.
       if (!gtk_widget_get_visible(top->window)) {
         RECT where{};
         if (GetWindowRect(hwnd, &where) && !(where.left == kParkedAt && where.top == kParkedAt)) {
           gtk_window_move(window, where.left, where.top);
+          top->reshown = HasWindowManager(top->window);
         }
       }
       gtk_window_deiconify(window);
@@ -706,9 +728,14 @@ void GtkBackend::SetNativeEnabled(HWND hwnd, bool enabled) {
 void GtkBackend::ActivateNative(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top || top->info.noActivate || !gtk_widget_get_visible(top->window)) return;
-  // Presenting would also restore a minimised window; activation leaves it
-  // minimised (a page finishing its load must not undo the player's choice).
-  if (IsIconic(hwnd)) return;
+  // Presenting would also restore a minimised window, and the window
+  // manager restores the minimised owner of a window presented (an owned
+  // window moved along as its owner is minimised); activation leaves them
+  // minimised (a page finishing its load must not undo the player's
+  // choice).
+  for (HWND w = hwnd; w; w = GetWindow(w, GW_OWNER)) {
+    if (IsIconic(w)) return;
+  }
   // A request stamped with the last input event's time loses against any
   // focus change made since (by another client or the window manager), so
   // the program's own activation carries the server's current time.

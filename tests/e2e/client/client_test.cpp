@@ -610,6 +610,15 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   const RECT launcherRect = Geometry(launcher);
   ASSERT_TRUE(RunXdotool({"windowminimize", "--sync", Num(static_cast<long>(launcher))}));
   EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher); }, 5s)) << "the launcher did not go";
+  // The login view goes with it and stays away, also once the window
+  // manager has done with both.
+  std::this_thread::sleep_for(1s);
+  for (XWindowId w : m_x->StackingOrder()) {
+    const RECT r = Geometry(w);
+    const bool viewSized = r.right - r.left == 760 - kLoginViewOffset.x && r.bottom - r.top == 460 - kLoginViewOffset.y;
+    EXPECT_FALSE(viewSized && m_x->IsMapped(w))
+        << "the login view is on screen at " << r.left << "," << r.top << " without the launcher";
+  }
   ASSERT_TRUE(RunXdotool({"windowactivate", Num(static_cast<long>(launcher))}));
   ASSERT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 5s)) << "the launcher did not come back";
   EXPECT_EQ(Geometry(launcher), launcherRect);
