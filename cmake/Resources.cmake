@@ -1,6 +1,8 @@
 # Resources compiled into the executable. Every line of a manifest,
 #   TYPE NUMBER FILE        ('#' starts a comment line)
-# names one file relative to the manifest's folder. The assembler embeds
+# names one file relative to the manifest's folder; a FILE named
+# `name@<N>x.ext` is the companion at scale N of the resource of its TYPE and
+# NUMBER (the plain entry has scale 1). The assembler embeds
 # each file's bytes with .incbin, so editing a listed file rebuilds only the
 # table, and the generated lookup function returns the table:
 #   qve_add_resource_table(<target> MANIFEST <file> FUNCTION <C++ name>)
@@ -32,6 +34,10 @@ function(qve_add_resource_table target)
     if(NOT EXISTS "${path}")
       message(FATAL_ERROR "${ARG_MANIFEST}: no file ${path}")
     endif()
+    set(scale 1)
+    if(CMAKE_MATCH_3 MATCHES "@([0-9]+)x\\.[A-Za-z0-9]+$")
+      set(scale "${CMAKE_MATCH_1}")
+    endif()
     list(APPEND files "${path}")
     set(name "${symbol}_${count}")
     string(APPEND asm
@@ -39,7 +45,7 @@ function(qve_add_resource_table target)
       "\t.balign 8\n\t.globl ${name}_size\n${name}_size:\n\t.quad ${name}_end - ${name}\n")
     string(APPEND decls
       "extern \"C\" const unsigned char ${name}[];\nextern \"C\" const std::uint64_t ${name}_size;\n")
-    string(APPEND rows "      {\"${type}\", ${number}, ${name}, static_cast<std::size_t>(${name}_size)},\n")
+    string(APPEND rows "      {\"${type}\", ${number}, ${name}, static_cast<std::size_t>(${name}_size), ${scale}},\n")
     math(EXPR count "${count} + 1")
   endforeach()
   string(APPEND asm "\t.section .note.GNU-stack,\"\",%progbits\n")

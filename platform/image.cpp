@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,61 @@ cairo_surface_t* CopyPixels(cairo_surface_t* surface, const RECT& logical,
   return copy;
 }
 
+// Device pixels per logical pixel where the DC's drawing lands.
+int PixelsPerPoint(const gdi::DC& d) { return d.surface ? SurfaceScale(d.surface) : 1; }
+
+// The PNG's pixels as a 32-bit bitmap at scale 1, or null when the data is
+// not a PNG.
+HBITMAP DecodePng(const void* data, std::size_t size) {
+  if (!data || size == 0) return nullptr;
+  PngReader reader{static_cast<const unsigned char*>(data), size, 0};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  bool alpha = cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32;
+  cairo_surface_t* surface = png;
+  if (!alpha) {
+    // Opaque PNGs arrive without an alpha byte; store them opaque.
+    surface = gdi::CopySurface(png);
+    cairo_surface_destroy(png);
+  }
+  return gdi::NewBitmap(surface, 32, alpha);
+}
+
 }  // namespace
+
+struct CImage::DenserPixels {
+  const void* data;
+  std::size_t size;
+  int scale;
+  std::mutex decoding;
+  bool decoded = false;
+  HBITMAP bitmap = nullptr;
+
+  ~DenserPixels() {
+    if (bitmap) DeleteObject(bitmap);
+  }
+  // The decoded pixels at their scale, null when they are not exactly
+  // `scale` times the logical size.
+  HBITMAP Decode(int width, int height) {
+    std::lock_guard<std::mutex> hold(decoding);
+    if (decoded) return bitmap;
+    decoded = true;
+    bitmap = DecodePng(data, size);
+    cairo_surface_t* surface = GetBitmapSurface(bitmap);
+    if (!surface) return nullptr;
+    if (cairo_image_surface_get_width(surface) != width * scale ||
+        cairo_image_surface_get_height(surface) != height * scale) {
+      DeleteObject(bitmap);
+      bitmap = nullptr;
+      return nullptr;
+    }
+    cairo_surface_set_device_scale(surface, scale, scale);
+    return bitmap;
+  }
+};
 
 CImage::~CImage() { Destroy(); }
 
@@ -91,22 +146,25 @@ BOOL CImage::CreateFor(HDC dc, int width, int height, int bitsPerPixel, DWORD fl
 
 BOOL CImage::LoadFromMemory(const void* data, std::size_t size) {
   Destroy();
-  if (!data || size == 0) return FALSE;
-  PngReader reader{static_cast<const unsigned char*>(data), size, 0};
-  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
-  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(png);
-    return FALSE;
-  }
-  bool alpha = cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32;
-  cairo_surface_t* surface = png;
-  if (!alpha) {
-    // Opaque PNGs arrive without an alpha byte; store them opaque.
-    surface = gdi::CopySurface(png);
-    cairo_surface_destroy(png);
-  }
-  TakeBitmap(gdi::NewBitmap(surface, 32, alpha));
+  HBITMAP bitmap = DecodePng(data, size);
+  if (!bitmap) return FALSE;
+  TakeBitmap(bitmap);
   return TRUE;
+}
+
+void CImage::SetDenserPixels(const void* data, std::size_t size, int scale) {
+  if (IsNull() || scale < 2) return;
+  m_denser = std::make_shared<DenserPixels>();
+  m_denser->data = data;
+  m_denser->size = size;
+  m_denser->scale = scale;
+}
+
+HBITMAP CImage::BitmapToDrawAt(int dcScale) const {
+  if (m_denser && dcScale >= m_denser->scale) {
+    if (HBITMAP denser = m_denser->Decode(m_width, m_height)) return denser;
+  }
+  return m_hBitmap;
 }
 
 BOOL CImage::Share(const CImage& source) {
@@ -115,6 +173,7 @@ BOOL CImage::Share(const CImage& source) {
   const gdi::Bitmap* b = gdi::GetBitmap(source.m_hBitmap);
   if (!b) return FALSE;
   TakeBitmap(gdi::NewBitmap(cairo_surface_reference(b->surface), b->bitsPerPixel, b->hasAlpha));
+  m_denser = source.m_denser;
   return TRUE;
 }
 
@@ -152,6 +211,7 @@ void CImage::Destroy() {
   m_scale = 1;
   m_hasAlpha = false;
   m_transparentColor = -1;
+  m_denser.reset();
 }
 
 void CImage::TakeBitmap(HBITMAP bitmap) {
@@ -180,6 +240,13 @@ HBITMAP CImage::Detach() {
   m_hBitmap = nullptr;
   Destroy();
   return bitmap;
+}
+
+void CImage::TakeOver(CImage& source) {
+  if (&source == this) return;
+  std::shared_ptr<DenserPixels> denser = source.m_denser;
+  Attach(source.Detach());
+  if (!IsNull()) m_denser = std::move(denser);
 }
 
 void* CImage::GetBits() {
@@ -233,7 +300,7 @@ void CImage::ReleaseDC() const {
 BOOL CImage::StretchPart(HDC dc, const RECT& dst, const RECT& src,
                          const ImageDrawAttributes& attributes) const {
   gdi::DC* d = gdi::GetDC(dc);
-  cairo_surface_t* surface = GetBitmapSurface(m_hBitmap);
+  cairo_surface_t* surface = d ? GetBitmapSurface(BitmapToDrawAt(PixelsPerPoint(*d))) : nullptr;
   RECT s;
   if (!d || !surface || !ClampSource(src, m_width, m_height, &s)) return FALSE;
   int dw = dst.right - dst.left;
@@ -270,7 +337,7 @@ BOOL CImage::StretchPart(HDC dc, const RECT& dst, const RECT& src,
 BOOL CImage::TilePart(HDC dc, const RECT& dst, const RECT& src,
                       const ImageDrawAttributes& attributes) const {
   gdi::DC* d = gdi::GetDC(dc);
-  cairo_surface_t* surface = GetBitmapSurface(m_hBitmap);
+  cairo_surface_t* surface = d ? GetBitmapSurface(BitmapToDrawAt(PixelsPerPoint(*d))) : nullptr;
   RECT s;
   if (!d || !surface || !ClampSource(src, m_width, m_height, &s)) return FALSE;
   if (dst.right <= dst.left || dst.bottom <= dst.top) return TRUE;

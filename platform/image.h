@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/dc.h"
 
@@ -49,6 +50,15 @@ class CImage {
   // (skin art): drawing into either one changes both. FALSE when `source`
   // is null.
   BOOL Share(const CImage& source);
+  // PNG data of the same picture at `scale` times the density (`scale`
+  // times the image's width and height in pixels), drawn in place of the
+  // image's own pixels on DCs at that scale or finer, so art stays sharp on
+  // a scaled display. It is decoded the first time it is drawn that way (a
+  // display at scale 1 never decodes it) and shared with images that Share
+  // this one. Pixel reads (GetPixel, GetBits, the image's DC) keep to the
+  // image's own pixels, so colours, shapes and hit tests taken from the art
+  // are the same at every scale. Data of the wrong size is never drawn.
+  void SetDenserPixels(const void* data, std::size_t size, int scale);
   // Writes the image as a PNG file with its alpha channel.
   BOOL Save(const WCHAR* fileName) const;
   void Destroy();
@@ -58,6 +68,9 @@ class CImage {
   // colour starts at -1) and gives it up again.
   void Attach(HBITMAP bitmap);
   HBITMAP Detach();
+  // Detaches `source`'s bitmap and attaches it here, its denser pixels with
+  // it; `source` is left null.
+  void TakeOver(CImage& source);
   operator HBITMAP() const { return m_hBitmap; }
 
   int GetWidth() const { return m_width; }
@@ -96,7 +109,12 @@ class CImage {
                 const ImageDrawAttributes& attributes) const;
 
  private:
+  struct DenserPixels;
+
   void TakeBitmap(HBITMAP bitmap);
+  // The bitmap to draw from on a DC at `dcScale`: the denser pixels when
+  // they suit it, else the image's own.
+  HBITMAP BitmapToDrawAt(int dcScale) const;
 
   HBITMAP m_hBitmap = nullptr;
   int m_width = 0;
@@ -108,4 +126,5 @@ class CImage {
   mutable HDC m_dc = nullptr;
   mutable HGDIOBJ m_previousBitmap = nullptr;
   mutable int m_dcUses = 0;
+  std::shared_ptr<DenserPixels> m_denser;
 };

@@ -481,7 +481,14 @@ int PresentedAlphaAt(Window* top, POINT p) {
   if (p.x < 0 || p.y < 0 || p.x >= LogicalWidth(shown) || p.y >= LogicalHeight(shown)) return 0;
   const unsigned char* data = cairo_image_surface_get_data(shown);
   int stride = cairo_image_surface_get_stride(shown);
-  return reinterpret_cast<const std::uint32_t*>(data + p.y * scale * stride)[p.x * scale] >> 24;
+  // A logical pixel takes input where any of its device pixels shows, as
+  // it would show at scale 1 where art drawn at twice the density does.
+  int alpha = 0;
+  for (int y = p.y * scale; y < (p.y + 1) * scale; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = p.x * scale; x < (p.x + 1) * scale; ++x) alpha = std::max<int>(alpha, row[x] >> 24);
+  }
+  return alpha;
 }
 
 }  // namespace wincore

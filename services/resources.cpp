@@ -20,16 +20,17 @@ bool TypeEquals(const char* stored, std::u16string_view wanted) {
 
 }  // namespace
 
-const ResourceEntry* FindResourceIn(const ResourceTable& table, std::u16string_view type, int number) {
+const ResourceEntry* FindResourceIn(const ResourceTable& table, std::u16string_view type, int number,
+                                    int scale) {
   for (std::size_t i = 0; i < table.count; ++i) {
     const ResourceEntry& e = table.entries[i];
-    if (e.number == number && TypeEquals(e.type, type)) return &e;
+    if (e.number == number && e.scale == scale && TypeEquals(e.type, type)) return &e;
   }
   return nullptr;
 }
 
-const ResourceEntry* FindResourceData(std::u16string_view type, int number) {
-  return FindResourceIn(ProgramResources(), type, number);
+const ResourceEntry* FindResourceData(std::u16string_view type, int number, int scale) {
+  return FindResourceIn(ProgramResources(), type, number, scale);
 }
 
 bool LoadResourceTextFrom(const ResourceTable& table, int number, std::u16string_view type,

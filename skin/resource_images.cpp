@@ -6,7 +6,7 @@
 
 #include "services/resources.h"
 
-BOOL LoadResourceImage(const ResourceEntry& resource, CImage& image) {
+BOOL LoadResourceImage(const ResourceEntry& resource, const ResourceEntry* denser, CImage& image) {
   static std::mutex lock;
   // Resources live as long as the program, so their entries are the keys;
   // an entry that would not decode keeps its null image and fails again.
@@ -18,6 +18,7 @@ BOOL LoadResourceImage(const ResourceEntry& resource, CImage& image) {
   if (!cached) {
     cached = std::make_unique<CImage>();
     cached->LoadFromMemory(resource.data, resource.size);
+    if (denser) cached->SetDenserPixels(denser->data, denser->size, denser->scale);
   }
   if (cached->IsNull()) {
     image.Destroy();

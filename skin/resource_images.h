@@ -8,5 +8,7 @@
 struct ResourceEntry;
 
 // Loads `resource`'s PNG into `image`, decoding it only the first time.
-// FALSE, and a null image, when the data is not a PNG.
-BOOL LoadResourceImage(const ResourceEntry& resource, CImage& image);
+// `denser`, when given, is its companion at a finer scale, drawn on scaled
+// displays (see CImage::SetDenserPixels). FALSE, and a null image, when the
+// data is not a PNG.
+BOOL LoadResourceImage(const ResourceEntry& resource, const ResourceEntry* denser, CImage& image);

@@ -226,9 +226,9 @@ void LoadSkinImages(XmlDocument& doc, SkinImageList& images) {
     int id = 0;
     if (!ReadDecimal(src, &id)) continue;
     auto image = std::make_unique<CImage>();
-    const ResourceEntry* resource =
-        FindResourceData(doc.GetAttribute(u"srctype"), static_cast<WORD>(id));
-    if (resource) LoadResourceImage(*resource, *image);
+    const std::u16string type = doc.GetAttribute(u"srctype");
+    const ResourceEntry* resource = FindResourceData(type, static_cast<WORD>(id));
+    if (resource) LoadResourceImage(*resource, FindResourceData(type, static_cast<WORD>(id), 2), *image);
     images.push_back(std::move(image));
   }
   doc.LeaveElement();

@@ -103,7 +103,7 @@ SkinBackground* CopySkinBackground(SkinBackground* source) {
   if (source->originSource == 0 && source->image) {
     LONG key = source->image->GetTransparentColor();
     copy->image = new CImage;
-    copy->image->Attach(source->image->Detach());
+    copy->image->TakeOver(*source->image);
     copy->image->SetTransparentColor(key);
   }
   return copy;

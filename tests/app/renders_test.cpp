@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/component.h"
 #include "components/message_box.h"
 #include "frame/wnd.h"
+#include "platform/image.h"
 #include "platform/headless/headless_backend.h"
 #include "services/resources.h"
 #include "skin/skin.h"
@@ -31,8 +33,10 @@ int Brightness(std::uint32_t argb) {
 
 class RenderTest : public ::testing::Test {
  protected:
-  RenderTest() {
-    auto backend = std::make_unique<HeadlessBackend>();
+  explicit RenderTest(int deviceScale = 1) {
+    HeadlessBackend::Settings settings;
+    settings.deviceScale = deviceScale;
+    auto backend = std::make_unique<HeadlessBackend>(settings);
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
     std::u16string text;
@@ -119,6 +123,66 @@ TEST_F(RenderTest, Launcher) {
   screen->MoveMouse(Centre(0xF060));
   EXPECT_GT(GetRValue(RGB((Pixel(close.left + 3, close.top + 3) >> 16) & 0xFF, 0, 0)), 200);
   Save("launcher_hover.png");
+}
+
+class RenderTestAtScaleTwo : public RenderTest {
+ protected:
+  RenderTestAtScaleTwo() : RenderTest(2) {}
+};
+
+// The pixels of a PNG resource at `scale`, decoded as they are stored.
+std::vector<std::uint32_t> ArtPixels(int number, int scale, int* width) {
+  const ResourceEntry* entry = FindResourceData(u"PNG", number, scale);
+  CImage art;
+  if (!entry || !art.LoadFromMemory(entry->data, entry->size)) return {};
+  *width = art.GetWidth();
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < art.GetHeight(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(art.GetPixelAddress(0, y));
+    pixels.insert(pixels.end(), row, row + art.GetWidth());
+  }
+  return pixels;
+}
+
+// The logical pixels of the launcher that take clicks, against those its
+// 1x art shows in.
+int ClicksOffTheArt(HWND launcher) {
+  int width = 0;
+  const std::vector<std::uint32_t> art = ArtPixels(148, 1, &width);
+  EXPECT_EQ(width, 760);
+  RECT r;
+  GetWindowRect(launcher, &r);
+  int wrong = 0;
+  for (int y = 0; y < 460; ++y) {
+    for (int x = 0; x < 760; ++x) {
+      const HWND hit = WindowFromPoint({r.left + x, r.top + y});
+      const bool takes = hit == launcher || IsChild(launcher, hit);
+      wrong += takes != ((art[y * 760 + x] >> 24) != 0);
+    }
+  }
+  return wrong;
+}
+
+TEST_F(RenderTest, TheLauncherTakesClicksWhereItsArtShows) {
+  Open(153, u"RCXML", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE, u"星海远征");
+  EXPECT_EQ(ClicksOffTheArt(wnd.GetSafeHwnd()), 0);
+}
+
+// At scale 2 the launcher shows its art's @2x pixels one to one (the title
+// and the header band, where nothing is drawn over the art), and takes
+// clicks in the same logical pixels as at scale 1.
+TEST_F(RenderTestAtScaleTwo, TheLauncherShowsItsDenserArtAndTakesClicksWhereItDid) {
+  Open(153, u"RCXML", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE, u"星海远征");
+  int width = 0;
+  const std::vector<std::uint32_t> dense = ArtPixels(148, 2, &width);
+  ASSERT_EQ(width, 1520);
+  const HWND hwnd = wnd.GetSafeHwnd();
+  int unequal = 0;
+  for (int y = 60; y < 240; ++y)
+    for (int x = 360; x < 840; ++x) unequal += screen->DevicePixelAt(hwnd, x, y) != dense[y * width + x];
+  EXPECT_EQ(unequal, 0);
+  EXPECT_EQ(ClicksOffTheArt(hwnd), 0);
+  Save("launcher@2x.png");
 }
 
 TEST_F(RenderTest, GameWindowAt960By700) {

@@ -6,10 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "platform/gui_resources.h"
 #include "platform/image.h"
+#include "platform/process_memory.h"
+#include "platform/text.h"
 #include "platform/wnd.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/process_held.h"
@@ -519,6 +525,129 @@ TEST_F(ScaledPainting, TheWindowRegionCutsDevicePixelsAndStaysLogicalForTheShape
   EXPECT_EQ(WindowFromPoint({5, 10}), hwnd);
 }
 
+// Art of 6 x 4: white with a black column at x = 2. Its denser pixels
+// (12 x 8) have the column at device columns 4 and 5 and a red mark of one
+// device pixel at (7, 1), which no 1x pixel can give.
+struct ArtWithDenserPixels {
+  CImage art;
+  std::string denserPng;
+
+  explicit ArtWithDenserPixels(int denserWidth = 12) {
+    art.Create(6, 4, 32);
+    HDC artDc = art.GetDC();
+    Fill(artDc, {0, 0, 6, 4}, RGB(255, 255, 255));
+    Fill(artDc, {2, 0, 3, 4}, RGB(0, 0, 0));
+    art.ReleaseDC();
+    CImage denser;
+    denser.Create(denserWidth, 8, 32);
+    HDC denserDc = denser.GetDC();
+    Fill(denserDc, {0, 0, denserWidth, 8}, RGB(255, 255, 255));
+    Fill(denserDc, {4, 0, 6, 8}, RGB(0, 0, 0));
+    SetPixel(denserDc, 7, 1, RGB(255, 0, 0));
+    denser.ReleaseDC();
+    const TempDir dir;
+    denser.Save(Utf8ToUtf16(dir.File("denser.png")).c_str());
+    std::ifstream in(dir.File("denser.png"), std::ios::binary);
+    denserPng.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    art.SetDenserPixels(denserPng.data(), denserPng.size(), 2);
+  }
+};
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Drawn 1:1 by each way skin art is drawn; tiles are anchored at the
+// surface's origin, so the tiled copy starts at a multiple of its size.
+TEST_F(ScaledPainting, ArtWithDenserPixelsDrawsThemOneToOneAndReadsItsOwn) {
+  struct Case {
+    const char* name;
+    bool tiled;
+    ImageDrawAttributes::Pixels pixels;
+    int origin;  // logical x and y of the copy
+    bool takenOver;  // from another image that shared the art
+  } cases[] = {{"stretched, opaque", false, ImageDrawAttributes::Pixels::kOpaque, 10, false},
+               {"stretched, alpha", false, ImageDrawAttributes::Pixels::kAlpha, 10, false},
+               {"stretched, colour key", false, ImageDrawAttributes::Pixels::kColorKey, 10, false},
+               {"tiled, opaque", true, ImageDrawAttributes::Pixels::kOpaque, 12, false},
+               {"taken over, stretched", false, ImageDrawAttributes::Pixels::kOpaque, 10, true}};
+  ArtWithDenserPixels source;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CImage shared;
+    ASSERT_TRUE(shared.Share(source.art));
+    if (c.takenOver) {
+      CImage first;
+      first.TakeOver(shared);
+      shared.TakeOver(first);
+      ASSERT_TRUE(first.IsNull());
+    }
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+    PaintsWith(hwnd, [&shared, &c](HDC dc) {
+      Fill(dc, {0, 0, 20, 20}, RGB(0, 0, 255));
+      ImageDrawAttributes attributes;
+      attributes.pixels = c.pixels;
+      attributes.colorKey = 0xFF0000;  // the red mark is left out
+      const RECT dst{c.origin, c.origin, c.origin + 6, c.origin + 4};
+      if (c.tiled) {
+        shared.TilePart(dc, dst, {0, 0, 6, 4}, attributes);
+      } else {
+        shared.StretchPart(dc, dst, {0, 0, 6, 4}, attributes);
+      }
+    });
+    screen().ProcessPending();
+    const int x = 2 * c.origin;
+    const int y = 2 * c.origin;
+    // The column is two device pixels of full black with full white beside
+    // them: 1x art blown up smooths into its neighbours.
+    EXPECT_EQ(Device(hwnd, x + 3, y + 2), kWhite);
+    EXPECT_EQ(Device(hwnd, x + 4, y + 2), kBlack);
+    EXPECT_EQ(Device(hwnd, x + 5, y + 7), kBlack);
+    EXPECT_EQ(Device(hwnd, x + 6, y + 2), kWhite);
+    EXPECT_EQ(Device(hwnd, x + 6, y + 1), kWhite);
+    const bool keyed = c.pixels == ImageDrawAttributes::Pixels::kColorKey;
+    EXPECT_EQ(Device(hwnd, x + 7, y + 1), keyed ? kBlue : kRed);
+    EXPECT_EQ(Device(hwnd, x - 1, y + 2), kBlue);
+    EXPECT_EQ(Device(hwnd, x + 12, y + 2), kBlue);
+    DestroyWindow(hwnd);
+  }
+  EXPECT_EQ(source.art.GetPixel(3, 0), RGB(255, 255, 255)) << "pixel reads keep to the art's own";
+  EXPECT_EQ(source.art.GetPixel(2, 0), RGB(0, 0, 0));
+  HDC artDc = source.art.GetDC();
+  EXPECT_EQ(GetPixel(artDc, 3, 0), RGB(255, 255, 255));
+  source.art.ReleaseDC();
+}
+
+// Denser pixels are decoded once, when first drawn at their scale, for
+// every image sharing them; a wrong size leaves the art's own pixels drawn.
+TEST_F(ScaledPainting, DenserPixelsAreDecodedOnceAndOnlyWhenTheirSizeFits) {
+  struct Case {
+    const char* name;
+    int denserWidth;
+    std::uint32_t mark;  // device pixel (27, 21)
+  } cases[] = {{"fits", 12, kRed}, {"too narrow", 10, kWhite}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArtWithDenserPixels source(c.denserWidth);
+    CImage first;
+    CImage second;
+    ASSERT_TRUE(first.Share(source.art));
+    ASSERT_TRUE(second.Share(first));
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+    PaintsWith(hwnd, [&first, &second](HDC dc) {
+      const ImageDrawAttributes attributes;
+      first.StretchPart(dc, {10, 10, 16, 14}, {0, 0, 6, 4}, attributes);
+      second.StretchPart(dc, {0, 0, 6, 4}, {0, 0, 6, 4}, attributes);
+    });
+    screen().ProcessPending();
+    EXPECT_EQ(Device(hwnd, 27, 21), c.mark);
+    EXPECT_EQ(Device(hwnd, 7, 1), c.mark);
+    DestroyWindow(hwnd);
+    screen().ProcessPending();
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) - before,
+              c.mark == kRed ? 1u : 0u) << "one decoded bitmap, kept with the art";
+  }
+}
+
 // A per-pixel-alpha layered window fed from a buffer: opaque red on the
 // left half, transparent on the right.
 TEST_F(ScaledPainting, LayeredPixelsAndTheirHitTestFollowTheScaleOfEitherSource) {
@@ -564,6 +693,27 @@ TEST_F(ScaledPainting, LayeredPixelsAndTheirHitTestFollowTheScaleOfEitherSource)
     DestroyWindow(hwnd);
     DestroyWindow(below);
   }
+}
+
+TEST_F(Painting, AtScaleOneArtDrawsItsOwnPixelsAndLeavesTheDenserOnesUndecoded) {
+  ArtWithDenserPixels source;
+  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  SetHandler(hwnd, [&source](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    source.art.StretchPart(dc, {10, 10, 16, 14}, {0, 0, 6, 4}, ImageDrawAttributes{});
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  });
+  screen().ProcessPending();
+  EXPECT_EQ(screen().PixelAt(hwnd, 12, 11), kBlack);
+  EXPECT_EQ(screen().PixelAt(hwnd, 13, 10), kWhite);
+  DestroyWindow(hwnd);
+  screen().ProcessPending();
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
 }
 
 }  // namespace

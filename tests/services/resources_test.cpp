@@ -38,6 +38,18 @@ TEST(Resources, RawBytesKeepEveryByte) {
   EXPECT_EQ(FindResourceIn(TestResources(), u"PNG", 8), nullptr);
 }
 
+TEST(Resources, ACompanionAtTwiceTheDensityIsFoundOnlyAtItsScale) {
+  const ResourceEntry* plain = FindResourceIn(TestResources(), u"PNG", 7);
+  const ResourceEntry* denser = FindResourceIn(TestResources(), u"PNG", 7, 2);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(denser, nullptr);
+  EXPECT_EQ(plain->scale, 1);
+  EXPECT_EQ(denser->scale, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(denser->data), denser->size), "denser");
+  EXPECT_EQ(FindResourceIn(TestResources(), u"PNG", 7, 3), nullptr);
+  EXPECT_EQ(FindResourceIn(TestResources(), u"RCXML", 153, 2), nullptr);
+}
+
 // Every line of the program's manifest is in the program's table with the
 // bytes of its file.
 TEST(Resources, ProgramTableHoldsEveryManifestFile) {
@@ -55,7 +67,8 @@ TEST(Resources, ProgramTableHoldsEveryManifestFile) {
     ++listed;
     std::ifstream in(dir + file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const ResourceEntry* e = FindResourceData(std::u16string(type.begin(), type.end()), number);
+    const int scale = file.find("@2x.") != std::string::npos ? 2 : 1;
+    const ResourceEntry* e = FindResourceData(std::u16string(type.begin(), type.end()), number, scale);
     ASSERT_NE(e, nullptr) << line;
     EXPECT_EQ(e->size, bytes.size()) << line;
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(e->data), e->size) == bytes) << line;

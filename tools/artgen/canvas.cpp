@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace artgen {
@@ -14,10 +16,72 @@ Rgba Mix(const Rgba& from, const Rgba& to, double t) {
           from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
+namespace {
+int g_canvasScale = 1;
+
+cairo_surface_t* NewScaledSurface(int width, int height, int scale) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+  cairo_surface_set_device_scale(s, scale, scale);
+  return s;
+}
+}  // namespace
+
+void SetCanvasScale(int scale) { g_canvasScale = scale; }
+
+namespace {
+
+std::uint8_t AlphaAt(cairo_surface_t* s, int x, int y) {
+  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+}
+
+// Where the art shows (alpha above 0) decides where a per-pixel-alpha
+// window takes clicks, and a scaled display tests a logical pixel by its
+// device pixels. So the denser art is made to show in exactly the logical
+// pixels the 1x art shows in, read from `plainPath`: blocks under a clear
+// pixel are cleared (alpha there rounds to a few 255ths at most), and a
+// block under a showing pixel that came out clear gets the faintest black.
+bool MatchCoverage(cairo_surface_t* dense, int scale, const std::string& plainPath) {
+  cairo_surface_t* plain = cairo_image_surface_create_from_png(plainPath.c_str());
+  const bool ok = cairo_surface_status(plain) == CAIRO_STATUS_SUCCESS &&
+                  cairo_image_surface_get_width(plain) * scale == cairo_image_surface_get_width(dense) &&
+                  cairo_image_surface_get_height(plain) * scale == cairo_image_surface_get_height(dense);
+  if (!ok) {
+    std::fprintf(stderr, "artgen: %s must be written first, at a matching size\n", plainPath.c_str());
+    cairo_surface_destroy(plain);
+    return false;
+  }
+  cairo_surface_flush(dense);
+  unsigned char* data = cairo_image_surface_get_data(dense);
+  const int stride = cairo_image_surface_get_stride(dense);
+  for (int y = 0; y < cairo_image_surface_get_height(plain); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(plain); ++x) {
+      const bool shows = AlphaAt(plain, x, y) != 0;
+      bool denseShows = false;
+      for (int j = 0; j < scale; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + (y * scale + j) * stride) + x * scale;
+        for (int i = 0; i < scale; ++i) {
+          if (!shows) row[i] = 0;
+          denseShows = denseShows || (row[i] >> 24) != 0;
+        }
+      }
+      if (shows && !denseShows) {
+        reinterpret_cast<std::uint32_t*>(data + y * scale * stride)[x * scale] = 0x01000000u;
+      }
+    }
+  }
+  cairo_surface_mark_dirty(dense);
+  cairo_surface_destroy(plain);
+  return true;
+}
+
+}  // namespace
+
 Canvas::Canvas(int width, int height)
     : m_width(width),
       m_height(height),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      m_scale(g_canvasScale),
+      m_surface(NewScaledSurface(width, height, m_scale)),
       m_cr(cairo_create(m_surface)) {}
 
 Canvas::~Canvas() {
@@ -27,14 +91,19 @@ Canvas::~Canvas() {
 
 bool Canvas::Save(const std::string& dir, const std::string& name) const {
   cairo_surface_flush(m_surface);
-  const std::string path = dir + "/" + name;
+  std::string file = name;
+  if (m_scale != 1) {
+    if (!MatchCoverage(m_surface, m_scale, dir + "/" + name)) return false;
+    file.insert(file.rfind('.'), "@" + std::to_string(m_scale) + "x");
+  }
+  const std::string path = dir + "/" + file;
   const cairo_status_t status = cairo_surface_write_to_png(m_surface, path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(),
                  cairo_status_to_string(status));
     return false;
   }
-  std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), m_width, m_height);
+  std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), m_width * m_scale, m_height * m_scale);
   return true;
 }
 
@@ -179,6 +248,10 @@ void BlurSurface(cairo_surface_t* surface, double radius) {
   const int h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
+  double scaleX = 1;
+  double scaleY = 1;
+  cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+  radius *= scaleX;
   std::vector<double> px(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w * 4; ++x) px[y * w * 4 + x] = data[y * stride + x];

@@ -19,6 +19,11 @@ struct Rgba {
 Rgba Rgb(int r, int g, int b, double a = 1.0);
 Rgba Mix(const Rgba& from, const Rgba& to, double t);
 
+// The scale every canvas is made at from now on: 1 paints `name.png`, 2 paints
+// `name@2x.png` with twice the pixels on each axis and the same layout, for
+// displays at twice the density. Painters draw in logical units either way.
+void SetCanvasScale(int scale);
+
 class Canvas {
  public:
   Canvas(int width, int height);
@@ -30,13 +35,18 @@ class Canvas {
   cairo_surface_t* surface() const { return m_surface; }
   int width() const { return m_width; }
   int height() const { return m_height; }
+  // Device pixels per logical pixel on each axis.
+  int scale() const { return m_scale; }
 
-  // Writes the surface to dir/name; returns false (and prints why) on failure.
+  // Writes the surface to dir/name, `name@2x.png` for `name.png` at scale 2
+  // (after dir/name itself: the denser art is made to show in the same
+  // logical pixels as it); returns false (and prints why) on failure.
   bool Save(const std::string& dir, const std::string& name) const;
 
  private:
   int m_width;
   int m_height;
+  int m_scale;
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
 };
@@ -78,7 +88,8 @@ class Random {
   uint64_t m_state;
 };
 
-// Gaussian blur of the alpha-premultiplied surface, in place (three box passes).
+// Gaussian blur of the alpha-premultiplied surface, in place (three box
+// passes); the radius is in logical pixels.
 void BlurSurface(cairo_surface_t* surface, double radius);
 
 }  // namespace artgen

@@ -243,9 +243,11 @@ bool PaintBorderShadow(const std::string& dir) {
     const double k = std::sqrt(2.0) * sigma;
     return 0.5 * (std::erf((t - lo) / k) - std::erf((t - hi) / k));
   };
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const double a = strength * profile(x + 0.5) * profile(y + 0.5);
+  const int scale = canvas.scale();
+  const double pixel = 1.0 / scale;
+  for (int y = 0; y < size * scale; ++y) {
+    for (int x = 0; x < size * scale; ++x) {
+      const double a = strength * profile((x + 0.5) * pixel) * profile((y + 0.5) * pixel);
       const unsigned char alpha = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
       uint32_t* px = reinterpret_cast<uint32_t*>(data + y * stride) + x;
       *px = static_cast<uint32_t>(alpha) << 24;  // black, premultiplied

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/artgen/artgen.h"
+#include "tools/artgen/canvas.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,5 +23,13 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   for (Painter paint : painters) ok = paint(dir) && ok;
+  // The skins' art again at twice the density. The icons are not: the
+  // desktop picks among their own sizes, and the window icon is scaled to
+  // what the window manager asks for.
+  artgen::SetCanvasScale(2);
+  for (Painter paint : painters) {
+    if (paint == artgen::PaintAppIcon || paint == artgen::PaintDesktopIcons) continue;
+    ok = paint(dir) && ok;
+  }
   return ok ? 0 : 1;
 }
