@@ -416,13 +416,13 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
 
 // A desktop scaled by two: the launcher keeps its logical size, so it takes
 // twice the device pixels, and all of it shows, its shape included, with the
-// page and the skin drawn at the device scale.
+// page, the skin and its art drawn at the device scale.
 class ScaledClientE2ETest : public ClientE2ETest {
  protected:
   std::vector<std::string> ExtraClientEnvironment() const override { return {"GDK_SCALE=2"}; }
 };
 
-TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndTheSkinsTextIsSharp) {
+TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndItsArtAndTheSkinsTextAreSharp) {
   std::optional<XWindowId> launcher = m_x->WaitForTitle(kTitle, 20s);
   ASSERT_TRUE(launcher) << "no launcher";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not run";
@@ -450,6 +450,12 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndTheSkinsTextIs
       },
       10s))
       << "the login page is not shown";
+  // The title in the launcher's art (x 190 to 560, y 40 to 120) comes from
+  // its pixels at twice the density: full steps inside logical pixels, which
+  // 1x art blown up never has.
+  const RECT titleArt{r.left + 2 * 190, r.top + 2 * 40, r.left + 2 * 560, r.top + 2 * 120};
+  EXPECT_GT(SharpLogicalPixels(m_x->CaptureScreen(titleArt), RECT{0, 0, 560 - 190, 120 - 40}), 100)
+      << "the launcher's art is blown up from 1x";
   SavePng(m_x->CaptureScreen(r), ScreenshotPath("client_launcher_scale2"));
 
   // Logged in, the game window's caption shows its title in the skin's own
@@ -472,7 +478,6 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndTheSkinsTextIs
       << "the title is not drawn at the device scale";
   // The caption is 35 high.
   SavePng(m_x->CaptureScreen(RECT{g.left, g.top, g.right, g.top + 2 * 35}), ScreenshotPath("client_game_caption_scale2"));
-
 }
 
 TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSwitchesTheAccount) {
