@@ -58,6 +58,8 @@ class CImage {
   // this one. Pixel reads (GetPixel, GetBits, the image's DC) keep to the
   // image's own pixels, so colours, shapes and hit tests taken from the art
   // are the same at every scale. Data of the wrong size is never drawn.
+  // The data is read where it lies: it must outlive the image and its
+  // shares (the program's resources do).
   void SetDenserPixels(const void* data, std::size_t size, int scale);
   // Writes the image as a PNG file with its alpha channel.
   BOOL Save(const WCHAR* fileName) const;
