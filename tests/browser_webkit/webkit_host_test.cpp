@@ -472,11 +472,27 @@ TEST_F(WebKitHostTest, AKilledPageProcessReloadsThePageOnceThenShowsTheErrorPage
   EXPECT_EQ(host.RetryUrl, Url("/game"));
 }
 
+// The toolkit's top-level windows on screen: hidden ones that the toolkit
+// makes for itself (for tooltips and menus) are none of the page's.
 int TopLevelWindows() {
   GList* windows = gtk_window_list_toplevels();
-  int count = static_cast<int>(g_list_length(windows));
+  int count = 0;
+  for (GList* item = windows; item; item = item->next) count += gtk_widget_get_visible(GTK_WIDGET(item->data)) ? 1 : 0;
   g_list_free(windows);
   return count;
+}
+
+// The toolkit's top-level windows by type and title, for a failure's message.
+std::string TopLevelWindowNames() {
+  std::string names;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    const char* title = gtk_window_get_title(GTK_WINDOW(item->data));
+    names += std::string(names.empty() ? "" : ", ") + G_OBJECT_TYPE_NAME(item->data) + " '" + (title ? title : "") +
+             "'" + (gtk_widget_get_visible(GTK_WIDGET(item->data)) ? " shown" : " hidden");
+  }
+  g_list_free(windows);
+  return names;
 }
 
 // A page whose whole view is one link, so that a click into the page is a
@@ -504,7 +520,7 @@ TEST_F(WebKitHostTest, TheBrowserOpensNoWindowOfItsOwn) {
   OnNextClick("for (var i = 0; i < 100; i++) window.open('javascript:alert(1)');");
   FocusPage();
   Quiesce();
-  EXPECT_EQ(TopLevelWindows(), before) << "no window of the browser's own";
+  EXPECT_EQ(TopLevelWindows(), before) << "no window of the browser's own: " << TopLevelWindowNames();
   EXPECT_TRUE(owner.newWindows.empty());
   EXPECT_TRUE(owner.messages.empty());
 }
