@@ -7,9 +7,11 @@
 // - memory: the UI process's anonymous memory, the unique memory (USS) of
 //   the whole process tree and the number of its processes, with the login
 //   page, and with the game window after a settling time, against the bare
-//   window on the game page at the game window's size. A library's pages
-//   count as unique only while no other process maps them, so other WebKit
-//   programs running at the same time lower the USS of both sides.
+//   window on the game page at the game window's size, read once a second
+//   over the last seconds of the settling time (up to 9 readings, their
+//   median kept). A library's pages count as unique only while no other
+//   process maps them, so other WebKit programs running at the same time
+//   lower the USS of both sides.
 // Each run starts with fresh browser data, finds its window by title and
 // by the child's pid (_NET_WM_PID), and waits for the previous program's
 // window and processes to go before the next one starts. Reported: minima
@@ -52,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 constexpr char kTitle[] = "星海远征";
 constexpr char kGameTitle[] = "星海远征 - tester";
 constexpr char kBareTitle[] = "bare-webkit";
+constexpr long long kMemorySamples = 9;
 // The login page's fields and button in the login view, and the view in
 // the launcher.
 constexpr POINT kAccountField{206, 91};
@@ -163,13 +166,26 @@ class Bench {
           30s);
       const Clock::time_point end = Clock::now();
       if (ready) {
-        std::this_thread::sleep_for(settle);
+        // A page's script heap grows and is collected all the time: memory
+        // is the median of one reading a second over the settling time's
+        // last seconds.
+        const int samples = static_cast<int>(std::clamp<long long>(settle / 1s, 1, kMemorySamples));
+        std::this_thread::sleep_for(settle - (samples - 1) * 1s);
+        std::vector<double> anonymous, uss, processes;
+        for (int i = 0; i < samples; ++i) {
+          if (i > 0) std::this_thread::sleep_for(1s);
+          anonymous.push_back(MemoryOf(pid).anonymousKb / 1024.0);
+          const std::set<pid_t> tree = ProcessTree(pid);
+          double treeUss = 0;
+          for (pid_t p : tree) treeUss += MemoryOf(p).ussKb / 1024.0;
+          uss.push_back(treeUss);
+          processes.push_back(static_cast<double>(tree.size()));
+        }
         run = Run{};
         run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-        run->uiAnonymousMb = MemoryOf(pid).anonymousKb / 1024.0;
-        const std::set<pid_t> tree = ProcessTree(pid);
-        for (pid_t p : tree) run->treeUssMb += MemoryOf(p).ussKb / 1024.0;
-        run->processes = static_cast<double>(tree.size());
+        run->uiAnonymousMb = Median(anonymous);
+        run->treeUssMb = Median(uss);
+        run->processes = Median(processes);
       }
       const std::set<pid_t> tree = ProcessTree(pid);
       child.reset();
