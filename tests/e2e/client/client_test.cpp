@@ -43,6 +43,8 @@ constexpr int kGameTopUpFromRight = 286;
 constexpr int kCloseFromRight = 16;
 constexpr int kCaptionButtonY = 16;
 constexpr POINT kGrantButton{260, 208};
+// The game window's title once "tester" has logged in.
+constexpr char kGameTitle[] = "星海远征 - tester";
 
 std::string Num(long v) { return std::to_string(v); }
 
@@ -78,6 +80,12 @@ class ClientE2ETest : public ::testing::Test {
     ASSERT_TRUE(m_x) << "cannot open " << *TestDisplayName();
     m_screen = ScreenSize();
     ASSERT_GT(m_screen.cx, 0);
+    // A client of the test before may still have windows on the display for
+    // a moment after it ended, until the server has seen its connection go:
+    // a test that found one would take it for its own.
+    ASSERT_TRUE(m_x->WaitFor(
+        [&] { return m_x->FindByTitle(kTitle).empty() && m_x->FindByTitle(kGameTitle).empty(); }, 20s))
+        << "windows of an earlier client are still on the display";
 
     char pattern[] = "/tmp/qve-client-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -201,7 +209,7 @@ class ClientE2ETest : public ::testing::Test {
   std::optional<XWindowId> EnterGame(const RECT& launcherRect) {
     EXPECT_TRUE(TypeLogin(launcherRect));
     EXPECT_TRUE(RunXdotool({"key", "Return"}));
-    std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
+    std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
     EXPECT_TRUE(game) << "no game window";
     EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
     std::this_thread::sleep_for(500ms);
@@ -270,7 +278,7 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
   Shot("client_2_login_typed");
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
 
-  std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
+  std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
   ASSERT_TRUE(game) << "no game window";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
   EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s))
@@ -301,7 +309,7 @@ TEST_F(ClientE2ETest, LoginPlaysTheGameTopsUpAndClosesBackToTheLauncherThenExits
 
   // The game window's close button brings the launcher back.
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kCloseFromRight, kCaptionButtonY});
-  EXPECT_TRUE(Gone("星海远征 - tester", 10s));
+  EXPECT_TRUE(Gone(kGameTitle, 10s));
   EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s));
   EXPECT_EQ(Geometry(launcher), launcherRect);
   std::this_thread::sleep_for(300ms);
@@ -468,7 +476,7 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndItsArtAndTheSk
   std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
-  std::optional<XWindowId> game = m_x->WaitForTitle("星海远征 - tester", 20s);
+  std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
   ASSERT_TRUE(game) << "no game window";
   const RECT g = Geometry(*game);
   // The title label: x 32 to 500, y 6 to 30 of the caption.
@@ -531,7 +539,7 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
-  EXPECT_TRUE(Gone("星海远征 - tester", 10s));
+  EXPECT_TRUE(Gone(kGameTitle, 10s));
   EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
   EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
   std::this_thread::sleep_for(500ms);
