@@ -226,7 +226,9 @@ TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
   SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 201, 201, 40, 40), TRUE);
   XWindowId xid = Xid(hwnd);
   ASSERT_TRUE(WaitUntil([&] { return m_x->BoundingShape(xid).size() > 1; }));
-  EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), kBackdrop);
+  // A window manager gives its frame the new shape a moment later.
+  EXPECT_TRUE(WaitUntil([&] { return Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)) == kBackdrop; }))
+      << "the cut corner still shows " << Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0));
   EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
   EXPECT_EQ(m_x->InputShape(xid).size(), m_x->BoundingShape(xid).size());
   // A click in the cut corner goes to what is below it.

@@ -115,10 +115,16 @@ TEST_F(SampleWindowTest, RoundedRegionCutsTheCornersForOutputAndInput) {
     EXPECT_TRUE(inside(shape, 0, 12));
     EXPECT_TRUE(inside(shape, 240, 160));
   }
-  // On screen the backdrop shows through the cut corners.
-  PixelImage screen = m_x->CaptureScreen(g);
-  EXPECT_EQ(Rgb(screen.At(0, 0)), kBackdrop);
-  EXPECT_EQ(Rgb(screen.At(479, 319)), kBackdrop);
+  // On screen the backdrop shows through the cut corners, once a window
+  // manager has given its frame the window's shape too.
+  PixelImage screen;
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] {
+        screen = m_x->CaptureScreen(g);
+        return Rgb(screen.At(0, 0)) == kBackdrop && Rgb(screen.At(479, 319)) == kBackdrop;
+      },
+      5s))
+      << "corners " << Rgb(screen.At(0, 0)) << ", " << Rgb(screen.At(479, 319));
   EXPECT_TRUE(Near(Rgb(screen.At(440, 30)), kCaption, 2));
   SavePng(screen, ScreenshotPath("sample_window_on_screen"));
 
