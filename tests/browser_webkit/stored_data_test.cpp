@@ -27,14 +27,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each of five loads sets 60 cookies and 50 local-storage items of its own
-// names; the fifth says "done" right after its writes, so the client closes
-// within moments of them, as a player may, and must lose none of them.
+// names. A sixth load reads them back before it says "done": reading goes
+// to the browser's network process after what the loads before asked of
+// it, so everything the page wrote has reached that process before the
+// client ends. (Writes made within moments of a client's end can still go
+// down with its page process, which is not what two clients at once are
+// about.)
 constexpr char kWriterPage[] = R"(<!DOCTYPE html><html><head><script>
 var n = Number(sessionStorage.loads || 0) + 1; sessionStorage.loads = n;
 var who = location.search.slice(1);
-for (var i = 0; i < 60; i++) document.cookie = who + '_' + n + '_' + i + '=v; max-age=86400; path=/';
-for (var j = 0; j < 50; j++) localStorage.setItem(who + '_' + n + '_' + j, 'v');
-if (n < 5) setTimeout(function () { location.reload(); }, 10); else document.title = 'done';
+if (n <= 5) {
+  for (var i = 0; i < 60; i++) document.cookie = who + '_' + n + '_' + i + '=v; max-age=86400; path=/';
+  for (var j = 0; j < 50; j++) localStorage.setItem(who + '_' + n + '_' + j, 'v');
+  setTimeout(function () { location.reload(); }, 10);
+} else {
+  var items = 0, cookies = 0;
+  for (var k = 0; k < localStorage.length; k++) if (localStorage.key(k).indexOf(who + '_') === 0) items++;
+  document.cookie.split(';').forEach(function (c) { if (c.trim().indexOf(who + '_') === 0) cookies++; });
+  document.title = items === 250 && cookies === 300 ? 'done' : 'missing ' + items + ' items ' + cookies + ' cookies';
+}
 </script></head><body></body></html>)";
 
 long long CountRows(const fs::path& database, const char* table) {

@@ -1,7 +1,7 @@
 // One client's browser, as the stored-data tests start it twice at once:
 // it loads the page named on its command line into the program's browser
-// host until the page's title says "done", then closes like the client at
-// once. Exit status 0 for "done".
+// host until the page's title says "done" (or "missing ...", which it
+// prints), then closes like the client. Exit status 0 for "done".
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   g_timeout_add(50, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::string title;
-  while (title != "done" && std::chrono::steady_clock::now() < end) {
+  while (title != "done" && title.rfind("missing", 0) != 0 && std::chrono::steady_clock::now() < end) {
     g_main_context_iteration(nullptr, TRUE);
     Pump();
     title = Title(host);
