@@ -1,7 +1,8 @@
 // Skin loading and nine-part drawing: the application skin as shipped, a
 // generated skin of the size a full application skin reaches (every caption
-// button, dialog button and border piece of the program's windows), and a
-// thousand cornered backgrounds drawn into a window-sized surface.
+// button, dialog button and border piece of the program's windows), a
+// thousand cornered backgrounds drawn into a window-sized surface, and the
+// decoding of the launcher's art, which every start waits for.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -130,5 +131,25 @@ void BM_DrawNinePart1000(benchmark::State& state) {
   background->Release();
 }
 BENCHMARK(BM_DrawNinePart1000)->Arg(0)->Arg(1)->ArgName("colorkey")->Unit(benchmark::kMillisecond);
+
+// The launcher's scene as the launcher's frame loads it, at 1x and from its
+// @2x companion.
+void BM_DecodeLauncherArt(benchmark::State& state) {
+  const ResourceEntry* png = FindResourceData(u"PNG", 148, static_cast<int>(state.range(0)));
+  if (!png) {
+    state.SkipWithError("no launcher art");
+    return;
+  }
+  for (auto _ : state) {
+    CImage image;
+    if (!image.LoadFromMemory(png->data, png->size)) {
+      state.SkipWithError("the launcher art does not decode");
+      return;
+    }
+  }
+  state.counters["png_bytes"] = static_cast<double>(png->size);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * png->size));
+}
+BENCHMARK(BM_DecodeLauncherArt)->Arg(1)->Arg(2)->ArgName("scale")->Unit(benchmark::kMillisecond);
 
 }  // namespace

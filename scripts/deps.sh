@@ -3,7 +3,7 @@
 set -euo pipefail
 build=(
   cmake g++ binutils make pkg-config
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev zlib1g-dev
 )
 # What the running client uses besides its libraries: the skins' fonts and
 # the opener of outside links.

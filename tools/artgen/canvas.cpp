@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace artgen {
 
 Rgba Rgb(int r, int g, int b, double a) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
@@ -75,6 +77,71 @@ bool MatchCoverage(cairo_surface_t* dense, int scale, const std::string& plainPa
   return true;
 }
 
+void PutBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& body) {
+  PutBigEndian(out, static_cast<std::uint32_t>(body.size()));
+  const std::string typed = std::string(type, 4) + body;
+  out += typed;
+  PutBigEndian(out, static_cast<std::uint32_t>(
+                        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// Rows of straight (not premultiplied) RGBA, or RGB when every pixel is
+// opaque, each behind filter byte 0, at zlib's best compression. The
+// program decodes its art at every start, and unfiltered rows decode in
+// about 60 % of the time of adaptively filtered ones for some 10 % more
+// bytes.
+bool WritePng(cairo_surface_t* surface, const std::string& path) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  auto pixel = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]; };
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    for (int x = 0; x < width && opaque; ++x) opaque = (pixel(x, y) >> 24) == 0xFF;
+  }
+  std::string rows;
+  rows.reserve(static_cast<std::size_t>(height) * (1 + 4 * width));
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      const unsigned alpha = p >> 24;
+      auto straight = [alpha](unsigned c) {
+        return static_cast<char>(alpha == 0 ? 0 : (c * 255 + alpha / 2) / alpha);
+      };
+      rows += straight((p >> 16) & 0xFF);
+      rows += straight((p >> 8) & 0xFF);
+      rows += straight(p & 0xFF);
+      if (!opaque) rows += static_cast<char>(alpha);
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    return false;
+  }
+  packed.resize(packedSize);
+  std::string header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  // 8 bits a channel, RGB or RGBA, deflate, filter set 0, not interlaced.
+  header += std::string(1, '\x08') + (opaque ? '\x02' : '\x06') + std::string(3, '\0');
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", "");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -97,10 +164,8 @@ bool Canvas::Save(const std::string& dir, const std::string& name) const {
     file.insert(file.rfind('.'), "@" + std::to_string(m_scale) + "x");
   }
   const std::string path = dir + "/" + file;
-  const cairo_status_t status = cairo_surface_write_to_png(m_surface, path.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(),
-                 cairo_status_to_string(status));
+  if (!WritePng(m_surface, path)) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
     return false;
   }
   std::printf("artgen: wrote %s (%d x %d)\n", path.c_str(), m_width * m_scale, m_height * m_scale);
