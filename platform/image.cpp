@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,6 @@ struct CImage::DenserPixels {
   const void* data;
   std::size_t size;
   int scale;
-  std::mutex decoding;
   bool decoded = false;
   HBITMAP bitmap = nullptr;
 
@@ -111,7 +109,6 @@ struct CImage::DenserPixels {
   // The decoded pixels at their scale, null when they are not exactly
   // `scale` times the logical size.
   HBITMAP Decode(int width, int height) {
-    std::lock_guard<std::mutex> hold(decoding);
     if (decoded) return bitmap;
     decoded = true;
     bitmap = DecodePng(data, size);
