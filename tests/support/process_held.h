@@ -4,15 +4,27 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gui_resources.h"
 #include "platform/process_memory.h"
+
+// An open descriptor: what it points at, and the file's identity, which a
+// rename leaves alone.
+struct DescriptorTarget {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator<(const DescriptorTarget& other) const { return path < other.path; }
+};
 
 struct ProcessHeld {
   DWORD userObjects = 0;
@@ -20,15 +32,15 @@ struct ProcessHeld {
   int descriptors = 0;
   long anonymousKb = 0;
   int webProcesses = 0;
-  std::multiset<std::string> descriptorTargets;
+  std::multiset<DescriptorTarget> descriptorTargets;
   int threads = 0;
 };
 
 // What the open descriptors point at, leaving out files under /proc and
 // /sys: the web engine's memory-pressure monitor opens its few there once,
 // some seconds into a run, and keeps them.
-inline std::multiset<std::string> DescriptorTargets() {
-  std::multiset<std::string> targets;
+inline std::multiset<DescriptorTarget> DescriptorTargets() {
+  std::multiset<DescriptorTarget> targets;
   if (DIR* dir = opendir("/proc/self/fd")) {
     while (dirent* entry = readdir(dir)) {
       char target[4096];
@@ -37,7 +49,9 @@ inline std::multiset<std::string> DescriptorTargets() {
       if (n <= 0) continue;
       std::string path(target, static_cast<size_t>(n));
       if (path.rfind("/proc/", 0) == 0 || path.rfind("/sys/", 0) == 0) continue;
-      targets.insert(std::move(path));
+      struct stat file {};
+      const bool known = stat(link.c_str(), &file) == 0;
+      targets.insert(DescriptorTarget{std::move(path), known ? file.st_dev : 0, known ? file.st_ino : 0});
     }
     closedir(dir);
   }
@@ -111,7 +125,7 @@ inline int WebProcesses() {
 inline ProcessHeld HeldNow() {
   // Freed heap pages go back first, so the figure is what is in use.
   SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
-  std::multiset<std::string> targets = DescriptorTargets();
+  std::multiset<DescriptorTarget> targets = DescriptorTargets();
   const int descriptors = static_cast<int>(targets.size());
   return ProcessHeld{GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
                      GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), descriptors, AnonymousKb(),
@@ -121,20 +135,33 @@ inline ProcessHeld HeldNow() {
 // The descriptors open at the end and not at the start, less one wakeup
 // descriptor (an eventfd) for each thread more than at the start: the web
 // engine keeps a few of its message-receiving threads for a while after a
-// view goes, more of them on a busy machine, each with its own. What is
-// left is what the rounds leaked, for a failure's message.
+// view goes, more of them on a busy machine, each with its own. A file
+// renamed meanwhile is still the one that was open (the test runner's log,
+// inherited, is renamed when another run in the same build folder ends).
+// What is left is what the rounds leaked, for a failure's message.
 inline std::string UnexplainedDescriptors(const ProcessHeld& start, const ProcessHeld& end) {
-  std::string added;
-  std::multiset<std::string> left = start.descriptorTargets;
+  std::multiset<DescriptorTarget> left = start.descriptorTargets;
+  std::vector<DescriptorTarget> unmatched;
   int threadWakeups = end.threads - start.threads;
-  for (const std::string& target : end.descriptorTargets) {
+  for (const DescriptorTarget& target : end.descriptorTargets) {
     const auto found = left.find(target);
     if (found != left.end()) {
       left.erase(found);
-    } else if (target == "anon_inode:[eventfd]" && threadWakeups > 0) {
+    } else if (target.path == "anon_inode:[eventfd]" && threadWakeups > 0) {
       --threadWakeups;
     } else {
-      added += (added.empty() ? "" : ", ") + target;
+      unmatched.push_back(target);
+    }
+  }
+  std::string added;
+  for (const DescriptorTarget& target : unmatched) {
+    const auto renamed = std::find_if(left.begin(), left.end(), [&](const DescriptorTarget& was) {
+      return target.inode != 0 && was.device == target.device && was.inode == target.inode;
+    });
+    if (renamed != left.end()) {
+      left.erase(renamed);
+    } else {
+      added += (added.empty() ? "" : ", ") + target.path;
     }
   }
   return added;
