@@ -17,11 +17,16 @@ set(QVE_PROGRAM_NAME qveclient)
 set(QVE_APP_ID org.qve.Client)
 file(RELATIVE_PATH QVE_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${QVE_PROGRAM_NAME})
 string(APPEND QVE_DATA_FROM_BIN "/")
-# The software centre's page of the program: its home and the folder the
-# screenshots of docs/images are published in.
-set(QVE_HOMEPAGE_URL "http://${QVE_PORTAL_HOST}/" CACHE STRING "Home page named in the AppStream metainfo")
-set(QVE_SCREENSHOTS_URL "${QVE_HOMEPAGE_URL}client/screenshots/" CACHE STRING
-    "Folder URL (ending in /) that serves docs/images for the AppStream metainfo")
+# The software centre's page of the program and the package's fields: its
+# home, the folder the screenshots of docs/images are published in and the
+# maintainer. Without a home page or screenshot folder the metainfo and the
+# package leave them out; the maintainer's default only stands in until a
+# packager names a real one.
+set(QVE_HOMEPAGE_URL "" CACHE STRING "Home page named in the AppStream metainfo and the package (empty: none)")
+set(QVE_SCREENSHOTS_URL "" CACHE STRING
+    "Folder URL (ending in /) that serves docs/images for the AppStream metainfo (empty: none)")
+set(QVE_PACKAGE_MAINTAINER "QVE client developers <maintainers@qveclient.invalid>" CACHE STRING
+    "Maintainer named in the Debian package")
 
 list(JOIN QVE_SOCIAL_LOGIN_HOSTS "\", u\"" QVE_SOCIAL_LOGIN_HOSTS_INIT)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in

@@ -2,7 +2,7 @@
 # Installs every Debian package the client needs to build, test and run.
 set -euo pipefail
 build=(
-  cmake g++ binutils make pkg-config
+  cmake g++ binutils make pkg-config help2man
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev zlib1g-dev
 )
 # What the running client uses besides its libraries: the skins' fonts and
@@ -14,7 +14,7 @@ runtime=(
 testing=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 packages=("${build[@]}" "${runtime[@]}" "${testing[@]}")
 missing=()

@@ -18,6 +18,7 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/$program ./usr/share/$program/skin/html/none_net.html \
     ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/icons/hicolor/256x256/apps/$id.png ./usr/share/doc/$program/copyright \
+    ./usr/share/doc/$program/changelog.gz ./usr/share/man/man1/$program.1.gz \
     ./usr/lib/$program/web-extensions/libqvewebextension.so; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
@@ -26,6 +27,10 @@ for lib in libgtk-3-0 libwebkit2gtk-4.1-0 fonts-wqy-microhei; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = "$program" ] || fail "package name"
+
+# Debian's own checks: no error and no warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
 
 # A private dpkg database: install, check the files, remove, check again.
 # Dependencies are not in that empty root, so they are not enforced here.

@@ -25,17 +25,16 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 [ -f "$desktop" ] || fail "no desktop entry"
 [ -f "$metainfo" ] || fail "no metainfo"
 
-# SingleMainWindow came with version 1.5 of the desktop-entry format;
-# validators before desktop-file-utils 0.27 do not know it yet and say so,
-# which is the one complaint let through.
 report=$(desktop-file-validate "$desktop" 2>&1 || true)
-if dpkg --compare-versions "$(dpkg-query -W -f="${Version}" desktop-file-utils 2>/dev/null || echo 0)" lt 0.27; then
-  report=$(grep -v 'key "SingleMainWindow" in group "Desktop Entry"' <<<"$report" || true)
-fi
 [ -z "$report" ] || fail "desktop entry does not validate: $report"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "metainfo does not validate"
 grep -qx "Categories=Game;" "$desktop" || fail "desktop entry is not in the Game category"
-grep -qx "SingleMainWindow=true" "$desktop" || fail "desktop entry lacks SingleMainWindow"
+grep -qx "StartupNotify=true" "$desktop" || fail "desktop entry does not ask for startup notification"
+grep -q "^GenericName\[zh_CN\]=." "$desktop" || fail "desktop entry lacks its zh_CN GenericName"
+grep -q "^Comment\[zh_CN\]=." "$desktop" || fail "desktop entry lacks its zh_CN Comment"
+# The default build names no home page: no loopback address reaches the
+# software centre.
+if grep -E '127\.|localhost' "$metainfo"; then fail "metainfo names a loopback address"; fi
 grep -qx "StartupWMClass=$program" "$desktop" || fail "desktop entry's StartupWMClass is not $program"
 grep -qx "Exec=$program" "$desktop" || fail "desktop entry does not start $program"
 grep -qx "Icon=$id" "$desktop" || fail "desktop entry names another icon"
@@ -57,6 +56,13 @@ extensions=$(cd "$prefix" && find . -type f -path "*/lib*/$program/web-extension
 unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin|share)/' | grep -v -x -F "$extensions" || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 [ "$(find "$prefix/bin" -type f | wc -l)" = 1 ] || fail "bin/ holds more than the client: $(ls "$prefix/bin")"
+
+# The manual page, made from --help, names every option the client answers.
+man=$prefix/share/man/man1/$program.1.gz
+[ -f "$man" ] || fail "no manual page share/man/man1/$program.1.gz"
+for option in --help --version; do
+  zcat "$man" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "manual page lacks $option"
+done
 
 "$prefix/bin/$program" --version | grep -q "^$program " || fail "the installed client does not answer --version"
 echo "installed tree OK"
