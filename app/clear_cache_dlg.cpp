@@ -191,7 +191,7 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
   dialog->SetWndManager(owner);
   dialog->m_restartMessage = WM_QVE_RESTARTGAME;
   if (!dialog->GetWndBase().LoadFrame(frame, &app->m_appSkin)) return;
-  dialog->SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
+  dialog->SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(kWindowManagerIconSize));
   RECT over;
   owner->GetWindowRect(&over);
   const int w = dialog->GetWndBase().m_width;

@@ -23,7 +23,7 @@ bool AllZero(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 &
 
 CQVEWebWnd::CQVEWebWnd() {
   m_autoDelete = true;
-  SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(GetSystemMetrics(SM_CXICON)));
+  SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(kWindowManagerIconSize));
   m_dispatch.Add(u"refresh", this, &CQVEWebWnd::refresh);
   m_dispatch.Add(u"showMessageDialog", this, &CQVEWebWnd::showMessageDialog);
 }

@@ -4,11 +4,20 @@
 #include "platform/image.h"
 #include "services/resources.h"
 
+namespace {
+
+bool LoadIconPicture(int id, CImage& picture) {
+  const ResourceEntry* entry = FindResourceData(u"ICON", id);
+  return entry && picture.LoadFromMemory(entry->data, entry->size);
+}
+
+}  // namespace
+
 HICON LoadAppIcon(int size) {
-  const ResourceEntry* entry = FindResourceData(u"ICON", kAppIconId);
-  if (!entry) return nullptr;
   CImage source;
-  if (!source.LoadFromMemory(entry->data, entry->size)) return nullptr;
+  if (!LoadIconPicture(kAppIconId, source)) return nullptr;
+  CImage large;
+  if (size > source.GetWidth() && LoadIconPicture(kLargeAppIconId, large)) source.TakeOver(large);
   CImage scaled;
   if (!scaled.Create(size, size, 32, CImage::createAlphaChannel)) return nullptr;
   HDC dc = scaled.GetDC();

@@ -4,9 +4,16 @@
 #include "platform/win_types.h"
 
 constexpr int kAppIconId = 128;
+// The same icon painted at 256 pixels, for the sizes the small one would
+// have to be scaled up to.
+constexpr int kLargeAppIconId = 129;
+// The size of the icon top-level windows give the window manager, which
+// scales it down for task bars and switchers.
+constexpr int kWindowManagerIconSize = 256;
 // The size of the small icon of skinned windows (title bars, logos).
 constexpr int kSmallAppIconSize = 24;
 
-// The application icon scaled to size x size pixels, or none when the
-// resource is missing or not an image. The caller destroys it.
+// The application icon scaled to size x size pixels, from the smallest of
+// its pictures that is at least that large (else the largest), or none when
+// the resource is missing or not an image. The caller destroys it.
 HICON LoadAppIcon(int size);

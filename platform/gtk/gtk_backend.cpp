@@ -34,6 +34,10 @@ struct GtkBackend::TopLevel {
   // Shown again after being hidden: the window manager's first placement of
   // it is its own choice, not the user's, and gives way to the core's.
   bool reshown = false;
+  // The icon whose smaller sizes an idle moment scales for the window
+  // manager, and that idle source.
+  GdkPixbuf* icon = nullptr;
+  guint iconSizes = 0;
 };
 
 struct GtkBackend::HostedChild {
@@ -518,6 +522,36 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   ApplyCursor(*self);
 }
 
+namespace {
+
+// _NET_WM_ICON carries the icon with the smaller sizes task bars and
+// switchers ask for, each scaled down from it, so no window manager has to
+// scale a small icon up. Scaling takes a millisecond or two: it waits for a
+// moment the loop has nothing else to do, off the window's way to the screen.
+gboolean SetIconSizes(gpointer data) {
+  auto* top = static_cast<GtkBackend::TopLevel*>(data);
+  top->iconSizes = 0;
+  const int width = gdk_pixbuf_get_width(top->icon);
+  const int height = gdk_pixbuf_get_height(top->icon);
+  GList* icons = g_list_prepend(nullptr, g_object_ref(top->icon));
+  for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+    if (size >= width || size >= height) break;
+    icons = g_list_prepend(icons, gdk_pixbuf_scale_simple(top->icon, size, size, GDK_INTERP_HYPER));
+  }
+  gtk_window_set_icon_list(GTK_WINDOW(top->window), icons);
+  g_list_free_full(icons, g_object_unref);
+  g_clear_object(&top->icon);
+  return G_SOURCE_REMOVE;
+}
+
+void ForgetIcon(GtkBackend::TopLevel& top) {
+  if (top.iconSizes) g_source_remove(top.iconSizes);
+  top.iconSizes = 0;
+  g_clear_object(&top.icon);
+}
+
+}  // namespace
+
 void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
@@ -535,6 +569,7 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
     if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
   }
   if (top->settle) g_source_remove(top->settle);
+  ForgetIcon(*top);
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
   m_windows.erase(hwnd);
@@ -615,16 +650,18 @@ void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
 void GtkBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
+  ForgetIcon(*top);
   if (!icon.data) {
     gtk_window_set_icon(GTK_WINDOW(top->window), nullptr);
     return;
   }
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       const_cast<unsigned char*>(icon.data), CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.stride);
-  // The pixbuf is a copy, unpremultiplied; it becomes _NET_WM_ICON.
+  // The pixbuf is a copy, unpremultiplied.
   if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.width, icon.height)) {
     gtk_window_set_icon(GTK_WINDOW(top->window), pixbuf);
-    g_object_unref(pixbuf);
+    top->icon = pixbuf;
+    top->iconSizes = g_idle_add_full(G_PRIORITY_LOW, SetIconSizes, top, nullptr);
   }
   cairo_surface_destroy(surface);
 }

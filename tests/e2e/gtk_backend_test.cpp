@@ -105,19 +105,38 @@ TEST_F(GtkBackendTest, IconMinimumSizeAndMaximisedStateReachTheWindowManager) {
   EXPECT_EQ(hints[5], static_cast<unsigned long>(GetSystemMetrics(SM_CXMINTRACK)));
   EXPECT_EQ(hints[6], static_cast<unsigned long>(GetSystemMetrics(SM_CYMINTRACK)));
 
-  CImage image;
-  image.Create(48, 48, 32, CImage::createAlphaChannel);
-  ICONINFO info;
-  info.hbmColor = image;
-  HICON icon = CreateIconIndirect(&info);
-  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  // _NET_WM_ICON: width, height, then the pixels.
-  EXPECT_TRUE(WaitUntil([&] {
+  // _NET_WM_ICON: each picture's width, height, then its pixels; the icon
+  // comes with every smaller size a task bar or switcher asks for.
+  auto iconSizes = [&] {
     std::vector<unsigned long> data = m_x->NumberListProperty(xid, "_NET_WM_ICON");
-    return data.size() == 2 + 48 * 48 && data[0] == 48 && data[1] == 48;
-  }));
+    std::vector<unsigned long> sizes;
+    for (std::size_t at = 0; at + 2 <= data.size() && data[at] == data[at + 1];
+         at += 2 + data[at] * data[at + 1]) {
+      sizes.push_back(data[at]);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+  };
+  const struct {
+    int size;
+    std::vector<unsigned long> sizes;
+  } cases[] = {
+      {256, {16, 22, 24, 32, 48, 64, 128, 256}},
+      {48, {16, 22, 24, 32, 48}},
+      {16, {16}},
+  };
+  std::vector<HICON> icons;
+  for (const auto& c : cases) {
+    CImage image;
+    image.Create(c.size, c.size, 32, CImage::createAlphaChannel);
+    ICONINFO info;
+    info.hbmColor = image;
+    icons.push_back(CreateIconIndirect(&info));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.back()));
+    EXPECT_TRUE(WaitUntil([&] { return iconSizes() == c.sizes; })) << "icon of " << c.size;
+  }
   DestroyWindow(hwnd);
-  DestroyIcon(icon);
+  for (HICON icon : icons) DestroyIcon(icon);
 }
 
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {

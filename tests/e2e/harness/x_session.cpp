@@ -123,7 +123,9 @@ PropertyData ReadProperty(Display* d, XWindowId window, const std::string& name,
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   PropertyData out;
-  if (XGetWindowProperty(d, window, atom, 0, 4096, False, type, &actualType, &out.format, &count, &after, &data) !=
+  // Up to 1 Mi 32-bit items: a window icon list at 16 to 256 pixels is
+  // about 90 Ki of them.
+  if (XGetWindowProperty(d, window, atom, 0, 1 << 20, False, type, &actualType, &out.format, &count, &after, &data) !=
           Success ||
       !data) {
     return out;
