@@ -58,16 +58,18 @@ void CForeignFrameInput::AddScripts(WebKitUserContentManager* content, const cha
 }
 
 void CForeignFrameInput::DocumentCommitted() {
-  m_inForeignFrame = false;
+  m_inTop = false;
   m_actions.clear();
 }
 
-void CForeignFrameInput::NoteNavigationAction(const std::string& url, bool byInput) {
-  m_actions.push_back({url, byInput && m_inForeignFrame});
+void CForeignFrameInput::NoteNavigationAction(const std::string& url, bool byInput, bool redirect) {
+  // A redirect carries on the action before it.
+  bool foreign = redirect ? !m_actions.empty() && m_actions.back().foreign : byInput && !m_inTop;
+  m_actions.push_back({url, foreign});
   if (m_actions.size() > kRememberedActions) m_actions.pop_front();
 }
 
-bool CForeignFrameInput::TakeForeignTopLoad(const std::string& url) {
+bool CForeignFrameInput::TakeForeignTopResponse(const std::string& url) {
   for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
     if (it->url != url) continue;
     bool foreign = it->foreign;
@@ -81,6 +83,6 @@ void CForeignFrameInput::Report(WebKitUserContentManager*, WebKitJavascriptResul
   JSCValue* value = ScriptMessageValue(result);
   if (!jsc_value_is_string(value)) return;
   char* where = jsc_value_to_string(value);
-  self->m_inForeignFrame = g_strcmp0(where, "frame") == 0;
+  self->m_inTop = g_strcmp0(where, "top") == 0;
   g_free(where);
 }

@@ -20,14 +20,17 @@ class CForeignFrameInput {
   // The reporting scripts; again after the manager's scripts were removed.
   void AddScripts(WebKitUserContentManager* content, const char* world) const;
 
-  // A new top document: its focus starts in the top.
+  // A new top document: until the top reports input, none is its own (a
+  // click may go straight into a frame of a window that had no focus).
   void DocumentCommitted();
-  // A navigation action the view decides on, and whether it rides on the
-  // player's input.
-  void NoteNavigationAction(const std::string& url, bool byInput);
-  // Whether the top load of url that just started was asked for on input
-  // that went into a frame of another origin; forgets the action.
-  bool TakeForeignTopLoad(const std::string& url);
+  // A navigation action the view decides on: whether it rides on the
+  // player's input, or is a redirect of the action before.
+  void NoteNavigationAction(const std::string& url, bool byInput, bool redirect);
+  // Whether the top document's response from url belongs to a navigation
+  // asked for on input that went into a frame of another origin; forgets
+  // the action. (The view tells which frame a navigation is for only at
+  // its response.)
+  bool TakeForeignTopResponse(const std::string& url);
 
  private:
   static void Report(WebKitUserContentManager*, WebKitJavascriptResult* result, CForeignFrameInput* self);
@@ -36,6 +39,6 @@ class CForeignFrameInput {
     std::string url;
     bool foreign;
   };
-  bool m_inForeignFrame = false;
+  bool m_inTop = false;
   std::deque<Action> m_actions;
 };

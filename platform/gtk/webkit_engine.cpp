@@ -278,6 +278,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   std::vector<ParkedRequest> m_parked;
   std::string m_committedUrl;  // the top document the host last took in
   CForeignFrameInput m_input;
+  bool m_keptDocument = false;  // the engine refused a top load, the document stays
   std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
 
@@ -501,15 +502,11 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
       self->m_mainLoadFailed = false;
+      self->m_keptDocument = false;
       self->m_refusedMainUrl.clear();
       unsigned before = self->m_requests;
       bool cancel = false;
-      if (self->m_input.TakeForeignTopLoad(Utf16ToUtf8(uri))) {
-        self->m_events->EngineRefused(BrowserRefusal::kForeignTopNavigation, uri);
-        cancel = true;
-      } else {
-        self->m_events->BeforeNavigate2(self, uri, &cancel);
-      }
+      self->m_events->BeforeNavigate2(self, uri, &cancel);
       if (!self->m_view || !cancel) return;
       self->m_refusedMainUrl = Utf16ToUtf8(uri);
       // A navigation the host started meanwhile replaces this one by itself.
@@ -538,6 +535,15 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
 gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
                                    CWebKitEngine* self) {
   self->m_mainLoadFailed = true;
+  if (self->m_keptDocument) {
+    // The host let go of its document when the refused load started: the
+    // page it had is still shown, it takes it in again.
+    self->m_keptDocument = false;
+    if (self->m_events && !self->m_committedUrl.empty()) {
+      self->m_events->NavigateComplete2(self, Utf8ToUtf16(self->m_committedUrl));
+    }
+    return FALSE;
+  }
   LONG status = 0;
   if (!self->m_events || !NavigationStatus(error, &status)) return FALSE;
   bool cancel = false;
@@ -576,8 +582,8 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
-      self->m_input.NoteNavigationAction(uri, webkit_navigation_action_is_user_gesture(action) &&
-                                                  !webkit_navigation_action_is_redirect(action));
+      self->m_input.NoteNavigationAction(uri, webkit_navigation_action_is_user_gesture(action),
+                                         webkit_navigation_action_is_redirect(action));
       self->m_navigationUrls.push_back(uri);
       if (self->m_navigationUrls.size() > kRememberedNavigations) self->m_navigationUrls.pop_front();
       return FALSE;
@@ -597,6 +603,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
       if (IsDownloadResponse(response)) {
         self->m_events->EngineRefused(BrowserRefusal::kDownload, Utf8ToUtf16(uri));
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response)) self->m_keptDocument = true;
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -606,6 +613,11 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       std::shared_ptr<IBrowserFrame> frameHolder;
       if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
         if (!self->m_refusedMainUrl.empty() && uri == self->m_refusedMainUrl) cancel = true;
+        if (self->m_input.TakeForeignTopResponse(uri)) {
+          self->m_events->EngineRefused(BrowserRefusal::kForeignTopNavigation, Utf8ToUtf16(uri));
+          self->m_keptDocument = true;
+          cancel = true;
+        }
       } else {
         frameHolder = self->FrameFor(uri, &cancel);
         frame = frameHolder.get();
