@@ -734,6 +734,59 @@ TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
   }
 }
 
+// A host that lets drops into its pages, as the debug key
+// enablewebdraging=1 of config.ini does.
+class DroppingWebKitHostTest : public WebKitDriver {
+ protected:
+  void BeforeFirstView() override { host.SetWebDragging(true); }
+};
+
+void GiveUris(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer uri) {
+  gchar* uris[] = {static_cast<gchar*>(uri), nullptr};
+  gtk_selection_data_set_uris(data, uris);
+}
+
+// A local file dragged from another window onto the page by the player's
+// pointer is refused: the page stays and the file's script never runs.
+TEST_F(DroppingWebKitHostTest, ADroppedLocalFileNeverOpens) {
+  SessionLogFile log;
+  TempDir dir;
+  dir.Write("dropped.html", "<!DOCTYPE html><html><head><script>document.title = 'ran';</script></head></html>");
+  std::string uri = Utf16ToUtf8(FileUrlFromPath(Utf8ToUtf16(dir.File("dropped.html"))));
+  m_server.pages["/game"] = "<!DOCTYPE html><html><body style='margin:0;height:100vh'>game</body></html>";
+  ASSERT_TRUE(Load(Url("/game")));
+
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_POPUP);
+  gtk_window_move(GTK_WINDOW(source), 1200, 100);
+  gtk_window_resize(GTK_WINDOW(source), 100, 100);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), box);
+  GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+  g_signal_connect(box, "drag-data-get", G_CALLBACK(GiveUris), uri.data());
+  gtk_widget_show_all(source);
+  ASSERT_TRUE(Wait([&] { return gtk_widget_get_mapped(box); }));
+  Quiesce();
+
+  RECT page;
+  GetWindowRect(host.ServerWindow, &page);
+  const POINT from{1250, 150}, to{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+  m_x->MovePointer(from.x, from.y);
+  Settle(std::chrono::milliseconds(50));
+  m_x->PressButton(1);
+  for (int step = 1; step <= 20; ++step) {
+    m_x->MovePointer(from.x + (to.x - from.x) * step / 20, from.y + (to.y - from.y) * step / 20);
+    Settle(std::chrono::milliseconds(20));
+  }
+  Settle(std::chrono::milliseconds(200));
+  m_x->ReleaseButton(1);
+  EXPECT_TRUE(Wait([&] { return log.Has("Refused to open a local file: " + uri); })) << log.Text();
+  Quiesce();
+  EXPECT_EQ(host.CurrentUrl, Url("/game"));
+  EXPECT_NE(Title(), "ran");
+  gtk_widget_destroy(source);
+}
+
 // A 2D canvas in red, a WebGL canvas drawn green by a shader, and a video
 // of blue frames from the server, side by side, 100 pixels each.
 constexpr char kPicturesPage[] =
