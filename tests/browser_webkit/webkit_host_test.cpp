@@ -562,7 +562,13 @@ class SessionLogFile {
     std::ifstream in(m_dir.File("session.log"));
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  bool Has(const std::string& line) const { return Text().find(line) != std::string::npos; }
+  bool Has(const std::string& line) const { return Count(line) > 0; }
+  size_t Count(const std::string& line) const {
+    const std::string text = Text();
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+    return count;
+  }
 
  private:
   TempDir m_dir;
@@ -697,9 +703,8 @@ TEST_F(WebKitHostTest, PrintingShowsNoWindow) {
   FocusPage();
   Quiesce();
   EXPECT_EQ(TopLevelWindows(), before) << TopLevelWindowNames();
-  EXPECT_TRUE(Wait([&] { return log.Text().find("Refused to print the page: " + Utf16ToUtf8(Url("/print"))) !=
-                                log.Text().rfind("Refused to print the page: " + Utf16ToUtf8(Url("/print"))); }))
-      << "both asks logged: " << log.Text();
+  const std::string line = "Refused to print the page: " + Utf16ToUtf8(Url("/print"));
+  EXPECT_TRUE(Wait([&] { return log.Count(line) == 2; })) << "both asks logged: " << log.Text();
 }
 
 // The only local file a view shows is the host's own error page: neither
