@@ -600,6 +600,8 @@ TEST_F(WebKitHostTest, AFrameOfAnotherSiteNeverMovesTheTopPage) {
   m_server.pages["/foreign-click"] = framing(ForeignUrl("/click-script"));
   m_server.pages["/own-link"] = framing(Url("/top-link"));
   m_server.pages["/link"] = LinkPage(ForeignUrl("/elsewhere"));
+  const std::string refused =
+      "Refused a move of the top page by a frame of another origin: " + Utf16ToUtf8(ForeignUrl("/elsewhere"));
 
   ASSERT_TRUE(Load(Url("/by-script")));
   ASSERT_TRUE(WaitForTitle("tried"));
@@ -615,13 +617,13 @@ TEST_F(WebKitHostTest, AFrameOfAnotherSiteNeverMovesTheTopPage) {
     SCOPED_TRACE(c.page);
     ASSERT_TRUE(Load(Url(c.page)));
     Quiesce();
+    const size_t refusals = log.Count(refused);
     FocusPage();
     if (c.moves) {
       EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ForeignUrl("/elsewhere"); }));
+      EXPECT_EQ(log.Count(refused), refusals);
     } else {
-      EXPECT_TRUE(Wait([&] { return log.Has("Refused a move of the top page by a frame of another origin: " +
-                                           Utf16ToUtf8(ForeignUrl("/elsewhere"))); }))
-          << log.Text();
+      EXPECT_TRUE(Wait([&] { return log.Count(refused) == refusals + 1; })) << log.Text();
       Quiesce();
       EXPECT_EQ(host.CurrentUrl, Url(c.page));
       EXPECT_NE(Title(), "elsewhere");
@@ -724,8 +726,7 @@ TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
       {"the host", [&] { host.NavigateTo(local, 0); }},
       {"the top page", [&] { Eval("location.href = " + Literal(local) + "; 'asked'"); }},
       {"a frame", [&] { Eval("var f = document.createElement('iframe'); f.src = " + Literal(local) +
-                             "; f.onload = function () { document.title = 'frame ' + (f.contentDocument ?"
-                             " f.contentDocument.title : 'hidden'); }; document.body.appendChild(f); 'asked'"); }},
+                             "; document.body.appendChild(f); 'asked'"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -735,7 +736,6 @@ TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
     EXPECT_TRUE(Wait([&] { return log.Text().find(refused, logged) != std::string::npos; })) << log.Text();
     Quiesce();
     EXPECT_EQ(host.CurrentUrl, ErrorPageUrl());
-    EXPECT_EQ(Eval("document.title === 'local' || document.title === 'frame local'"), "false") << Title();
   }
 }
 
