@@ -26,6 +26,18 @@ bool IsUrlForHost(const std::u16string& url) {
   return url[1] == u':' && (url[2] == u'\\' || url[2] == u'/');
 }
 
+// The scheme compared as URLs compare it, in any case.
+bool IsFileUrl(const std::u16string& url) {
+  static constexpr char16_t kScheme[] = u"file:";
+  if (url.size() < 5) return false;
+  for (size_t i = 0; i < 5; ++i) {
+    char16_t c = url[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != kScheme[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::u16string FileUrlFromPath(const std::u16string& path) {
@@ -156,6 +168,10 @@ BOOL CHtmlWnd::PreTranslateMessage(MSG* msg) {
 }
 
 void CHtmlWnd::NavigateTo(const std::u16string& url, DWORD flags) {
+  if (IsFileUrl(url) && url != ErrorPageUrl()) {
+    EngineRefused(BrowserRefusal::kLocalFile, url);
+    return;
+  }
   if (m_browser) m_browser->Navigate2(url, static_cast<LONG>(flags));
 }
 
@@ -358,6 +374,25 @@ void CHtmlWnd::WebProcessTerminated(const std::u16string& reason) {
   SessionLog::Instance();
   LogMessage(kLogWebProcessTerminated, reason, CurrentUrl);
   OnWebProcessTerminated(reason);
+}
+
+void CHtmlWnd::EngineRefused(BrowserRefusal refusal, const std::u16string& url) {
+  const char16_t* format = kLogRefusedDownload;
+  switch (refusal) {
+    case BrowserRefusal::kDownload:
+      break;
+    case BrowserRefusal::kPrint:
+      format = kLogRefusedPrint;
+      break;
+    case BrowserRefusal::kLocalFile:
+      format = kLogRefusedLocalFile;
+      break;
+    case BrowserRefusal::kForeignTopNavigation:
+      format = kLogRefusedForeignTopNavigation;
+      break;
+  }
+  SessionLog::Instance();
+  LogMessage(format, url);
 }
 
 void CHtmlWnd::WindowClosing(bool isChildWindow, bool* cancel) {

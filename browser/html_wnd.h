@@ -36,6 +36,8 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
                 int width, int height, HWND parent, HMENU idOrMenu, void* param = nullptr) override;
   using CWnd::CreateEx;
 
+  // The only local file a host loads is the error page: other file URLs
+  // are refused and logged.
   void NavigateTo(const std::u16string& url, DWORD flags);
   void RefreshPage();
   void GoBackInHistory();
@@ -117,6 +119,7 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   void NewWindow3(bool* cancel, DWORD flags, const std::u16string& urlContext,
                   const std::u16string& url) override;
   void WebProcessTerminated(const std::u16string& reason) override;
+  void EngineRefused(BrowserRefusal refusal, const std::u16string& url) override;
   void OnDocumentReadyStateChange() override;
 
   std::unique_ptr<CWebControlSite<CHtmlWnd>> m_site;

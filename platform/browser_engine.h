@@ -175,6 +175,11 @@ class IBrowserFrame {
   virtual std::shared_ptr<IBrowserDocument> GetDocument() = 0;
 };
 
+// What an engine refuses a page whatever the host's rules say: the client
+// has no downloads, no printing, no local files but its own error page, and
+// a frame of another origin never moves the top page.
+enum class BrowserRefusal { kDownload, kPrint, kLocalFile, kForeignTopNavigation };
+
 // The control's events. `frame` is the browser the event is about: the
 // engine itself for the top level, else a frame's browser.
 class IBrowserEvents {
@@ -202,6 +207,9 @@ class IBrowserEvents {
   // of memory; `reason` says which): the view shows nothing and answers
   // nothing until it loads a page again.
   virtual void WebProcessTerminated(const std::u16string& reason) = 0;
+  // The engine refused what a page asked for, at the URL given: nothing
+  // was written, shown or loaded. Only engines that refuse something call it.
+  virtual void EngineRefused(BrowserRefusal, const std::u16string&) {}
 
  protected:
   ~IBrowserEvents() = default;

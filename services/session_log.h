@@ -37,6 +37,10 @@ inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside t
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
+inline constexpr char16_t kLogRefusedDownload[] = u"Refused a download: %s";
+inline constexpr char16_t kLogRefusedPrint[] = u"Refused to print the page: %s";
+inline constexpr char16_t kLogRefusedLocalFile[] = u"Refused to open a local file: %s";
+inline constexpr char16_t kLogRefusedForeignTopNavigation[] = u"Refused a move of the top page by a frame of another origin: %s";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.

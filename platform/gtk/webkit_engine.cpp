@@ -4,13 +4,16 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <unistd.h>
 #include <vector>
 #include <memory>
 
 #include "platform/gtk/bridge_channel.h"
+#include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/webkit_compat.h"
+#include "platform/gtk/webkit_downloads.h"
 #include "platform/private_files.h"
 #include "platform/scripted_browser_engine.h"
 #include "platform/text.h"
@@ -88,6 +91,8 @@ WebKitWebContext* MakeContext() {
   return made;
 }
 
+void TellDownloadRefused(WebKitWebView* view, const char* url);
+
 // One web context for every view, so cookies and cache are shared by all
 // windows and kept between runs in this client's own store.
 WebKitWebContext* SharedContext() {
@@ -97,6 +102,7 @@ WebKitWebContext* SharedContext() {
     MakeNewFilesPrivate();
     WebKitWebContext* shared = MakeContext();
     g_signal_connect(shared, "initialize-web-extensions", G_CALLBACK(InitializeWebExtensions), nullptr);
+    RefuseDownloads(shared, TellDownloadRefused);
     return shared;
   }();
   return context;
@@ -236,6 +242,9 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
                               CWebKitEngine* self);
   static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self);
+  static gboolean RefusePrint(WebKitWebView*, WebKitPrintOperation*, CWebKitEngine* self);
+  bool RefusesFileNavigation(const char* uri);
+  friend void TellDownloadRefused(WebKitWebView* view, const char* url);
   static gboolean KeyEvent(GtkWidget*, GdkEventKey* event, CWebKitEngine* self);
   static gboolean ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self);
   static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
@@ -268,6 +277,9 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   };
   std::vector<ParkedRequest> m_parked;
   std::string m_committedUrl;  // the top document the host last took in
+  CForeignFrameInput m_input;
+  bool m_keptDocument = false;  // the engine refused a top load, the document stays
+  std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
 
 // The engines by their views' page ids, for the bridge channel's requests.
@@ -285,6 +297,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   m_content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
+  m_input.Attach(m_content, kEngineWorld);
   // The program's views share one web process: a view made while another
   // lives is related to it (same process, same network session) rather
   // than starting a process of its own. A crash of that process then ends
@@ -312,6 +325,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(m_view, "mouse-target-changed", G_CALLBACK(MouseTargetChanged), this);
   g_signal_connect(m_view, "context-menu", G_CALLBACK(ContextMenu), this);
   g_signal_connect(m_view, "script-dialog", G_CALLBACK(ScriptDialog), this);
+  g_signal_connect(m_view, "print", G_CALLBACK(RefusePrint), this);
   g_signal_connect(m_view, "key-press-event", G_CALLBACK(KeyEvent), this);
   g_signal_connect(m_view, "key-release-event", G_CALLBACK(KeyEvent), this);
   g_signal_connect(m_view, "scroll-event", G_CALLBACK(ScrollEvent), this);
@@ -343,7 +357,10 @@ void CWebKitEngine::Close() {
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(m_view), this);
     if (m_windows.Server()) SetWindowNativeWidget(m_windows.Server(), nullptr);
   }
-  if (m_content) g_signal_handlers_disconnect_by_data(m_content, this);
+  if (m_content) {
+    g_signal_handlers_disconnect_by_data(m_content, this);
+    m_input.Detach(m_content);
+  }
   m_windows.Destroy();
   if (m_view) {
     gtk_widget_destroy(GTK_WIDGET(m_view));
@@ -359,7 +376,9 @@ void CWebKitEngine::Close() {
 HRESULT CWebKitEngine::Navigate2(const std::u16string& url, LONG) {
   if (!m_view) return E_FAIL;
   ++m_requests;
-  webkit_web_view_load_uri(m_view, Utf16ToUtf8(url).c_str());
+  std::string uri = Utf16ToUtf8(url);
+  if (g_strcmp0(g_uri_peek_scheme(uri.c_str()), "file") == 0) m_hostFileUrls.insert(uri);
+  webkit_web_view_load_uri(m_view, uri.c_str());
   return S_OK;
 }
 
@@ -399,6 +418,7 @@ void CWebKitEngine::InstallScripts() {
       kEngineWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(m_content, engine);
   webkit_user_script_unref(engine);
+  m_input.AddScripts(m_content, kEngineWorld);
 }
 
 void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply) {
@@ -482,6 +502,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
       self->m_mainLoadFailed = false;
+      self->m_keptDocument = false;
       self->m_refusedMainUrl.clear();
       unsigned before = self->m_requests;
       bool cancel = false;
@@ -495,6 +516,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
     case WEBKIT_LOAD_COMMITTED: {
       self->m_refusedMainUrl.clear();
       self->m_frameLoads.clear();
+      self->m_input.DocumentCommitted();
       self->BeginDocument();
       self->ApplyHostFlags();
       if (self->m_events) self->m_events->NavigateComplete2(self, uri);
@@ -513,6 +535,15 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
 gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
                                    CWebKitEngine* self) {
   self->m_mainLoadFailed = true;
+  if (self->m_keptDocument) {
+    // The host let go of its document when the refused load started: the
+    // page it had is still shown, it takes it in again.
+    self->m_keptDocument = false;
+    if (self->m_events && !self->m_committedUrl.empty()) {
+      self->m_events->NavigateComplete2(self, Utf8ToUtf16(self->m_committedUrl));
+    }
+    return FALSE;
+  }
   LONG status = 0;
   if (!self->m_events || !NavigationStatus(error, &status)) return FALSE;
   bool cancel = false;
@@ -546,7 +577,14 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      self->m_navigationUrls.push_back(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (self->RefusesFileNavigation(uri)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      self->m_input.NoteNavigationAction(uri, webkit_navigation_action_is_user_gesture(action),
+                                         webkit_navigation_action_is_redirect(action));
+      self->m_navigationUrls.push_back(uri);
       if (self->m_navigationUrls.size() > kRememberedNavigations) self->m_navigationUrls.pop_front();
       return FALSE;
     }
@@ -563,12 +601,23 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (IsDownloadResponse(response)) {
+        self->m_events->EngineRefused(BrowserRefusal::kDownload, Utf8ToUtf16(uri));
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response)) self->m_keptDocument = true;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
       guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
       bool cancel = false;
       IBrowserFrame* frame = self;
       std::shared_ptr<IBrowserFrame> frameHolder;
       if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
         if (!self->m_refusedMainUrl.empty() && uri == self->m_refusedMainUrl) cancel = true;
+        if (self->m_input.TakeForeignTopResponse(uri)) {
+          self->m_events->EngineRefused(BrowserRefusal::kForeignTopNavigation, Utf8ToUtf16(uri));
+          self->m_keptDocument = true;
+          cancel = true;
+        }
       } else {
         frameHolder = self->FrameFor(uri, &cancel);
         frame = frameHolder.get();
@@ -682,6 +731,25 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
     default:
       return FALSE;
   }
+}
+
+// Printing is no feature of the client: window.print() shows nothing.
+gboolean CWebKitEngine::RefusePrint(WebKitWebView*, WebKitPrintOperation*, CWebKitEngine* self) {
+  if (self->m_events) self->m_events->EngineRefused(BrowserRefusal::kPrint, self->CurrentUri());
+  return TRUE;
+}
+
+// No page reaches local files, whatever it is (a file dropped on the view
+// is one): only the files the host itself loads, its error page.
+bool CWebKitEngine::RefusesFileNavigation(const char* uri) {
+  if (g_strcmp0(g_uri_peek_scheme(uri), "file") != 0 || m_hostFileUrls.count(uri)) return false;
+  if (m_events) m_events->EngineRefused(BrowserRefusal::kLocalFile, Wide(uri));
+  return true;
+}
+
+void TellDownloadRefused(WebKitWebView* view, const char* url) {
+  auto* engine = view ? static_cast<CWebKitEngine*>(g_object_get_data(G_OBJECT(view), "qve-engine")) : nullptr;
+  if (engine && engine->m_events) engine->m_events->EngineRefused(BrowserRefusal::kDownload, Wide(url));
 }
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {

@@ -6,6 +6,7 @@
 #include "browser_test_support.h"
 #include "platform/backend.h"
 #include "platform/text.h"
+#include "tests/support/environment_change.h"
 #include "tests/support/temp_dir.h"
 
 TestApplication& TheTestApplication() {
@@ -56,6 +57,27 @@ TEST_F(BrowserHostTest, OnlyWebFileAndDrivePathsReachTheNavigationRules) {
     Settle();
     EXPECT_EQ(!host.ruledUrls.empty(), c.ruled) << Utf16ToUtf8(c.url);
     EXPECT_EQ(engine->CurrentUrl(), c.url) << "every navigation still loads: " << Utf16ToUtf8(c.url);
+  }
+}
+
+// The error page is the only local file a host loads; any other file URL,
+// in any case of its scheme, is refused and logged.
+TEST_F(BrowserHostTest, TheHostLoadsNoLocalFileButItsErrorPage) {
+  CreateHost();
+  TempDir dir;
+  const std::string log = dir.File("session.log");
+  {
+    EnvironmentChange logTo("QVE_LOG", log.c_str());
+    for (const char16_t* url : {u"file:///etc/passwd", u"FILE:///etc/passwd", u"file://server/share"}) {
+      host.NavigateTo(url, 0);
+    }
+    host.NavigateTo(ErrorPageUrl(), 0);
+  }
+  EXPECT_EQ(engine->NavigateRequests(), std::vector<std::u16string>{ErrorPageUrl()});
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* url : {"file:///etc/passwd", "FILE:///etc/passwd", "file://server/share"}) {
+    EXPECT_NE(text.find(std::string("Refused to open a local file: ") + url + "\n"), std::string::npos) << text;
   }
 }
 

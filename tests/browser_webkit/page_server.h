@@ -50,6 +50,8 @@ class PageServer {
   std::map<std::string, std::string> cacheControl;
   // The Content-Type of the paths that are no HTML page.
   std::map<std::string, std::string> contentTypes;
+  // Further response headers of a path, by name.
+  std::map<std::string, std::map<std::string, std::string>> headers;
 
  private:
   static void Handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
@@ -64,6 +66,11 @@ class PageServer {
     if (auto cache = server->cacheControl.find(path); cache != server->cacheControl.end()) {
       soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control",
                                    cache->second.c_str());
+    }
+    if (auto extra = server->headers.find(path); extra != server->headers.end()) {
+      for (const auto& [name, value] : extra->second) {
+        soup_message_headers_replace(soup_server_message_get_response_headers(message), name.c_str(), value.c_str());
+      }
     }
     auto type = server->contentTypes.find(path);
     const char* contentType = type != server->contentTypes.end() ? type->second.c_str() : "text/html; charset=utf-8";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/harness/child_process.h"
@@ -49,12 +50,23 @@ inline void RemoveAfterExit(const char* folder) {
 
 }  // namespace private_browser_home
 
-// Points XDG_DATA_HOME and XDG_CACHE_HOME of this process into a fresh
-// private folder, once; false when it cannot be made.
+// Points HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME of this
+// process into a fresh private folder, once, with a download folder
+// (home/Downloads) that exists, as on a desktop; false when it cannot be
+// made. GLib reads the home and the user's folders once: only a call
+// before the toolkit starts moves them.
 inline bool UsePrivateBrowserHome() {
   static const bool ready = [] {
     static char root[] = "/tmp/qve-webkit-test-XXXXXX";
     if (!mkdtemp(root)) return false;
+    const std::string home = std::string(root) + "/home";
+    std::error_code failed;
+    std::filesystem::create_directories(home + "/Downloads", failed);
+    std::filesystem::create_directories(std::string(root) + "/config", failed);
+    if (failed) return false;
+    std::ofstream(std::string(root) + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << home << "/Downloads\"\n";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (std::string(root) + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (std::string(root) + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (std::string(root) + "/cache").c_str(), 1);
     std::atexit([] {

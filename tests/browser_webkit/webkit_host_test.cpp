@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,8 +28,10 @@
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
 #include "tests/browser_webkit/webm_clip.h"
+#include "tests/support/environment_change.h"
 #include "tests/support/process_held.h"
 #include "tests/support/recording_program.h"
+#include "tests/support/temp_dir.h"
 #include "tests/e2e/gtk_fixture.h"
 
 TestApplication& TheTestApplication() {
@@ -107,10 +111,10 @@ std::string KeyName(UINT key) {
 class WebKitDriver : public GtkBackendTest {
  protected:
   void SetUp() override {
+    // Nothing the browser keeps or a page sends lands in the user's home.
+    ASSERT_TRUE(UsePrivateBrowserHome());
     GtkBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The browser's cookies and cache of a test run stay out of the home.
-    ASSERT_TRUE(UsePrivateBrowserHome());
     SetBrowserEngineFactory(CreateWebKitEngine);
     InstallErrorPage();
     BeforeFirstView();
@@ -550,28 +554,242 @@ TEST_F(WebKitHostTest, OutsideStartsNeedTheUsersActionAndAreFew) {
   EXPECT_EQ(shell.Opened(few + 1, 300ms).size(), few) << "none without the user's action";
 }
 
-TEST_F(WebKitHostTest, AFrameOfAnotherSiteMovesTheTopPageOnlyOnTheUsersClick) {
+// The session log of a test, in a private file.
+class SessionLogFile {
+ public:
+  SessionLogFile() : m_logTo("QVE_LOG", m_dir.File("session.log").c_str()) {}
+  std::string Text() const {
+    std::ifstream in(m_dir.File("session.log"));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  bool Has(const std::string& line) const { return Count(line) > 0; }
+  size_t Count(const std::string& line) const {
+    const std::string text = Text();
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+    return count;
+  }
+
+ private:
+  TempDir m_dir;
+  EnvironmentChange m_logTo;
+};
+
+// A frame of another origin never moves the top page: not by script alone,
+// nor on the player's real click inside it, whether the click follows a
+// link to the top or runs script that sets the top's location. A frame of
+// the page's origin and the page itself still can.
+TEST_F(WebKitHostTest, AFrameOfAnotherSiteNeverMovesTheTopPage) {
+  SessionLogFile log;
+  const std::string cover = "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0'></iframe>";
+  auto framing = [&](const std::u16string& frame) {
+    return "<!DOCTYPE html><html><body><script>addEventListener('message', function (e) { document.title = e.data; });"
+           "</script><iframe src='" + Utf16ToUtf8(frame) + cover + "</body></html>";
+  };
   m_server.pages["/elsewhere"] = "<!DOCTYPE html><html><head><title>elsewhere</title></head></html>";
   m_server.pages["/buster"] =
       "<!DOCTYPE html><html><head><script>try { top.location = " + Literal(ForeignUrl("/elsewhere")) +
       "; } finally { parent.postMessage('tried', '*'); }</script></head><body></body></html>";
-  m_server.pages["/clicked"] = LinkPage(ForeignUrl("/elsewhere"), "_top");
-  const std::string frame = "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0'></iframe>";
-  m_server.pages["/busted"] =
-      "<!DOCTYPE html><html><body><script>addEventListener('message', function (e) { document.title = e.data; });"
-      "</script><iframe src='" + Utf16ToUtf8(ForeignUrl("/buster")) + frame + "</body></html>";
-  m_server.pages["/framed-link"] =
-      "<!DOCTYPE html><html><body><iframe src='" + Utf16ToUtf8(ForeignUrl("/clicked")) + frame + "</body></html>";
+  m_server.pages["/top-link"] = LinkPage(ForeignUrl("/elsewhere"), "_top");
+  m_server.pages["/click-script"] =
+      "<!DOCTYPE html><html><body style='margin:0;height:100vh'><script>"
+      "document.addEventListener('click', function () { top.location.href = " + Literal(ForeignUrl("/elsewhere")) +
+      "; });</script></body></html>";
+  m_server.pages["/by-script"] = framing(ForeignUrl("/buster"));
+  m_server.pages["/foreign-link"] = framing(ForeignUrl("/top-link"));
+  m_server.pages["/foreign-click"] = framing(ForeignUrl("/click-script"));
+  m_server.pages["/own-link"] = framing(Url("/top-link"));
+  m_server.pages["/link"] = LinkPage(ForeignUrl("/elsewhere"));
+  const std::string refused =
+      "Refused a move of the top page by a frame of another origin: " + Utf16ToUtf8(ForeignUrl("/elsewhere"));
 
-  ASSERT_TRUE(Load(Url("/busted")));
+  ASSERT_TRUE(Load(Url("/by-script")));
   ASSERT_TRUE(WaitForTitle("tried"));
   Quiesce();
-  EXPECT_EQ(host.CurrentUrl, Url("/busted")) << "the frame's script alone cannot move the page";
+  EXPECT_EQ(host.CurrentUrl, Url("/by-script")) << "the frame's script alone cannot move the page";
 
-  ASSERT_TRUE(Load(Url("/framed-link")));
+  struct Case {
+    const char* page;
+    bool moves;
+  };
+  for (const Case& c : {Case{"/foreign-link", false}, Case{"/foreign-click", false}, Case{"/own-link", true},
+                        Case{"/link", true}}) {
+    SCOPED_TRACE(c.page);
+    ASSERT_TRUE(Load(Url(c.page)));
+    Quiesce();
+    const size_t refusals = log.Count(refused);
+    FocusPage();
+    if (c.moves) {
+      EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ForeignUrl("/elsewhere"); }));
+      EXPECT_EQ(log.Count(refused), refusals);
+    } else {
+      EXPECT_TRUE(Wait([&] { return log.Count(refused) == refusals + 1; })) << log.Text();
+      Quiesce();
+      EXPECT_EQ(host.CurrentUrl, Url(c.page));
+      EXPECT_NE(Title(), "elsewhere");
+    }
+  }
+}
+
+// Every file under folder, by path.
+std::set<std::string> FilesUnder(const std::string& folder) {
+  std::set<std::string> files;
+  std::error_code failed;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
+       !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
+    if (!it->is_directory()) files.insert(it->path().string());
+  }
+  return files;
+}
+
+// The client has no downloads: whatever way a page asks for one, nothing
+// is written, neither to the download folder nor elsewhere in the home,
+// and the log names each URL.
+TEST_F(WebKitHostTest, PagesDownloadNothing) {
+  const std::string home = g_get_home_dir();
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  ASSERT_EQ(home, std::string(getenv("HOME"))) << "the test's home is private";
+  ASSERT_TRUE(downloads && std::filesystem::is_directory(downloads));
+  SessionLogFile log;
+  auto attachment = [&](const std::string& path, const std::string& name) {
+    m_server.pages[path] = "#!/bin/sh\necho owned\n";
+    m_server.contentTypes[path] = "text/plain";
+    m_server.headers[path]["Content-Disposition"] = "attachment; filename=" + name;
+  };
+  attachment("/evil.desktop", "evil.desktop");
+  attachment("/evil-topnav.sh", "evil-topnav.sh");
+  m_server.pages["/plain.txt"] = "plain";
+  m_server.contentTypes["/plain.txt"] = "text/plain";
+  m_server.pages["/blob.bin"] = std::string("\x7f" "ELF\x01\x02", 6);
+  m_server.contentTypes["/blob.bin"] = "application/octet-stream";
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"an attachment in a frame", "var f = document.createElement('iframe'); f.src = '/evil.desktop';"
+                                   "document.body.appendChild(f);", "/evil.desktop"},
+      {"an attachment as the top page", "location.href = '/evil-topnav.sh';", "/evil-topnav.sh"},
+      {"a link with a download attribute", "var a = document.createElement('a'); a.href = '/plain.txt';"
+                                           "a.download = 'plain.txt'; document.body.appendChild(a); a.click();",
+       "/plain.txt"},
+      {"a type the view cannot show", "var f = document.createElement('iframe'); f.src = '/blob.bin';"
+                                      "document.body.appendChild(f);", "/blob.bin"},
+  };
+  m_server.pages["/start"] = "<!DOCTYPE html><html><body></body></html>";
+  const std::set<std::string> before = FilesUnder(home);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load(Url("/start")));
+    Eval(c.script + " 'asked'");
+    EXPECT_TRUE(Wait([&] { return log.Has("Refused a download: " + Utf16ToUtf8(Url(c.url))); })) << log.Text();
+  }
   Quiesce();
+  std::string written;
+  for (const std::string& file : FilesUnder(home)) {
+    if (!before.count(file)) written += file + " ";
+  }
+  EXPECT_EQ(written, "") << "files written under the home";
+  EXPECT_TRUE(std::filesystem::is_empty(downloads));
+}
+
+// window.print() opens nothing: no print window of the toolkit comes up.
+TEST_F(WebKitHostTest, PrintingShowsNoWindow) {
+  SessionLogFile log;
+  m_server.pages["/print"] = "<!DOCTYPE html><html><body>paper</body></html>";
+  ASSERT_TRUE(Load(Url("/print")));
+  const int before = TopLevelWindows();
+  EXPECT_EQ(Eval("window.print(); 'asked'"), "asked");
+  OnNextClick("window.print();");
   FocusPage();
-  EXPECT_TRUE(Wait([&] { return host.CurrentUrl == ForeignUrl("/elsewhere"); })) << "the user's click can";
+  Quiesce();
+  EXPECT_EQ(TopLevelWindows(), before) << TopLevelWindowNames();
+  const std::string line = "Refused to print the page: " + Utf16ToUtf8(Url("/print"));
+  EXPECT_TRUE(Wait([&] { return log.Count(line) == 2; })) << "both asks logged: " << log.Text();
+}
+
+// The only local file a view shows is the host's own error page: neither
+// the host nor a page (the error page is a local file itself, which WebKit
+// lets reach others) opens another, as the top page or in a frame.
+TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
+  SessionLogFile log;
+  TempDir dir;
+  dir.Write("local.html", "<!DOCTYPE html><html><head><title>local</title></head></html>");
+  const std::u16string local = FileUrlFromPath(Utf8ToUtf16(dir.File("local.html")));
+  const std::string refused = "Refused to open a local file: " + Utf16ToUtf8(local);
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"the host", [&] { host.NavigateTo(local, 0); }},
+      {"the top page", [&] { Eval("location.href = " + Literal(local) + "; 'asked'"); }},
+      {"a frame", [&] { Eval("var f = document.createElement('iframe'); f.src = " + Literal(local) +
+                             "; document.body.appendChild(f); 'asked'"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load(ErrorPageUrl())) << "the error page itself opens";
+    const size_t logged = log.Text().size();
+    c.ask();
+    EXPECT_TRUE(Wait([&] { return log.Text().find(refused, logged) != std::string::npos; })) << log.Text();
+    Quiesce();
+    EXPECT_EQ(host.CurrentUrl, ErrorPageUrl());
+  }
+}
+
+// A host that lets drops into its pages, as the debug key
+// enablewebdraging=1 of config.ini does.
+class DroppingWebKitHostTest : public WebKitDriver {
+ protected:
+  void BeforeFirstView() override { host.SetWebDragging(true); }
+};
+
+void GiveUris(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer uri) {
+  gchar* uris[] = {static_cast<gchar*>(uri), nullptr};
+  gtk_selection_data_set_uris(data, uris);
+}
+
+// A local file dragged from another window onto the page by the player's
+// pointer is refused: the page stays and the file's script never runs.
+TEST_F(DroppingWebKitHostTest, ADroppedLocalFileNeverOpens) {
+  SessionLogFile log;
+  TempDir dir;
+  dir.Write("dropped.html", "<!DOCTYPE html><html><head><script>document.title = 'ran';</script></head></html>");
+  std::string uri = Utf16ToUtf8(FileUrlFromPath(Utf8ToUtf16(dir.File("dropped.html"))));
+  m_server.pages["/game"] = "<!DOCTYPE html><html><body style='margin:0;height:100vh'>game</body></html>";
+  ASSERT_TRUE(Load(Url("/game")));
+
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_POPUP);
+  gtk_window_move(GTK_WINDOW(source), 1200, 100);
+  gtk_window_resize(GTK_WINDOW(source), 100, 100);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), box);
+  GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+  g_signal_connect(box, "drag-data-get", G_CALLBACK(GiveUris), uri.data());
+  gtk_widget_show_all(source);
+  ASSERT_TRUE(Wait([&] { return gtk_widget_get_mapped(box); }));
+  Quiesce();
+
+  RECT page;
+  GetWindowRect(host.ServerWindow, &page);
+  const POINT from{1250, 150}, to{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+  m_x->MovePointer(from.x, from.y);
+  Settle(std::chrono::milliseconds(50));
+  m_x->PressButton(1);
+  for (int step = 1; step <= 20; ++step) {
+    m_x->MovePointer(from.x + (to.x - from.x) * step / 20, from.y + (to.y - from.y) * step / 20);
+    Settle(std::chrono::milliseconds(20));
+  }
+  Settle(std::chrono::milliseconds(200));
+  m_x->ReleaseButton(1);
+  EXPECT_TRUE(Wait([&] { return log.Has("Refused to open a local file: " + uri); })) << log.Text();
+  Quiesce();
+  EXPECT_EQ(host.CurrentUrl, Url("/game"));
+  EXPECT_NE(Title(), "ran");
+  gtk_widget_destroy(source);
 }
 
 // A 2D canvas in red, a WebGL canvas drawn green by a shader, and a video
