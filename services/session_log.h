@@ -38,6 +38,7 @@ inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outsid
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
 inline constexpr char16_t kLogSettingsFileSkipped[] = u"Settings file %s not read, %s: every setting keeps its default";
+inline constexpr char16_t kLogDisplayLost[] = u"The display %s went away: the program ends";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.
