@@ -44,6 +44,8 @@ TEST(LostDisplayTest, TheClientSaysTheDisplayWentAwayAndExitsWithItsCode) {
                                      "XDG_DATA_HOME=" + dir.File("data"), "XDG_CACHE_HOME=" + dir.File("cache")},
                                     errors);
   ASSERT_TRUE(client);
+  // The test's own connection is closed before the server ends: Xlib would
+  // end the test too when its server goes.
   {
     std::unique_ptr<XSession> x = XSession::Open(server.Name());
     ASSERT_TRUE(x);
