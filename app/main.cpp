@@ -7,10 +7,25 @@
 #include "app/command_line.h"
 #include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
+#include "platform/gtk/display_loss.h"
 #include "platform/gtk/stop_signals.h"
+#include "platform/system_services.h"
+#include "platform/text.h"
+#include "services/session_log.h"
 
 // The one application object; constructing it selects the build's game.
 CQVEBrowserApp theApp;
+
+namespace {
+
+// The last the program can say once its display is gone: the windows, and
+// the usual end of the session with them, went too.
+void ReportLostDisplay(const char* display) {
+  WriteToStandardError(std::string(BuildSettings::kProgramName) + ": the display " + display + " went away\n");
+  LogMessage(kLogDisplayLost, Utf8ToUtf16(display));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
@@ -20,6 +35,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
     return 1;
   }
-  if (backend == BackendKind::Gtk) QuitOnStopSignals();
+  if (backend == BackendKind::Gtk) {
+    QuitOnStopSignals();
+    ExitWhenTheDisplayGoes(ReportLostDisplay);
+  }
   return AfxWinMain();
 }

@@ -86,6 +86,8 @@ bool CQVEHtmlHostWnd::ExposeScriptObjects() {
     if (document->HasScriptName(name)) return true;
     return object && document->PutScriptObject(name, object);
   };
+  IScriptDispatch* external = nullptr;
+  if (GetExternal(&external) == S_OK && external) expose(u"external", external);
   bool succeeded = expose(AppScriptName, GetApplicationDispatch());
   if (!WindowScriptName.empty()) succeeded = expose(WindowScriptName, GetWindowDispatch());
   return succeeded;

@@ -2,7 +2,7 @@
 // It adds the program's rules to CHtmlWnd: which new windows leave the
 // program, the local error page for pages that are not found, the keys and
 // menus of the browser that are suppressed, the two script objects put into
-// every page, the completion notice to the owner and a visibility repair
+// every page (and the shell helper as window.external), the completion notice to the owner and a visibility repair
 // for Flash objects in old document modes. Whatever needs the owning
 // window goes to its IQVEHtmlNotifyEvent.
 #pragma once
@@ -50,8 +50,9 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   virtual IScriptDispatch* GetApplicationDispatch();
 
   // Puts the application and window objects into the current document
-  // under AppScriptName and WindowScriptName, leaving names the page
-  // defined itself; true when the last step succeeded.
+  // under AppScriptName and WindowScriptName, and the external object as
+  // "external", leaving names the page defined itself; true when the
+  // window object's step succeeded.
   bool ExposeScriptObjects();
   // Makes Flash objects visible in documents of modes below 8, frames
   // first.
@@ -63,6 +64,8 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   HRESULT GetDropTarget() override;
   HRESULT ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                       DWORD type, LRESULT* result) override;
+  // The shell helper is safe for page script: its methods do nothing.
+  bool CanAccessExternal() override { return true; }
 
   void OnCommandStateChange(LONG command, bool enabled) override;
   void OnNavigateComplete(IBrowserFrame* frame, const std::u16string& url) override;

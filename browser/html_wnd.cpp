@@ -306,6 +306,16 @@ HRESULT CHtmlWnd::GetHostInfo(DOCHOSTUIINFO* info) {
   return S_OK;
 }
 
+HRESULT CHtmlWnd::GetExternal(IScriptDispatch** external) {
+  if (!external) return E_POINTER;
+  *external = nullptr;
+  if (!m_external) m_external = std::make_unique<CShellUIHelper>();
+  if (CanAccessExternal()) *external = m_external.get();
+  return S_OK;
+}
+
+bool CHtmlWnd::CanAccessExternal() { return false; }
+
 HRESULT CHtmlWnd::TranslateAccelerator(const MSG*) { return S_FALSE; }
 
 HRESULT CHtmlWnd::GetDropTarget() { return S_FALSE; }

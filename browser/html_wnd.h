@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/shell_ui_helper.h"
 #include "browser/web_control_site.h"
 #include "platform/browser_engine.h"
 #include "platform/wnd.h"
@@ -83,6 +84,12 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   virtual HRESULT moveBy(LONG x, LONG y);
   virtual HRESULT resizeTo(LONG x, LONG y);
   virtual HRESULT resizeBy(LONG x, LONG y);
+  // window.external: the host's shell helper, made on the first request and
+  // kept, so a page finds the same object every time; handed out only when
+  // CanAccessExternal says so, none otherwise. E_POINTER without external.
+  virtual HRESULT GetExternal(IScriptDispatch** external);
+  // Whether page script may hold the external object; no by default.
+  virtual bool CanAccessExternal();
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -122,6 +129,8 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   void EngineRefused(BrowserRefusal refusal, const std::u16string& url) override;
   void OnDocumentReadyStateChange() override;
 
+  // Before the browser, which may name it in a document, so it goes after.
+  std::unique_ptr<CShellUIHelper> m_external;
   std::unique_ptr<CWebControlSite<CHtmlWnd>> m_site;
   std::unique_ptr<IBrowserEngine> m_browser;
   std::shared_ptr<IBrowserDocument> m_document;

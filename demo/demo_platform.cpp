@@ -4,10 +4,10 @@
 // are told apart by the address the request arrived on (127.0.0.1 to
 // 127.0.0.4) and by the Host header, as on the real platform.
 //
-//   qve_demo_platform [--port N] [--www DIR]
+//   qve_demo_platform [--port N] [--www DIR] [--help]
 //
 // Port 0 picks a free port; the "listening" line on standard output names
-// the port in use.
+// the port in use. Anything else on the line is an error (exit code 2).
 // Accounts: any non-empty account name with the password "123456".
 #include <glib-unix.h>
 #include <libsoup/soup.h>
@@ -143,17 +143,49 @@ guint16 ListenOnEveryAddress(SoupServer* server, guint16 port, std::string* erro
   return port;
 }
 
+constexpr char kUsage[] =
+    "Usage: qve_demo_platform [--port N] [--www DIR]\n"
+    "Serves the demo web-game platform on 127.0.0.1 to 127.0.0.4.\n"
+    "\n"
+    "  --port N   the port on every address (default 18080; 0: one the system picks)\n"
+    "  --www DIR  the folder of the pages served\n"
+    "  --help     show this help and exit\n";
+
+// The port of "--port": decimal digits only, 0 to 65535; -1 otherwise.
+long ParsePort(const char* text) {
+  if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 5) return -1;
+  const long port = std::strtol(text, nullptr, 10);
+  return port <= 65535 ? port : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long wanted = 18080;
+  // A mistyped option must not leave a server running on the default port,
+  // answering whoever comes there: anything not understood ends the run.
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--port") && i + 1 < argc) wanted = std::strtol(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--www") && i + 1 < argc) g_www = argv[++i];
-  }
-  if (wanted < 0 || wanted > 65535) {
-    std::fprintf(stderr, "demo platform: no such port %ld\n", wanted);
-    return 1;
+    const char* arg = argv[i];
+    if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool takesValue = !std::strcmp(arg, "--port") || !std::strcmp(arg, "--www");
+    if (!takesValue) {
+      std::fprintf(stderr, "demo platform: unknown argument \"%s\"\n%s", arg, kUsage);
+      return 2;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "demo platform: %s needs a value\n%s", arg, kUsage);
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (!std::strcmp(arg, "--www")) {
+      g_www = value;
+    } else if ((wanted = ParsePort(value)) < 0) {
+      std::fprintf(stderr, "demo platform: no such port \"%s\"\n", value);
+      return 2;
+    }
   }
   SoupServer* server = nullptr;
   guint16 port = 0;

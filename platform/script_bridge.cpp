@@ -416,6 +416,7 @@ ScriptCallReply CallScriptMethod(IScriptDispatch& object, std::u16string_view me
   const ScriptMethod* entry = object.GetDispatchMap().Find(method);
   if (!entry) return ScriptCallFailure(ScriptCallError::UnknownName);
   if (arguments.kind != JsonValue::Kind::Array) return ScriptCallFailure(ScriptCallError::TypeMismatch);
+  if (entry->anyArguments) return ScriptCallReply{true, ScriptValueToJson(entry->invoke({}))};
   if (arguments.items.size() != entry->parameters.size()) {
     return ScriptCallFailure(ScriptCallError::BadParamCount);
   }

@@ -65,6 +65,9 @@ struct ScriptMethod {
   // Called with exactly one argument per parameter, each of its declared
   // type; answers a value of the result type.
   std::function<ScriptValue(const std::vector<ScriptValue>&)> invoke;
+  // The method takes whatever the page passes, as automation's optional
+  // untyped parameters do, and is called with none of it.
+  bool anyArguments = false;
 };
 
 class ScriptDispatchMap {
@@ -82,6 +85,10 @@ class ScriptDispatchMap {
     };
     m_methods.push_back(std::move(entry));
   }
+
+  // A method that takes any arguments, reads none of them and always
+  // answers result: a service the object cannot give.
+  void AddConstant(std::u16string name, ScriptValue result);
 
   // The method of that name (exact case), or null.
   const ScriptMethod* Find(std::u16string_view name) const;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -33,6 +36,49 @@ std::u16string GetExecutablePath() {
 }
 
 bool PathExists(const std::u16string& path) { return access(Utf16ToUtf8(path).c_str(), F_OK) == 0; }
+
+namespace {
+
+SmallFileRead KindOf(const struct stat& info, std::size_t maxBytes) {
+  if (!S_ISREG(info.st_mode)) return SmallFileRead::NotRegular;
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) return SmallFileRead::TooLarge;
+  return SmallFileRead::Read;
+}
+
+}  // namespace
+
+SmallFileRead ReadSmallFile(const std::u16string& path, std::size_t maxBytes, std::string* bytes) {
+  bytes->clear();
+  const std::string name = Utf16ToUtf8(path);
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? SmallFileRead::Missing : SmallFileRead::Unreadable;
+  }
+  // Looked at before the open, which for a device can already do something.
+  if (SmallFileRead kind = KindOf(info, maxBytes); kind != SmallFileRead::Read) return kind;
+  // Non-blocking, and checked again on the descriptor: the path may have
+  // been replaced by a FIFO in the meantime.
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? SmallFileRead::Missing : SmallFileRead::Unreadable;
+  SmallFileRead result = fstat(fd, &info) == 0 ? KindOf(info, maxBytes) : SmallFileRead::Unreadable;
+  // One byte more than allowed tells a file that grew since.
+  std::string content(maxBytes + 1, '\0');
+  std::size_t got = 0;
+  while (result == SmallFileRead::Read && got < content.size()) {
+    const ssize_t n = read(fd, content.data() + got, content.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = SmallFileRead::Unreadable;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (result == SmallFileRead::Read && got > maxBytes) result = SmallFileRead::TooLarge;
+  if (result == SmallFileRead::Read) {
+    content.resize(got);
+    *bytes = std::move(content);
+  }
+  return result;
+}
 
 void GetLocalTime(SYSTEMTIME* time) {
   timespec now{};

@@ -1,8 +1,9 @@
 // What the program asks of the operating system besides windows, graphics
-// and child processes: where its executable is, whether a file exists, the
-// local time, and appending to files.
+// and child processes: where its executable is, whether a file exists,
+// reading a small file, the local time, and appending to files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ std::u16string GetProfileFolder();
 
 // Whether something (a file, a folder) exists at path.
 bool PathExists(const std::u16string& path);
+
+enum class SmallFileRead { Read, Missing, NotRegular, TooLarge, Unreadable };
+
+// The whole content of the regular file at path (links followed) into
+// bytes, when it holds at most maxBytes. Anything else is not read: a
+// folder, FIFO, socket or device is never opened for reading (a FIFO would
+// block until someone writes to it, a device may never end), and neither is
+// a file over maxBytes.
+SmallFileRead ReadSmallFile(const std::u16string& path, std::size_t maxBytes, std::string* bytes);
 
 struct SYSTEMTIME {
   WORD wYear;

@@ -8,6 +8,7 @@
 #include "platform/system_services.h"
 #include "platform/text.h"
 #include "services/ini_file.h"
+#include "services/session_log.h"
 
 AppConfig& AppConfig::Instance() {
   static AppConfig config(GetModuleDir() + u"config.ini", UserSettingsPath());
@@ -18,8 +19,35 @@ AppConfig::AppConfig(std::u16string besideExecutable, std::u16string userSetting
     : m_settingsPath(std::move(besideExecutable)), m_userSettingsPath(std::move(userSettings)) {}
 
 int AppConfig::GetInt(std::u16string_view section, std::u16string_view key) const {
-  if (PathExists(m_settingsPath) || m_userSettingsPath.empty()) return ReadIniInt(m_settingsPath, section, key, 0);
-  return ReadIniInt(m_userSettingsPath, section, key, 0);
+  const std::u16string& path =
+      PathExists(m_settingsPath) || m_userSettingsPath.empty() ? m_settingsPath : m_userSettingsPath;
+  SmallFileRead state = SmallFileRead::Read;
+  const int value = ReadIniInt(path, section, key, 0, &state);
+  ReportFile(path, state);
+  return value;
+}
+
+void AppConfig::ReportFile(const std::u16string& path, SmallFileRead state) const {
+  if (path == m_reportedPath && state == m_reportedState) return;
+  m_reportedPath = path;
+  m_reportedState = state;
+  const char16_t* why = nullptr;
+  switch (state) {
+    case SmallFileRead::NotRegular:
+      why = u"it is not a regular file";
+      break;
+    case SmallFileRead::TooLarge:
+      static_assert(kIniFileMaxBytes == 64 * 1024, "the line names the limit");
+      why = u"it is larger than 64 KiB";
+      break;
+    case SmallFileRead::Unreadable:
+      why = u"it cannot be read";
+      break;
+    case SmallFileRead::Read:
+    case SmallFileRead::Missing:
+      return;
+  }
+  LogMessage(kLogSettingsFileSkipped, path, why);
 }
 
 std::u16string UserSettingsPath() {

@@ -2,11 +2,16 @@
 // beside the executable wins; an installed program, whose folder the user
 // cannot write, reads the one in the user's configuration folder instead.
 // The settings file is read each time a value is asked for, so an edit (or
-// a new file) takes effect for the next window that reads it.
+// a new file) takes effect for the next window that reads it. A settings
+// path that is not a small regular file (a folder, a FIFO, a device, an
+// unreadable or oversized file) is not read: every key keeps its default,
+// and the session log says so once, until the file is found otherwise.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/system_services.h"
 
 class AppConfig {
  public:
@@ -23,8 +28,14 @@ class AppConfig {
   int GetInt(std::u16string_view section, std::u16string_view key) const;
 
  private:
+  void ReportFile(const std::u16string& path, SmallFileRead state) const;
+
   std::u16string m_settingsPath;
   std::u16string m_userSettingsPath;
+  // The file and state the log last heard of, so that a bad file read for
+  // every window is logged once.
+  mutable std::u16string m_reportedPath;
+  mutable SmallFileRead m_reportedState = SmallFileRead::Read;
 };
 
 // The executable's full path.

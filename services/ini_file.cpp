@@ -1,8 +1,7 @@
 #include "services/ini_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/text.h"
 
@@ -45,10 +44,11 @@ int ParseInt(std::u16string_view value) {
 }  // namespace
 
 int ReadIniInt(const std::u16string& path, std::u16string_view section, std::u16string_view key,
-               int defaultValue) {
-  std::ifstream file(Utf16ToUtf8(path), std::ios::binary);
-  if (!file) return defaultValue;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+               int defaultValue, SmallFileRead* fileState) {
+  std::string bytes;
+  const SmallFileRead state = ReadSmallFile(path, kIniFileMaxBytes, &bytes);
+  if (fileState) *fileState = state;
+  if (state != SmallFileRead::Read) return defaultValue;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   const std::u16string text = Utf8ToUtf16(bytes);
 

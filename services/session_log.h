@@ -41,6 +41,8 @@ inline constexpr char16_t kLogRefusedDownload[] = u"Refused a download: %s";
 inline constexpr char16_t kLogRefusedPrint[] = u"Refused to print the page: %s";
 inline constexpr char16_t kLogRefusedLocalFile[] = u"Refused to open a local file: %s";
 inline constexpr char16_t kLogRefusedForeignTopNavigation[] = u"Refused a move of the top page by a frame of another origin: %s";
+inline constexpr char16_t kLogSettingsFileSkipped[] = u"Settings file %s not read, %s: every setting keeps its default";
+inline constexpr char16_t kLogDisplayLost[] = u"The display %s went away: the program ends";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.

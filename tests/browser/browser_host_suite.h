@@ -149,6 +149,47 @@ TYPED_TEST_P(BrowserHostSuite, PagesOfOtherHostsNeitherSeeNorReachTheProgram) {
   EXPECT_TRUE(TheTestApplication().calls.empty());
 }
 
+// window.external of a platform page is the shell helper, which can do
+// none of what it offers: every call, with any arguments, goes on without an
+// error and answers what the helper answers then. Other pages keep what the
+// engine gives them, which has none of these methods.
+TYPED_TEST_P(BrowserHostSuite, PlatformPagesFindAShellHelperThatDoesNothingAsWindowExternal) {
+  this->AddPage("/helper", HostPage{});
+  ASSERT_TRUE(this->Load(this->Url("/helper")));
+  EXPECT_TRUE(this->PageSeesProgramObject(u"external"));
+  struct Case {
+    std::u16string method;
+    std::string arguments;
+    JsonValue::Kind answer;
+  } cases[] = {
+      {u"AddFavorite", "[\"http://s1.localhost/\",\"星海远征\"]", JsonValue::Kind::Null},
+      {u"AddFavorite", "[\"http://s1.localhost/\"]", JsonValue::Kind::Null},
+      {u"AddDesktopComponent", "[\"http://s1.localhost/a.png\",\"image\",0,0,120,80]", JsonValue::Kind::Null},
+      {u"AddDesktopComponent", "[\"http://s1.localhost/\",\"website\"]", JsonValue::Kind::Null},
+      {u"AddChannel", "[]", JsonValue::Kind::Null},
+      {u"NavigateAndFind", "[\"http://s1.localhost/\",\"word\",null]", JsonValue::Kind::Null},
+      {u"AutoCompleteSaveForm", "[{\"name\":\"login\"}]", JsonValue::Kind::Null},
+      {u"ShowBrowserUI", "[\"LanguageDialog\",[1,2]]", JsonValue::Kind::Null},
+      {u"ImportExportFavorites", "[true,\"/tmp/favourites.htm\"]", JsonValue::Kind::Null},
+      {u"IsSubscribed", "[\"http://s1.localhost/feed\"]", JsonValue::Kind::Bool},
+      {u"IsSearchProviderInstalled", "[\"http://s1.localhost/\"]", JsonValue::Kind::Number},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.method) + c.arguments);
+    const PageReply reply = this->PageCall(u"external", c.method, c.arguments);
+    EXPECT_TRUE(reply.ok) << Utf16ToUtf8(reply.value.string);
+    EXPECT_EQ(reply.value.kind, c.answer);
+    EXPECT_FALSE(reply.value.boolean);
+    EXPECT_EQ(reply.value.number, 0);
+  }
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+
+  this->AddPage("/elsewhere", HostPage{});
+  ASSERT_TRUE(this->Load(this->ForeignUrl("/elsewhere")));
+  EXPECT_FALSE(this->PageSeesProgramObject(u"external"));
+  EXPECT_FALSE(this->PageCall(u"external", u"AddFavorite", "[\"http://s1.localhost/\"]").ok);
+}
+
 TYPED_TEST_P(BrowserHostSuite, NoFrameReachesTheProgramWhateverItsOrigin) {
   this->AddPage("/inner", HostPage{});
   HostPage framed;
@@ -289,6 +330,7 @@ TYPED_TEST_P(BrowserHostSuite, FlashObjectsOfQuirksDocumentsOnlyBecomeVisible) {
 REGISTER_TYPED_TEST_SUITE_P(BrowserHostSuite, PageCallsReachTheProgramAndReturnAtOnce,
                             ResultsStayDataAndBadCallsFailInThePageWithoutReachingTheProgram,
                             APageKeepsAScriptNameItDefinesItself, PagesOfOtherHostsNeitherSeeNorReachTheProgram,
+                            PlatformPagesFindAShellHelperThatDoesNothingAsWindowExternal,
                             NoFrameReachesTheProgramWhateverItsOrigin,
                             NewWindowRequestsReachTheOwnersRuleOnceEach,
                             BrowserShortcutsDoNothingWhileOtherKeysReachThePage,

@@ -455,6 +455,25 @@ TEST_F(BrowserHostTest, ControlSiteAnswersServicesAndCommandsItself) {
   EXPECT_EQ(host.GetHostInfo(nullptr), S_FALSE);
 }
 
+// The external object is the host's own, one for its life; the generic
+// host keeps it from page script, the program's host hands it out.
+TEST_F(BrowserHostTest, TheExternalObjectIsOnePerHostAndOnlyTheProgramsHostHandsItOut) {
+  CreateHost();
+  EXPECT_EQ(host.GetExternal(nullptr), E_POINTER);
+  IScriptDispatch* first = nullptr;
+  IScriptDispatch* second = nullptr;
+  EXPECT_EQ(host.GetExternal(&first), S_OK);
+  EXPECT_EQ(host.GetExternal(&second), S_OK);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first->GetDispatchMap().Find(u"AddFavorite"), nullptr);
+
+  CHtmlWnd generic;
+  IScriptDispatch* none = first;
+  EXPECT_EQ(generic.GetExternal(&none), S_OK);
+  EXPECT_EQ(none, nullptr);
+}
+
 TEST_F(BrowserHostTest, PageScriptNeverMovesOrResizesTheWindow) {
   CreateHost(kLoginPage);
   RECT ownerBefore, hostBefore;

@@ -449,6 +449,38 @@ TEST_F(WebKitHostTest, NothingAPageDoesToItselfReroutesTheBridge) {
   EXPECT_TRUE(owner.messages.empty());
 }
 
+// A platform page's window.external is one object however often it is
+// read, and no call of its methods throws, whatever it is given (the page
+// itself, which has no JSON form, or nothing); its frames, like foreign
+// pages, keep what WebKit gives them, which is none.
+TEST_F(WebKitHostTest, WindowExternalIsOneObjectThatTakesAnythingOnlyOnPlatformPages) {
+  constexpr char kLooks[] =
+      "(function (w) { var e = w.external; if (!e) return typeof e;"
+      " return [e === w.external, typeof e.AddFavorite, typeof e.IsSearchProviderInstalled].join(','); })";
+  m_server.pages["/inner"] = "<!DOCTYPE html><html><body></body></html>";
+  m_server.pages["/helper"] =
+      "<!DOCTYPE html><html><body><form><input name='account'></form>"
+      "<iframe src='/inner'></iframe></body></html>";
+  ASSERT_TRUE(Load(Url("/helper")));
+  EXPECT_EQ(Eval(std::string(kLooks) + "(window)"), "true,function,function");
+  EXPECT_EQ(Eval("(function () { try {"
+                 "  return [external.AddFavorite(window, document.body), external.AutoCompleteSaveForm(document.forms[0]),"
+                 "          external.IsSubscribed(), external.AddDesktopComponent(location, 'website', 1.5, -2),"
+                 "          external.ShowBrowserUI(undefined, function () {})].join(',');"
+                 " } catch (e) { return e.name + ': ' + e.message; } })()"),
+            ",,false,,");
+  EXPECT_EQ(Eval("(function () { try { qveweb.openGameWnd(window, 1, 't', 'u'); return 'called'; }"
+                 " catch (e) { return e.message; } })()"),
+            Utf16ToUtf8(ScriptCallErrorMessage(ScriptCallError::TypeMismatch)))
+      << "a typed parameter still refuses what has no JSON form";
+  ASSERT_TRUE(Wait([&] { return Eval("frames[0].document.readyState") == "complete"; }));
+  EXPECT_EQ(Eval(std::string(kLooks) + "(frames[0])"), "undefined");
+  m_server.pages["/foreign"] = "<!DOCTYPE html><html><body></body></html>";
+  ASSERT_TRUE(Load(ForeignUrl("/foreign")));
+  EXPECT_EQ(Eval(std::string(kLooks) + "(window)"), "undefined");
+  EXPECT_TRUE(TheTestApplication().calls.empty());
+}
+
 // The page's process is killed, as a crash or the system's out-of-memory
 // killer would end it: the page comes back by itself and the bridge
 // answers; killed again at once, the error page shows, ready to reconnect.

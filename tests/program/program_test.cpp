@@ -1,78 +1,16 @@
 // The client started as a child process with a chosen environment: what it
 // prints and how it exits when asked for help or when it has no display.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/program/run_program.h"
+
 namespace {
 
-struct Outcome {
-  int exitCode = -1;  // -1: killed or still running at the deadline
-  std::string out;    // standard output and error, interleaved
-};
-
-// Runs the client with only `env` (plus PATH and HOME) for at most 30 s.
-Outcome RunClient(const std::vector<std::string>& args, std::vector<std::string> env) {
-  env.push_back(std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
-  char home[] = "/tmp/qve-program-home-XXXXXX";
-  const bool madeHome = mkdtemp(home) != nullptr;
-  if (madeHome) env.push_back(std::string("HOME=") + home);
-  std::vector<std::string> argStrings{QVE_CLIENT};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (auto& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int fds[2];
-  Outcome outcome;
-  if (pipe2(fds, O_CLOEXEC) != 0) return outcome;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, QVE_CLIENT, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned == 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    char buffer[4096];
-    while (true) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
-        kill(pid, SIGKILL);
-        break;
-      }
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      outcome.out.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-  }
-  close(fds[0]);
-  if (madeHome) std::system((std::string("rm -rf '") + home + "'").c_str());
-  return outcome;
-}
-
-int Lines(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
+Outcome RunClient(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return RunProgram(QVE_CLIENT, args, env);
 }
 
 TEST(ClientProgram, HelpAndVersionAnswerAndExitWithoutADisplay) {

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/text.h"
 #include "services/ini_file.h"
 #include "test_files.h"
+#include "tests/support/environment_change.h"
 
 namespace {
 
@@ -69,6 +71,92 @@ TEST(AppConfig, FallsBackToTheUserSettingsFile) {
   EXPECT_EQ(config.GetInt(u"Debug", u"showwebmenu"), 0);
   EXPECT_EQ(config.GetInt(u"Debug", u"enablewebdraging"), 1);
   EXPECT_EQ(AppConfig(beside, u"").GetInt(u"Debug", u"enablewebdraging"), 1);
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Only a regular file within the size cap is read. Anything else at the
+// settings path is never opened for reading (a FIFO would block the UI
+// thread, a folder made the reader throw, a device never ends): the
+// defaults hold and the log says why, once however often a window asks.
+TEST(AppConfig, OnlyASmallRegularFileIsReadAnythingElseIsLoggedOnce) {
+  const std::string settings = "[Debug]\nshowwebmenu=1\n";
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // the settings path
+    const char* logged;                                // nothing: read
+    int showwebmenu;
+  };
+  const Case cases[] = {
+      {"a folder", [](const TempDir& d) { mkdir(d.File("config.ini").c_str(), 0755); return d.File("config.ini"); },
+       "it is not a regular file", 0},
+      {"a FIFO", [](const TempDir& d) { mkfifo(d.File("config.ini").c_str(), 0644); return d.File("config.ini"); },
+       "it is not a regular file", 0},
+      {"a device that never ends", [](const TempDir&) { return std::string("/dev/zero"); },
+       "it is not a regular file", 0},
+      {"one byte over the cap",
+       [&](const TempDir& d) {
+         d.Write("config.ini", settings + std::string(kIniFileMaxBytes - settings.size() + 1, ';'));
+         return d.File("config.ini");
+       },
+       "it is larger than 64 KiB", 0},
+      {"a link to itself",
+       [](const TempDir& d) { symlink("config.ini", d.File("config.ini").c_str()); return d.File("config.ini"); },
+       "it cannot be read", 0},
+      {"exactly at the cap",
+       [&](const TempDir& d) {
+         d.Write("config.ini", settings + std::string(kIniFileMaxBytes - settings.size(), ';'));
+         return d.File("config.ini");
+       },
+       nullptr, 1},
+      {"a link to a good file",
+       [&](const TempDir& d) {
+         d.Write("real.ini", settings);
+         symlink("real.ini", d.File("config.ini").c_str());
+         return d.File("config.ini");
+       },
+       nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const std::string path = c.make(dir);
+    const std::string log = dir.File("session.log");
+    {
+      EnvironmentChange logTo("QVE_LOG", log.c_str());
+      const AppConfig config(Utf8ToUtf16(path), u"");
+      for (int window = 0; window < 3; ++window) {
+        EXPECT_EQ(config.GetInt(u"Debug", u"showwebmenu"), c.showwebmenu);
+        EXPECT_EQ(config.GetInt(u"Debug", u"enablewebdraging"), 0);
+      }
+    }
+    const std::string text = ReadFile(log);
+    if (c.logged) {
+      EXPECT_EQ(CountOf(text, "Settings file " + path + " not read, " + c.logged), 1) << text;
+      EXPECT_EQ(CountOf(text, "\n"), 1) << text;
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
+// A file the user may not read; the superuser reads anything, so only
+// another user sees this case.
+TEST(AppConfig, AFileWithoutReadPermissionKeepsTheDefaults) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser can read any file";
+  const TempDir dir;
+  dir.Write("config.ini", "[Debug]\nshowwebmenu=1\n");
+  chmod(dir.File("config.ini").c_str(), 0);
+  const std::string log = dir.File("session.log");
+  {
+    EnvironmentChange logTo("QVE_LOG", log.c_str());
+    EXPECT_EQ(AppConfig(Utf8ToUtf16(dir.File("config.ini")), u"").GetInt(u"Debug", u"showwebmenu"), 0);
+  }
+  EXPECT_EQ(CountOf(ReadFile(log), "not read, it cannot be read"), 1) << ReadFile(log);
 }
 
 TEST(AppConfig, UserSettingsFollowTheBaseDirectoryRules) {

@@ -120,6 +120,20 @@ void FreeBinding(gpointer data) { delete static_cast<Binding*>(data); }
 
 WebKitWebPage* PageById(guint64 id);
 
+// The arguments as a JSON array. One without a JSON form (a cyclic object
+// such as the page's window) goes as null, as undefined and functions do,
+// instead of the page getting the serializer's TypeError.
+std::string ArgumentsJson(JSCContext* context, GPtrArray* arguments) {
+  std::string json = "[";
+  for (guint i = 0; i < arguments->len; ++i) {
+    char* item = jsc_value_to_json(static_cast<JSCValue*>(g_ptr_array_index(arguments, i)), 0);
+    if (!item) jsc_context_clear_exception(context);
+    json += (i ? "," : "") + std::string(item ? item : "null");
+    g_free(item);
+  }
+  return json + "]";
+}
+
 // A method call of page script: [object, method, arguments] to the program,
 // its result or its error back into the page.
 JSCValue* CallProgram(GPtrArray* arguments, gpointer data) {
@@ -132,12 +146,8 @@ JSCValue* CallProgram(GPtrArray* arguments, gpointer data) {
     jsc_context_throw(context, "The program is not available here");
     return jsc_value_new_undefined(context);
   }
-  JSCValue* list = jsc_value_new_array_from_garray(context, arguments);
-  char* json = jsc_value_to_json(list, 0);
-  g_object_unref(list);
   std::string call = "[" + JsonString(context, binding->object.c_str()) + "," +
-                     JsonString(context, binding->method.c_str()) + "," + (json ? json : "[]") + "]";
-  g_free(json);
+                     JsonString(context, binding->method.c_str()) + "," + ArgumentsJson(context, arguments) + "]";
   std::string text = Ask(binding->page, true, mainUrl, call);
   JSCValue* reply = jsc_value_new_from_json(context, text.c_str());
   JSCValue* result = nullptr;

@@ -1,11 +1,13 @@
 #include "tests/e2e/harness/child_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,15 +18,25 @@
 extern char** environ;
 
 std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                                                const std::vector<std::string>& extra_env) {
+                                                const std::vector<std::string>& extra_env,
+                                                const std::string& stderr_path) {
   auto display = TestDisplayName();
   if (!display) return nullptr;
+  std::vector<std::string> given{"DISPLAY=" + *display};
+  given.insert(given.end(), extra_env.begin(), extra_env.end());
+  // A program reads the first entry of a name: the last one given goes in,
+  // alone, and no inherited entry of that name.
+  const auto sameName = [](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    return [name](const std::string& other) { return other.compare(0, name.size(), name) == 0; };
+  };
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env_strings.emplace_back(*e);
+  for (std::size_t i = given.size(); i-- > 0;) {
+    if (std::none_of(env_strings.begin(), env_strings.end(), sameName(given[i]))) env_strings.push_back(given[i]);
   }
-  env_strings.push_back("DISPLAY=" + *display);
-  env_strings.insert(env_strings.end(), extra_env.begin(), extra_env.end());
+  for (char** e = environ; *e; ++e) {
+    if (std::none_of(given.begin(), given.end(), sameName(*e))) env_strings.emplace_back(*e);
+  }
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -39,6 +51,10 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, co
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  if (!stderr_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   pid_t pid = 0;

@@ -14,9 +14,12 @@ class ChildProcess {
  public:
   // Starts `program` (a path, or a name looked up in PATH) with `args`,
   // DISPLAY set to the test display, and `extra_env` ("NAME=value")
-  // added. Empty on failure.
+  // added, each in place of an inherited value of that name (DISPLAY
+  // too). Standard error goes to the file `stderr_path` when one is named.
+  // Empty on failure.
   static std::unique_ptr<ChildProcess> Start(const std::string& path, const std::vector<std::string>& args,
-                                             const std::vector<std::string>& extra_env = {});
+                                             const std::vector<std::string>& extra_env = {},
+                                             const std::string& stderr_path = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();

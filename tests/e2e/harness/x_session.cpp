@@ -86,14 +86,18 @@ std::string ScreenshotPath(const std::string& name) {
 std::unique_ptr<XSession> XSession::Open() {
   auto name = TestDisplayName();
   if (!name) return nullptr;
+  return Open(*name);
+}
+
+std::unique_ptr<XSession> XSession::Open(const std::string& name) {
   // A display server under heavy load has been seen to refuse a connection
   // for a moment (two suites side by side on two cores); ask again for a
   // while before giving up.
-  Display* display = XOpenDisplay(name->c_str());
+  Display* display = XOpenDisplay(name.c_str());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!display && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    display = XOpenDisplay(name->c_str());
+    display = XOpenDisplay(name.c_str());
   }
   if (!display) return nullptr;
   XSetErrorHandler(IgnoreErrors);

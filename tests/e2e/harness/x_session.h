@@ -44,6 +44,8 @@ class XSession {
  public:
   // Opens QVE_TEST_DISPLAY; nothing when it is unset or cannot be opened.
   static std::unique_ptr<XSession> Open();
+  // Opens the display of that name (":N"); nothing when it cannot.
+  static std::unique_ptr<XSession> Open(const std::string& name);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
