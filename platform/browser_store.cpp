@@ -39,13 +39,14 @@ bool Writable(const std::string& folder) { return faccessat(AT_FDCWD, folder.c_s
 
 // The store's lock file, held: a regular file of the user's, made afresh
 // when something else lies in its place. -1 when the store is held by
-// another client or has no usable lock file.
-int TakeLock(const std::string& data) {
+// another client or has no usable lock file. What lay in its place is added
+// to `removed`.
+int TakeLock(const std::string& data, std::vector<std::string>* removed) {
   const std::string path = data + "/.lock";
   struct stat info;
-  if (lstat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) &&
-      unlink(path.c_str()) != 0) {
-    return -1;
+  if (lstat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
+    if (unlink(path.c_str()) != 0) return -1;
+    removed->push_back(path);
   }
   const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int lock = open(path.c_str(), O_RDWR | O_CREAT | flags, 0600);
@@ -119,9 +120,10 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
     if (!MakePrivateDirectory(data) || !MakePrivateDirectory(cache)) continue;
     // Nothing in a store is touched before its lock is held: another
     // client may be using it.
-    const int lock = TakeLock(data);
+    std::vector<std::string> removed;
+    const int lock = TakeLock(data, &removed);
     if (lock == -1) continue;
-    if (!store.Prepare(data, cache, lock)) {
+    if (!store.Prepare(data, cache, lock, std::move(removed))) {
       if (lock >= 0) close(lock);
       continue;
     }
@@ -131,9 +133,11 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
   return store;
 }
 
-bool CBrowserStore::Prepare(const std::string& data, const std::string& cache, int lock) {
+bool CBrowserStore::Prepare(const std::string& data, const std::string& cache, int lock,
+                            std::vector<std::string> removed) {
   BrowserStoreReport report;
   report.dataDirectory = data;
+  report.removed = std::move(removed);
   if (!ReadyFolder(data, &report.removed) || !ReadyFolder(cache, &report.removed)) return false;
   if (!Writable(data)) {
     report.condition = BrowserStoreReport::Condition::kReadOnly;

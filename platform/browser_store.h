@@ -62,8 +62,9 @@ class CBrowserStore {
  private:
   CBrowserStore() = default;
   // Makes the store of `data` and `cache`, held by `lock`, ready for the
-  // browser; false, with nothing of it kept, when it cannot be.
-  bool Prepare(const std::string& data, const std::string& cache, int lock);
+  // browser; false, with nothing of it kept, when it cannot be. `removed`:
+  // what taking the lock removed already.
+  bool Prepare(const std::string& data, const std::string& cache, int lock, std::vector<std::string> removed);
 
   std::string m_name;
   std::string m_data;
