@@ -143,6 +143,8 @@ struct PlantedEntry {
   std::function<bool(const std::string& entry, const std::string& outside)> plant;
 };
 
+void PrintTo(const PlantedEntry& row, std::ostream* out) { *out << row.name; }
+
 class PlantedEntryTest : public ::testing::TestWithParam<PlantedEntry> {};
 
 TEST_P(PlantedEntryTest, IsRemovedAndTheStoreStillTaken) {
