@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,10 +94,24 @@ class StoredDataTest : public ::testing::Test {
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = QVE_STORE_WRITER, page = url;
-    char* argv[] = {program.data(), page.data(), nullptr};
+    std::vector<std::string> command = m_wrapper;
+    command.push_back(QVE_STORE_WRITER);
+    command.push_back(url);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+  }
+
+  // Clients start from then on in a mount namespace of their own, where
+  // `folder` is read-only; false when this process may not make one.
+  bool StartOnReadOnly(const fs::path& folder) {
+    const std::string mounts = "mount --make-rprivate / && mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"";
+    const std::string probe = "unshare -m sh -c '" + mounts + "' '" + folder.string() + "' true 2>/dev/null";
+    if (std::system(probe.c_str()) != 0) return false;
+    m_wrapper = {"/usr/bin/unshare", "-m", "/bin/sh", "-c", mounts, folder.string()};
+    return true;
   }
 
   // Runs one client's browser on each page at once and answers their exit
@@ -139,6 +154,7 @@ class StoredDataTest : public ::testing::Test {
   }
 
   fs::path m_root;
+  std::vector<std::string> m_wrapper;
 };
 
 TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
@@ -300,6 +316,18 @@ TEST_P(BadDatabaseTest, GivesWayToAFreshOneThatKeepsTheLogin) {
   }
   ASSERT_EQ(aside.size(), 1u) << "the old database is kept beside the fresh one, once";
   EXPECT_EQ(held(aside[0]), before);
+}
+
+TEST_F(StoredDataTest, AStoreOnAReadOnlyDiskKeepsTheLoginItHad) {
+  PageServer server;
+  server.pages["/write"] = kCookieWriterPage;
+  server.pages["/read"] = kCookieReaderPage;
+  ASSERT_TRUE(server.ListenAnywhere());
+  ASSERT_EQ(RunClients({Utf16ToUtf8(server.Url("/write"))}, std::chrono::seconds(45)), std::vector<int>{0});
+  if (!StartOnReadOnly(m_root / "data")) GTEST_SKIP() << "no mount namespace of its own for this process";
+  EXPECT_EQ(RunClients({Utf16ToUtf8(server.Url("/read"))}, std::chrono::seconds(45)), std::vector<int>{0})
+      << "the cookie of the last run was not read";
+  EXPECT_GE(CountRows(m_root / "data" / "qve-client" / "browser" / "cookies.sqlite", "moz_cookies"), 1);
 }
 
 std::string BadDatabaseKind(const ::testing::TestParamInfo<BadDatabase>& info) { return info.param.kind; }
