@@ -1,13 +1,11 @@
 // What the player and the session log hear of the browser's store, from
 // the report of the store the engine opened.
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "client_fixture.h"
-#include "components/message_box.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,22 +19,10 @@ class StoreNoticeTest : public ClientTest {
   std::vector<std::u16string> BoxesShownFor(const BrowserStoreReport& report) {
     app->m_storeNotice.Take(report);
     std::vector<std::u16string> told;
-    int waits = 0;
-    std::function<void()> answer = [&] {
-      auto* box = dynamic_cast<CQVEMessageBox*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-      if (!box) {
-        if (++waits < 20) screen->RunWhenIdle(answer);
-        return;
-      }
-      told.push_back(box->m_text);
-      BackendEvents::Key(VK_RETURN, true, 0);
-      BackendEvents::Key(VK_RETURN, false, 0);
-    };
-    screen->RunWhenIdle(answer);
+    AnswerNextMessageBox(&told);
     Start();
     Settle();
-    waits = 0;
-    screen->RunWhenIdle(answer);
+    AnswerNextMessageBox(&told);
     OpenGame();
     if (game) game->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     Settle();
