@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_catalog.h"
+#include "app/store_notice.h"
 #include "platform/script_dispatch.h"
 #include "platform/win_app.h"
 #include "services/resources.h"
@@ -41,6 +42,7 @@ class CQVEBrowserApp : public CWinApp, public IScriptDispatch {
   CQVESkin m_appSkin;
   CQVEMenuSkin m_menuSkin;
   WD_ITEM_INFO SelectedGame;
+  CStoreNotice m_storeNotice;
 
  private:
   const ResourceTable& m_resources;

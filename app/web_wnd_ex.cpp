@@ -95,6 +95,11 @@ void CQVEWebWndEx::RestoreLauncher() {
   if (!IsWindowVisible()) ShowWithLoginView(SW_SHOW);
   if (!IsWindowEnabled()) EnableWithLoginView(TRUE);
   SetForegroundWindow();
+  // By now the login view's engine has opened the store.
+  CQVEBrowserApp* app = QveGetApp();
+  if (!app) return;
+  app->m_storeNotice.TakeOpenedStore();
+  if (app->m_storeNotice.HasNewsForPlayer()) PostMessage(WM_QVE_STORENOTICE, 0, 0);
 }
 
 BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
@@ -269,6 +274,9 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         m_notOpenedLink.clear();
         ShowMessageBox(this, kNoBrowserText + link, kNoBrowserCaption, MB_OK | MB_ICONEXCLAMATION, m_wndBase.m_skin);
       }
+      break;
+    case WM_QVE_STORENOTICE:
+      if (CQVEBrowserApp* app = QveGetApp()) app->m_storeNotice.TellPlayer(this, m_wndBase.m_skin);
       break;
     case WM_QVE_CLOSEBROWSER:
       // A page closing its game window or popup brings the launcher back,

@@ -19,6 +19,8 @@ constexpr UINT WM_QVE_RESTORELAUNCHER = 1035;
 constexpr UINT WM_QVE_RESTARTGAME = 1036;
 // Tell the player that nothing could open the outside link last asked for.
 constexpr UINT WM_QVE_LINKNOTOPENED = 1037;
+// Tell the player that the browser's store keeps no new login.
+constexpr UINT WM_QVE_STORENOTICE = 1038;
 // The assist button and its menu's commands: reload the game page, open
 // the clear-cache dialog, switch the account.
 constexpr UINT kAssistMenuCommand = 3005;

@@ -3,7 +3,7 @@
 set -euo pipefail
 build=(
   cmake g++ binutils make pkg-config help2man
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev zlib1g-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpango1.0-dev libsoup-3.0-dev zlib1g-dev libsqlite3-dev
 )
 # What the running client uses besides its libraries: the skins' fonts and
 # the opener of outside links.
@@ -12,7 +12,7 @@ runtime=(
 )
 # Tests and benchmarks only: a packager building the client alone needs none.
 testing=(
-  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   desktop-file-utils appstream dpkg-dev lintian
 )

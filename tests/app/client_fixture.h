@@ -18,6 +18,7 @@
 #include "app/log_ie_wnd.h"
 #include "app/web_wnd_ex.h"
 #include "components/component.h"
+#include "components/message_box.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/test_browser_engine.h"
 #include "tests/support/platform_urls.h"
@@ -85,6 +86,23 @@ class ClientTest : public ::testing::Test {
     RECT r{};
     GetWindowRect(hwnd, &r);
     return r;
+  }
+
+  // Answers the next message box a loop shows with Return and keeps its
+  // text in `told`: a step at idle moments until the box is up (a few at
+  // most).
+  void AnswerNextMessageBox(std::vector<std::u16string>* told, int waits = 0) {
+    screen->RunWhenIdle([this, told, waits] {
+      auto* box = dynamic_cast<CQVEMessageBox*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+      if (!box) {
+        if (waits + 1 < 20) AnswerNextMessageBox(told, waits + 1);
+        return;
+      }
+      told->push_back(box->m_text);
+      // Queued for the box's own loop to take.
+      BackendEvents::Key(VK_RETURN, true, 0);
+      BackendEvents::Key(VK_RETURN, false, 0);
+    });
   }
 
   bool LauncherShownAndEnabled() const {

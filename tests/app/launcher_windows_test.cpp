@@ -294,23 +294,10 @@ TEST_F(ClientTest, WhenNothingCanOpenALinkAMessageBoxSaysSo) {
       configHome("XDG_CONFIG_HOME", folder), configDirs("XDG_CONFIG_DIRS", folder);
   Start();
   std::vector<std::u16string> told;
-  // Runs at idle moments until the box is up (a few at most), then answers.
-  int waits = 0;
-  std::function<void()> answer = [&] {
-    auto* box = dynamic_cast<CQVEMessageBox*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-    if (!box) {
-      if (++waits < 20) screen->RunWhenIdle(answer);
-      return;
-    }
-    told.push_back(box->m_text);
-    // Queued for the box's own loop to take.
-    BackendEvents::Key(VK_RETURN, true, 0);
-    BackendEvents::Key(VK_RETURN, false, 0);
-  };
-  screen->RunWhenIdle(answer);
+  AnswerNextMessageBox(&told);
   screen->Click(Centre(launcher, 3004));
   Settle();
-  screen->RunWhenIdle(answer);
+  AnswerNextMessageBox(&told);
   EXPECT_TRUE(LoginEngine()->PageOpenWindow(UserCenterUrl(u"/register"), NWMF_USERINITED));
   Settle();
   LoginEngine()->PageOpenWindow(u"file:///etc/passwd", NWMF_USERINITED);

@@ -1,13 +1,20 @@
 #include "platform/browser_store.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/private_files.h"
 #include "tests/support/environment_change.h"
@@ -18,6 +25,32 @@ namespace {
 mode_t ModeOf(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+std::string Content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `work` on a thread of its own mount namespace, where `prepare` may
+// mount what it likes: the mounts go with the thread. False when this
+// process may not make one (not the superuser, no such namespaces).
+bool InPrivateMounts(const std::function<bool()>& prepare, const std::function<void()>& work) {
+  bool ran = false;
+  std::thread([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        !prepare()) {
+      return;
+    }
+    work();
+    ran = true;
+  }).join();
+  return ran;
+}
+
+bool MountReadOnly(const std::string& folder) {
+  return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 TEST(PrivateFiles, NewFoldersAndTheirMissingParentsAreTheUsersAlone) {
@@ -99,6 +132,171 @@ TEST(BrowserStore, WithoutAPrivateFolderTheDataStaysInMemory) {
   std::ofstream(data + "/qve-client") << "not a folder";
   EXPECT_FALSE(CBrowserStore::Take(data, cache).IsPersistent());
   EXPECT_FALSE(CBrowserStore::Take("", cache).IsPersistent()) << "no home at all";
+}
+
+// What may be planted in a store while it was open to others, and must not
+// be written through or opened by the browser.
+struct PlantedEntry {
+  const char* name;
+  bool needsSuperuser;
+  // Plants `entry` in the store, pointing at `outside` where it can.
+  std::function<bool(const std::string& entry, const std::string& outside)> plant;
+};
+
+void PrintTo(const PlantedEntry& row, std::ostream* out) { *out << row.name; }
+
+class PlantedEntryTest : public ::testing::TestWithParam<PlantedEntry> {};
+
+TEST_P(PlantedEntryTest, IsRemovedAndTheStoreStillTaken) {
+  const PlantedEntry& row = GetParam();
+  if (row.needsSuperuser && geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  const std::string store = data + "/qve-client/browser";
+  ASSERT_TRUE(MakePrivateDirectory(store));
+  ASSERT_TRUE(MakePrivateDirectory(store + "/localstorage"));
+  std::ofstream(store + "/localstorage/kept.localstorage") << "mine";
+  const std::string outside = tree.path() + "/someone-elses";
+  std::ofstream(outside) << "theirs";
+  chmod(outside.c_str(), 0666);
+  const std::string planted = store + "/" + row.name;
+  ASSERT_TRUE(row.plant(planted, outside)) << row.name;
+  // The folder was open to others meanwhile.
+  chmod(store.c_str(), 0777);
+
+  const CBrowserStore taken = CBrowserStore::Take(data, cache);
+  ASSERT_TRUE(taken.IsPersistent()) << row.name;
+  EXPECT_EQ(taken.DataDirectory(), store) << row.name;
+  struct stat info;
+  EXPECT_TRUE(lstat(planted.c_str(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_uid == geteuid()))
+      << row.name << " is still in the store";
+  const std::vector<std::string>& removed = taken.Report().removed;
+  EXPECT_NE(std::find(removed.begin(), removed.end(), planted), removed.end()) << row.name;
+  EXPECT_EQ(Content(outside), "theirs");
+  EXPECT_EQ(ModeOf(outside), static_cast<mode_t>(0666)) << "what a link pointed at is not touched";
+  EXPECT_EQ(Content(store + "/localstorage/kept.localstorage"), "mine") << "the store's own files stay";
+  EXPECT_EQ(taken.Report().condition, BrowserStoreReport::Condition::kKept);
+}
+
+const PlantedEntry kPlantedEntries[] = {
+        PlantedEntry{"cookies.sqlite", false,
+                     [](const std::string& entry, const std::string& outside) {
+                       return symlink(outside.c_str(), entry.c_str()) == 0;
+                     }},
+        PlantedEntry{"localstorage/http_example.test_0.localstorage", false,
+                     [](const std::string& entry, const std::string& outside) {
+                       return symlink(outside.c_str(), entry.c_str()) == 0;
+                     }},
+        PlantedEntry{".lock", false,
+                     [](const std::string& entry, const std::string& outside) {
+                       return symlink(outside.c_str(), entry.c_str()) == 0;
+                     }},
+        PlantedEntry{"indexeddb", false,
+                     [](const std::string& entry, const std::string& outside) {
+                       const std::string folder = outside + "-folder";
+                       return mkdir(folder.c_str(), 0777) == 0 && symlink(folder.c_str(), entry.c_str()) == 0;
+                     }},
+        PlantedEntry{"cookies.sqlite-wal", false,
+                     [](const std::string& entry, const std::string&) { return mkfifo(entry.c_str(), 0666) == 0; }},
+        PlantedEntry{"socket", false,
+                     [](const std::string& entry, const std::string&) {
+                       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                       sockaddr_un address{};
+                       address.sun_family = AF_UNIX;
+                       if (entry.size() >= sizeof address.sun_path) return false;
+                       entry.copy(address.sun_path, entry.size());
+                       const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+                       close(fd);
+                       return bound;
+                     }},
+        PlantedEntry{"cookies.sqlite", true,
+                     [](const std::string& entry, const std::string&) {
+                       std::ofstream(entry) << "another user's";
+                       return chmod(entry.c_str(), 0666) == 0 && chown(entry.c_str(), 65534, 65534) == 0;
+                     }},
+        PlantedEntry{"localstorage/foreign", true,
+                     [](const std::string& entry, const std::string&) {
+                       std::filesystem::create_directories(entry + "/deeper");
+                       std::ofstream(entry + "/deeper/file") << "x";
+                       return chown(entry.c_str(), 65534, 65534) == 0 &&
+                              chown((entry + "/deeper").c_str(), 65534, 65534) == 0;
+                     }},
+};
+
+std::string PlantedKind(const ::testing::TestParamInfo<PlantedEntry>& info) {
+  const char* kinds[] = {"LinkedDatabase", "LinkedStorageFile", "LinkedLock",     "LinkedFolder",
+                         "Fifo",           "Socket",            "OtherUsersFile", "OtherUsersFolder"};
+  return kinds[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PlantedEntryTest, ::testing::ValuesIn(kPlantedEntries), PlantedKind);
+
+TEST(BrowserStore, ABrokenCookieDatabaseIsSetAsideForAFreshOne) {
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  const std::string store = data + "/qve-client/browser";
+  ASSERT_TRUE(MakePrivateDirectory(store));
+  std::ofstream(store + "/cookies.sqlite") << std::string(4096, 'x');
+  const CBrowserStore taken = CBrowserStore::Take(data, cache);
+  ASSERT_EQ(taken.DataDirectory(), store);
+  ASSERT_EQ(taken.Report().setAside.size(), 1u);
+  EXPECT_EQ(taken.Report().setAside[0].first, store + "/cookies.sqlite");
+  const std::string aside = taken.Report().setAside[0].second;
+  EXPECT_EQ(aside.rfind(store + "/cookies.sqlite.broken-", 0), 0u) << aside;
+  EXPECT_EQ(Content(aside), std::string(4096, 'x'));
+  EXPECT_FALSE(std::filesystem::exists(store + "/cookies.sqlite"));
+}
+
+TEST(BrowserStore, AStoreOnAReadOnlyDiskIsReadAsItIs) {
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  const std::string store = data + "/qve-client/browser";
+  std::optional<CBrowserStore> first = CBrowserStore::Take(data, cache);
+  ASSERT_EQ(first->DataDirectory(), store);
+  first.reset();
+  // Even a database that cannot be read stays where it is: nothing may
+  // change on a read-only disk.
+  std::ofstream(store + "/cookies.sqlite") << "unreadable";
+  bool checked = false;
+  const bool ran = InPrivateMounts([&] { return MountReadOnly(data) && MountReadOnly(cache); }, [&] {
+    const CBrowserStore taken = CBrowserStore::Take(data, cache);
+    EXPECT_EQ(taken.DataDirectory(), store);
+    EXPECT_EQ(taken.Report().condition, BrowserStoreReport::Condition::kReadOnly);
+    EXPECT_TRUE(taken.Report().setAside.empty());
+    checked = true;
+  });
+  if (!ran) GTEST_SKIP() << "no mount namespace of its own for this process";
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(Content(store + "/cookies.sqlite"), "unreadable");
+
+  // A link in a read-only store cannot be removed: the store is not taken.
+  ASSERT_EQ(symlink((tree.path() + "/elsewhere").c_str(), (store + "/cookies.sqlite-wal").c_str()), 0);
+  InPrivateMounts([&] { return MountReadOnly(data) && MountReadOnly(cache); }, [&] {
+    EXPECT_FALSE(CBrowserStore::Take(data, cache).IsPersistent());
+  });
+}
+
+TEST(BrowserStore, AStoreOnAFullDiskIsStillTakenAndSaysSo) {
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  mkdir(data.c_str(), 0700);
+  const bool ran = InPrivateMounts(
+      [&] {
+        if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0) return false;
+        std::ofstream filler(data + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+        return true;
+      },
+      [&] {
+        const CBrowserStore taken = CBrowserStore::Take(data, cache);
+        EXPECT_EQ(taken.DataDirectory(), data + "/qve-client/browser");
+        EXPECT_EQ(taken.Report().condition, BrowserStoreReport::Condition::kFull);
+      });
+  if (!ran) GTEST_SKIP() << "no mount namespace of its own for this process";
+  EXPECT_EQ(CBrowserStore::Take(data, cache).Report().condition, BrowserStoreReport::Condition::kKept)
+      << "the same store with room";
 }
 
 TEST(BrowserStore, WithoutHomeTheHomeOfThePasswordDatabaseIsTaken) {
