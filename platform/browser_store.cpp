@@ -69,6 +69,12 @@ bool ReadyFolder(const std::string& folder, std::vector<std::string>* removed) {
   return Writable(folder) ? RemoveStrangers(folder, removed) : !HoldsStrangers(folder);
 }
 
+// Whether others could reach into `folder` (absent: no).
+bool OpenToOthers(const std::string& folder) {
+  struct stat info;
+  return lstat(folder.c_str(), &info) == 0 && (info.st_mode & 0077) != 0;
+}
+
 // Whether the disk of `folder` takes a file of kRoomNeeded bytes; true when
 // that cannot be tried there.
 bool HasRoom(const std::string& folder) {
@@ -112,18 +118,22 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
   if (dataHome.empty() || cacheHome.empty()) return store;
   const std::string dataRoot = dataHome + "/qve-client";
   const std::string cacheRoot = cacheHome + "/qve-client";
+  // The cache can hold tens of thousands of files: it is searched for
+  // what others may have planted only when they could reach into it.
+  const bool cacheRootOpen = OpenToOthers(cacheRoot);
   if (!MakePrivateDirectory(dataRoot) || !MakePrivateDirectory(cacheRoot)) return store;
   for (int index = 1; index <= kMostStores; ++index) {
     const std::string name = StoreName(index);
     const std::string data = dataRoot + "/" + name;
     const std::string cache = cacheRoot + "/" + name;
+    const bool cacheOpen = cacheRootOpen || OpenToOthers(cache);
     if (!MakePrivateDirectory(data) || !MakePrivateDirectory(cache)) continue;
     // Nothing in a store is touched before its lock is held: another
     // client may be using it.
     std::vector<std::string> removed;
     const int lock = TakeLock(data, &removed);
     if (lock == -1) continue;
-    if (!store.Prepare(data, cache, lock, std::move(removed))) {
+    if (!store.Prepare(data, cache, cacheOpen ? cache : std::string(), lock, std::move(removed))) {
       if (lock >= 0) close(lock);
       continue;
     }
@@ -133,12 +143,14 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
   return store;
 }
 
-bool CBrowserStore::Prepare(const std::string& data, const std::string& cache, int lock,
-                            std::vector<std::string> removed) {
+bool CBrowserStore::Prepare(const std::string& data, const std::string& cache, const std::string& cacheToSearch,
+                            int lock, std::vector<std::string> removed) {
   BrowserStoreReport report;
   report.dataDirectory = data;
   report.removed = std::move(removed);
-  if (!ReadyFolder(data, &report.removed) || !ReadyFolder(cache, &report.removed)) return false;
+  if (!ReadyFolder(data, &report.removed) || (!cacheToSearch.empty() && !ReadyFolder(cacheToSearch, &report.removed))) {
+    return false;
+  }
   if (!Writable(data)) {
     report.condition = BrowserStoreReport::Condition::kReadOnly;
   } else {

@@ -63,8 +63,11 @@ class CBrowserStore {
   CBrowserStore() = default;
   // Makes the store of `data` and `cache`, held by `lock`, ready for the
   // browser; false, with nothing of it kept, when it cannot be. `removed`:
-  // what taking the lock removed already.
-  bool Prepare(const std::string& data, const std::string& cache, int lock, std::vector<std::string> removed);
+  // what taking the lock removed already. `cacheToSearch` is the cache
+  // folder when it was open to others, else empty: only then can anything
+  // have been planted there.
+  bool Prepare(const std::string& data, const std::string& cache, const std::string& cacheToSearch, int lock,
+               std::vector<std::string> removed);
 
   std::string m_name;
   std::string m_data;

@@ -147,6 +147,25 @@ void PrintTo(const PlantedEntry& row, std::ostream* out) { *out << row.name; }
 
 class PlantedEntryTest : public ::testing::TestWithParam<PlantedEntry> {};
 
+TEST(BrowserStore, ALinkPlantedInACacheLeftOpenIsRemoved) {
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  const std::string store = cache + "/qve-client/browser";
+  ASSERT_TRUE(MakePrivateDirectory(store + "/WebKitCache/Records"));
+  const std::string outside = tree.path() + "/someone-elses";
+  std::ofstream(outside) << "theirs";
+  const std::string planted = store + "/WebKitCache/Records/entry";
+  ASSERT_EQ(symlink(outside.c_str(), planted.c_str()), 0);
+  chmod(store.c_str(), 0777);
+
+  const CBrowserStore taken = CBrowserStore::Take(data, cache);
+  ASSERT_TRUE(taken.IsPersistent());
+  struct stat info;
+  EXPECT_NE(lstat(planted.c_str(), &info), 0) << "the link is still in the cache";
+  EXPECT_EQ(Content(outside), "theirs");
+  EXPECT_EQ(ModeOf(store), static_cast<mode_t>(0700));
+}
+
 TEST_P(PlantedEntryTest, IsRemovedAndTheStoreStillTaken) {
   const PlantedEntry& row = GetParam();
   if (row.needsSuperuser && geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
