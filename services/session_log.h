@@ -37,6 +37,9 @@ inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside t
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
+inline constexpr char16_t kLogLoadFailed[] = u"The page did not load (0x%x), the error page shows: %s";
+inline constexpr char16_t kLogLoadFailedHttp[] = u"The page did not load (HTTP %d), the error page shows: %s";
+inline constexpr char16_t kLogLoadUnanswered[] = u"The page did not answer within %d ms, the error page shows: %s";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.
