@@ -97,6 +97,10 @@ void CQVEWebWndEx::RestoreLauncher() {
   SetForegroundWindow();
 }
 
+bool CQVEWebWndEx::OpenedWindowShown() const {
+  return m_gameWnd && m_gameWnd->GetSafeHwnd() && m_gameWnd->IsWindowVisible();
+}
+
 BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
   if (CQVEWebWnd::PreTranslateKeyMessage(msg)) return TRUE;
   if (WebWindowMode != kGameMode || !msg || msg->message != WM_KEYDOWN) return FALSE;
@@ -244,7 +248,7 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_TIMER:
       if (wParam != kLauncherShowTimer) break;
       KillTimer(kLauncherShowTimer);
-      RestoreLauncher();
+      if (!OpenedWindowShown()) RestoreLauncher();
       *result = 0;
       return TRUE;
     case WM_WINDOWPOSCHANGING:
@@ -281,9 +285,11 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       break;
     case WM_QVE_PAGECOMPLETE:
       // The page came first; a late timer must not enable a launcher that
-      // a popup has disabled in the meantime.
+      // a popup has disabled in the meantime. A login page that loads again
+      // while the game runs (after its process ended, say) must not bring
+      // the launcher over the game: it comes back when the game closes.
       KillTimer(kLauncherShowTimer);
-      RestoreLauncher();
+      if (!OpenedWindowShown()) RestoreLauncher();
       *result = 0;
       return TRUE;
     case WM_QVE_RESTORELAUNCHER:
