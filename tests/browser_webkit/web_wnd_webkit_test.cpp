@@ -22,10 +22,10 @@
 #include "platform/text.h"
 #include "services/resources.h"
 #include "tests/browser_webkit/evaluate_script.h"
-#include "tests/browser_webkit/faulty_server.h"
 #include "tests/browser_webkit/installed_error_page.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
+#include "tests/support/faulty_server.h"
 #include "tests/support/process_held.h"
 
 namespace {
@@ -211,7 +211,7 @@ TEST_F(WebWndWebKitTest, EveryFailedLoadShowsTheErrorPageWhoseButtonReconnectsOn
   InstallErrorPage();
   FaultyServer platform;
   ASSERT_TRUE(platform.ListenAnywhere());
-  platform.SetPage("<!DOCTYPE html><html><head><title>back</title></head><body>back</body></html>");
+  const std::string page = "<!DOCTYPE html><html><head><title>back</title></head><body>back</body></html>";
   m_server.pages["/start"] = "<!DOCTYPE html><html><head><title>start</title></head><body></body></html>";
   ScriptAccessPolicy access;
   access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
@@ -240,7 +240,7 @@ TEST_F(WebWndWebKitTest, EveryFailedLoadShowsTheErrorPageWhoseButtonReconnectsOn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     url = Utf8ToUtf16(platform.Url("/login?case=" + std::to_string(++n)));
-    platform.SetAnswer(c.answer);
+    platform.Serve("/login", c.answer, page);
     m_wnd->NavigateTo(url);
     ASSERT_TRUE(WaitUntil([&] { return host.CurrentUrl == ErrorPageUrl(); }, 10s)) << Utf16ToUtf8(host.CurrentUrl);
     EXPECT_EQ(host.RetryUrl, url);
@@ -248,7 +248,7 @@ TEST_F(WebWndWebKitTest, EveryFailedLoadShowsTheErrorPageWhoseButtonReconnectsOn
                                        "object object"; },
                           10s))
         << "the error page with its reconnect button";
-    platform.SetAnswer(Answer::Healthy);
+    platform.Serve("/login", Answer::Healthy);
     // The click comes after the script's answer: the page goes with it.
     Eval("setTimeout(function () { document.getElementById('retry').click(); }, 0); 'clicked'");
     EXPECT_TRUE(WaitUntil([&] { return host.CurrentUrl == url && title() == "back"; }, 10s))
