@@ -123,6 +123,11 @@ void CQVEWebWndEx::RefreshView() {
     case kGameMode:
       m_host.RefreshPage();
       break;
+    case kPopupMode:
+      // The popup's page is left as it is, but its error page's reconnect
+      // button has to go back to the page that failed.
+      if (!m_host.RetryUrl.empty()) m_host.RefreshPage();
+      break;
     default:
       break;
   }

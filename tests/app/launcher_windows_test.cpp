@@ -398,10 +398,22 @@ TEST_F(ClientTest, RefreshMessagesReloadTheRightPage) {
   launcher->m_gameWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
   Settle();
 
-  // The popup's page is never reloaded by these.
+  // The popup's page is never reloaded by these, but the reconnect button
+  // of its error page goes back to the page that failed.
   ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
   Settle();
   launcher->m_gameWnd->SendMessage(WM_QVE_RESTARTGAME);
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 0);
+  TestPage failing;
+  failing.errorStatus = 503;
+  GameEngine()->SetPage(kSocialUrl, failing);
+  GameEngine()->PageNavigate(kSocialUrl);
+  Settle();
+  ASSERT_EQ(GameEngine()->CurrentUrl(), ErrorPageUrl());
+  GameEngine()->SetPage(kSocialUrl, TestPage());
+  ASSERT_TRUE(GameEngine()->PageCall(u"qvewin", u"refresh", "[]").ok);
+  Settle();
+  EXPECT_EQ(GameEngine()->CurrentUrl(), kSocialUrl);
   EXPECT_EQ(GameEngine()->RefreshRequests(), 0);
 }
 
