@@ -33,6 +33,7 @@ constexpr char kGameTitle[] = "faulty game";
 constexpr char kPopupTitle[] = "faulty popup";
 constexpr int kCloseFromRight = 16;
 constexpr int kCaptionButtonY = 16;
+constexpr int kCaptionHeight = 35;
 // The deadline the test's settings give a page with no answer, in seconds.
 constexpr int kDeadlineSeconds = 2;
 
@@ -111,6 +112,13 @@ class FailedLoadsE2ETest : public ::testing::Test {
     return found;
   }
 
+  // A game window's or popup's page: the window without its caption bar,
+  // whose buttons are no part of the page.
+  RECT BelowCaption(XWindowId window) {
+    const RECT r = m_x->Geometry(window).value_or(RECT{});
+    return RECT{r.left, r.top + kCaptionHeight, r.right, r.bottom};
+  }
+
   bool Shows(const RECT& area, std::uint32_t rgb) {
     return m_x->WaitFor(
         [&] {
@@ -179,10 +187,7 @@ TEST_F(FailedLoadsE2ETest, EveryWindowShowsTheErrorPageForEveryBadAnswerAndRecon
   // The healthy login page opens the game window, which goes the same way.
   std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
   ASSERT_TRUE(game) << "no game window";
-  const auto gameArea = [&] {
-    const RECT r = m_x->Geometry(*game).value_or(RECT{});
-    return RECT{r.left, r.top + 40, r.right, r.bottom};
-  };
+  const auto gameArea = [&] { return BelowCaption(*game); };
   ASSERT_NO_FATAL_FAILURE(ThroughEveryBadAnswer("/game", gameArea));
   EXPECT_TRUE(Shows(gameArea(), 0xE08020)) << "the game page";
   const RECT gameRect = m_x->Geometry(*game).value_or(RECT{});
@@ -194,10 +199,7 @@ TEST_F(FailedLoadsE2ETest, EveryWindowShowsTheErrorPageForEveryBadAnswerAndRecon
   ASSERT_TRUE(Click(POINT{(loginView().left + loginView().right) / 2, (loginView().top + loginView().bottom) / 2}));
   std::optional<XWindowId> popup = m_x->WaitForTitle(kPopupTitle, 20s);
   ASSERT_TRUE(popup) << "no popup";
-  const auto popupArea = [&] {
-    const RECT r = m_x->Geometry(*popup).value_or(RECT{});
-    return RECT{r.left, r.top + 40, r.right, r.bottom};
-  };
+  const auto popupArea = [&] { return BelowCaption(*popup); };
   ASSERT_NO_FATAL_FAILURE(ThroughEveryBadAnswer("/popup", popupArea));
   EXPECT_TRUE(Shows(popupArea(), 0xC020C0)) << "the popup's page";
   SavePng(m_x->CaptureScreen(m_x->Geometry(*popup).value_or(RECT{})), ScreenshotPath("failed_loads_popup_back"));
