@@ -137,7 +137,6 @@ class ClockedHostTest : public BrowserHostTest {
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
   }
-  ~ClockedHostTest() override { InstallTestBrowserEngine(); }
 
   HeadlessBackend* screen = nullptr;
 };
