@@ -3,8 +3,7 @@
 // program, the local error page for pages that are not found, the keys and
 // menus of the browser that are suppressed, the two script objects put into
 // every page, the completion notice to the owner and a visibility repair
-// for Flash objects in old document modes. A top-level page that does not
-// answer within the load deadline shows the error page too. Whatever needs the owning
+// for Flash objects in old document modes. Whatever needs the owning
 // window goes to its IQVEHtmlNotifyEvent.
 #pragma once
 
@@ -45,7 +44,8 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // 0 or more: every readyState "complete" is announced to the owner.
   void SetCompletionNotice(int notice) { m_completionNotice = notice; }
   void SetNotifySink(IQVEHtmlNotifyEvent* sink) { m_notifySink = sink; }
-  // How long a top-level load may wait for its first answer.
+  // How long a top-level load may wait for its first answer; one that gets
+  // none in that time shows the error page too.
   void SetLoadDeadline(DWORD ms) { m_loadDeadlineMs = ms; }
   DWORD GetLoadDeadline() const { return m_loadDeadlineMs; }
   IQVEHtmlNotifyEvent* GetNotifySink() const { return m_notifySink; }
