@@ -102,6 +102,10 @@ void CQVEWebWndEx::RestoreLauncher() {
   if (app->m_storeNotice.HasNewsForPlayer()) PostMessage(WM_QVE_STORENOTICE, 0, 0);
 }
 
+bool CQVEWebWndEx::OpenedWindowShown() const {
+  return m_gameWnd && m_gameWnd->GetSafeHwnd() && m_gameWnd->IsWindowVisible();
+}
+
 BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
   if (CQVEWebWnd::PreTranslateKeyMessage(msg)) return TRUE;
   if (WebWindowMode != kGameMode || !msg || msg->message != WM_KEYDOWN) return FALSE;
@@ -123,6 +127,11 @@ void CQVEWebWndEx::RefreshView() {
       break;
     case kGameMode:
       m_host.RefreshPage();
+      break;
+    case kPopupMode:
+      // The popup's page is left as it is, but its error page's reconnect
+      // button has to go back to the page that failed.
+      if (!m_host.RetryUrl.empty()) m_host.RefreshPage();
       break;
     default:
       break;
@@ -249,7 +258,7 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_TIMER:
       if (wParam != kLauncherShowTimer) break;
       KillTimer(kLauncherShowTimer);
-      RestoreLauncher();
+      if (!OpenedWindowShown()) RestoreLauncher();
       *result = 0;
       return TRUE;
     case WM_WINDOWPOSCHANGING:
@@ -289,9 +298,11 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       break;
     case WM_QVE_PAGECOMPLETE:
       // The page came first; a late timer must not enable a launcher that
-      // a popup has disabled in the meantime.
+      // a popup has disabled in the meantime. A login page that loads again
+      // while the game runs (after its process ended, say) must not bring
+      // the launcher over the game: it comes back when the game closes.
       KillTimer(kLauncherShowTimer);
-      RestoreLauncher();
+      if (!OpenedWindowShown()) RestoreLauncher();
       *result = 0;
       return TRUE;
     case WM_QVE_RESTORELAUNCHER:

@@ -60,6 +60,9 @@ class CQVEWebWndEx : public CQVEWebWnd {
   // Shows the launcher and its login view, enables both and brings the
   // launcher forward.
   void RestoreLauncher();
+  // The game window or popup the launcher opened is on screen: until it
+  // closes, nothing the login page does brings the launcher back.
+  bool OpenedWindowShown() const;
   // Hides or shows, disables or enables the launcher together with its
   // login view.
   void ShowWithLoginView(int command);

@@ -60,7 +60,15 @@ CQVEHtmlHostWnd::CQVEHtmlHostWnd() {
 CQVEHtmlHostWnd::~CQVEHtmlHostWnd() = default;
 
 BOOL CQVEHtmlHostWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message == WM_DESTROY) ServerWindow = nullptr;
+  if (message == WM_TIMER && wParam == kLoadDeadlineTimer) {
+    OnLoadDeadline();
+    *result = 0;
+    return TRUE;
+  }
+  if (message == WM_DESTROY) {
+    ServerWindow = nullptr;
+    StopLoadDeadline();
+  }
   return CHtmlWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
@@ -147,8 +155,40 @@ void CQVEHtmlHostWnd::OnCommandStateChange(LONG command, bool enabled) {
   if (m_notifySink) m_notifySink->OnCommandStateChange(command, enabled);
 }
 
+void CQVEHtmlHostWnd::OnBeforeNavigate(IBrowserFrame* frame, const std::u16string& url, bool* cancel) {
+  CHtmlWnd::OnBeforeNavigate(frame, url, cancel);
+  if (!IsTopLevelBrowser(frame) || *cancel) return;
+  StopLoadDeadline();
+  // The error page is a local file: it answers or is missing at once.
+  if (url == ErrorPageUrl() || !GetSafeHwnd()) return;
+  m_awaitedUrl = url;
+  SetTimer(kLoadDeadlineTimer, m_loadDeadlineMs);
+}
+
+void CQVEHtmlHostWnd::StopLoadDeadline() {
+  if (m_awaitedUrl.empty()) return;
+  m_awaitedUrl.clear();
+  if (GetSafeHwnd()) KillTimer(kLoadDeadlineTimer);
+}
+
+void CQVEHtmlHostWnd::OnLoadDeadline() {
+  KillTimer(kLoadDeadlineTimer);
+  const std::u16string url = std::move(m_awaitedUrl);
+  m_awaitedUrl.clear();
+  if (url.empty()) return;
+  SessionLog::Instance();
+  LogMessage(kLogLoadUnanswered, static_cast<std::uint32_t>(m_loadDeadlineMs), url);
+  ShowErrorPageFor(url);
+}
+
+void CQVEHtmlHostWnd::ShowErrorPageFor(const std::u16string& url) {
+  RetryUrl = url;
+  NavigateTo(ErrorPageUrl(), 0);
+}
+
 void CQVEHtmlHostWnd::OnNavigateComplete(IBrowserFrame* frame, const std::u16string& url) {
   if (!IsTopLevelBrowser(frame)) return;
+  StopLoadDeadline();
   FindServerWindow();
   ExposeScriptObjects();
   std::shared_ptr<IBrowserDocument> document = m_browser->GetDocument();
@@ -165,13 +205,19 @@ void CQVEHtmlHostWnd::OnDocumentComplete(IBrowserFrame* frame, const std::u16str
   if (IsTopLevelBrowser(frame)) TrimWorkingSet();
 }
 
-void CQVEHtmlHostWnd::OnNavigateError(IBrowserFrame*, const std::u16string& url, LONG statusCode,
+void CQVEHtmlHostWnd::OnNavigateError(IBrowserFrame* frame, const std::u16string& url, LONG statusCode,
                                       bool* cancel) {
-  std::u16string errorPage = ErrorPageUrl();
+  const bool topLevel = IsTopLevelBrowser(frame);
+  if (topLevel) StopLoadDeadline();
   // The error page itself missing must not send the browser round again.
-  if (statusCode == INET_E_RESOURCE_NOT_FOUND && url != errorPage) {
-    RetryUrl = url;
-    NavigateTo(errorPage, 0);
+  if (FailedLoadShowsErrorPage(topLevel, statusCode) && url != ErrorPageUrl()) {
+    SessionLog::Instance();
+    if (statusCode > 0) {
+      LogMessage(kLogLoadFailedHttp, static_cast<std::int32_t>(statusCode), url);
+    } else {
+      LogMessage(kLogLoadFailed, static_cast<std::uint32_t>(statusCode), url);
+    }
+    ShowErrorPageFor(url);
     *cancel = true;
   }
   TrimWorkingSet();
@@ -189,8 +235,7 @@ void CQVEHtmlHostWnd::OnWebProcessTerminated(const std::u16string&) {
     NavigateTo(page, 0);
     return;
   }
-  RetryUrl = page;
-  NavigateTo(errorPage, 0);
+  ShowErrorPageFor(page);
 }
 
 void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel) {

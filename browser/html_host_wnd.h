@@ -10,6 +10,7 @@
 #include <string>
 
 #include "browser/browser_messages.h"
+#include "browser/failed_loads.h"
 #include "browser/html_notify_event.h"
 #include "browser/html_wnd.h"
 #include "browser/outside_start_limit.h"
@@ -43,6 +44,10 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // 0 or more: every readyState "complete" is announced to the owner.
   void SetCompletionNotice(int notice) { m_completionNotice = notice; }
   void SetNotifySink(IQVEHtmlNotifyEvent* sink) { m_notifySink = sink; }
+  // How long a top-level load may wait for its first answer; one that gets
+  // none in that time shows the error page too.
+  void SetLoadDeadline(DWORD ms) { m_loadDeadlineMs = ms; }
+  DWORD GetLoadDeadline() const { return m_loadDeadlineMs; }
   IQVEHtmlNotifyEvent* GetNotifySink() const { return m_notifySink; }
 
   // The application object as page script sees it (the current
@@ -68,6 +73,7 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   bool CanAccessExternal() override { return true; }
 
   void OnCommandStateChange(LONG command, bool enabled) override;
+  void OnBeforeNavigate(IBrowserFrame* frame, const std::u16string& url, bool* cancel) override;
   void OnNavigateComplete(IBrowserFrame* frame, const std::u16string& url) override;
   void OnDocumentComplete(IBrowserFrame* frame, const std::u16string& url) override;
   void OnNavigateError(IBrowserFrame* frame, const std::u16string& url, LONG statusCode,
@@ -81,6 +87,7 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // process at once cannot keep the view loading it.
   void OnWebProcessTerminated(const std::u16string& reason) override;
   static constexpr DWORD kProcessEndsWindowMs = 60000;
+  static constexpr UINT_PTR kLoadDeadlineTimer = 0x51D;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -93,6 +100,11 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // Whether a page's request to open url outside the program may go on:
   // only on a user gesture and within the limit; a refusal is logged.
   bool MayStartOutside(const std::u16string& url, DWORD flags);
+  // Leaves the page that failed for the error page, whose reconnect button
+  // goes back to it.
+  void ShowErrorPageFor(const std::u16string& url);
+  void StopLoadDeadline();
+  void OnLoadDeadline();
 
   bool m_processEnded = false;
   DWORD m_processEndTick = 0;
@@ -102,4 +114,6 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   DWORD m_webDragging = 0;
   IQVEHtmlNotifyEvent* m_notifySink = nullptr;
   COutsideStartLimit m_outsideStarts;
+  DWORD m_loadDeadlineMs = kDefaultLoadDeadlineMs;
+  std::u16string m_awaitedUrl;  // the top-level load the deadline runs for
 };

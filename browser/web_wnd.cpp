@@ -1,5 +1,6 @@
 #include "browser/web_wnd.h"
 
+#include "browser/failed_loads.h"
 #include "browser/page_view.h"
 #include "components/component.h"
 #include "components/container.h"
@@ -102,6 +103,7 @@ int CQVEWebWnd::OnCreate(CREATESTRUCTW*) {
   const AppConfig& config = AppConfig::Instance();
   m_host.SetShowContextMenu(config.GetInt(u"Debug", u"showwebmenu") != 0);
   m_host.SetWebDragging(config.GetInt(u"Debug", u"enablewebdraging") != 0);
+  m_host.SetLoadDeadline(LoadDeadlineFromConfig(config));
   m_host.SetNotifySink(this);
   if (!m_host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, rect, this, kHostId)) return -1;
   return 0;

@@ -265,6 +265,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     if (!known) id = c.nextThreadTimerId++;
   }
   DWORD due = backend().GetTickCount() + elapseMs;
+  // Set from inside a wait (a main-loop callback of the backend, such as a
+  // page's load event), the loop has to take the new deadline into account.
+  backend().Wake();
   for (Timer& t : c.timers)
     if (t.hwnd == hwnd && t.id == id) {
       t.elapse = elapseMs;

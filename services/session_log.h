@@ -28,6 +28,9 @@ inline constexpr char16_t kLogBrowserRelease[] = u"Release resource of browser..
 inline constexpr char16_t kLogSessionFinish[] = u"<<<<<<<<<<<< SESSION FINISH: DBG_LEVEL:%d <<<<<<<<<<<<\r\n";
 inline constexpr char16_t kLogNewWindow[] = u"New Window3: flags=0x%x url=%s";
 inline constexpr char16_t kLogInvalidUrl[] = u"Url is invaild when before navigate: %s";
+inline constexpr char16_t kLogLoadFailed[] = u"The page did not load (0x%x), the error page shows: %s";
+inline constexpr char16_t kLogLoadFailedHttp[] = u"The page did not load (HTTP %d), the error page shows: %s";
+inline constexpr char16_t kLogLoadUnanswered[] = u"The page did not answer within %d ms, the error page shows: %s";
 inline constexpr char16_t kLogWindowSetLeft[] = u"_OnWindowSetLeft: %d";
 inline constexpr char16_t kLogWindowSetTop[] = u"_OnWindowSetTop: %d";
 inline constexpr char16_t kLogWindowSetWidth[] = u"_OnWindowSetWidth: %d";

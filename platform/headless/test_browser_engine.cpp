@@ -197,6 +197,7 @@ void CTestBrowserEngine::StartNavigation(const std::u16string& url, Kind kind, i
       return;
     }
     TestPage page = PageFor(url);
+    if (page.unanswered) return;
     if (page.errorStatus != 0) {
       bool cancelError = false;
       m_events->NavigateError(this, url, page.errorStatus, &cancelError);

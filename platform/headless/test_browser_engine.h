@@ -32,6 +32,8 @@ struct TestPage {
   std::u16string title;
   // Non-zero: navigating here fails with this status before any document.
   LONG errorStatus = 0;
+  // Navigating here never gets an answer: nothing follows BeforeNavigate2.
+  bool unanswered = false;
   bool hasDocumentMode = true;
   double documentMode = 11;
   // Globals the page defines itself.

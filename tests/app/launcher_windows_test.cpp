@@ -116,6 +116,40 @@ TEST_F(ClientTest, ClosingTheGameWindowBringsTheLauncherBack) {
   EXPECT_EQ(LoginEngine()->CurrentUrl(), kLoginUrl) << "the login page stays as it was";
 }
 
+// The login page loads again while the game runs or the popup is open (its
+// page process ended, the page reloaded itself): the launcher stays as the
+// open window left it, hidden or disabled with its login view, and comes
+// back when that window closes.
+TEST_F(ClientTest, ALoginPageLoadedAgainLeavesTheLauncherAsTheOpenWindowLeftIt) {
+  Start(false);
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  LoginEngine()->PageProcessEnds(u"crashed");
+  Settle();
+  LoginEngine()->PageNavigate(kLoginUrl + u"&x=1");
+  Settle();
+  screen->AdvanceClock(1000);
+  Settle();
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), kLoginUrl + u"&x=1");
+  EXPECT_FALSE(launcher->IsWindowVisible()) << "the show timer and the completed pages leave it hidden";
+  EXPECT_FALSE(launcher->m_loginView->IsWindowVisible());
+  EXPECT_FALSE(launcher->IsWindowEnabled());
+  screen->Click(Centre(launcher->m_gameWnd, 0xF060));
+  Settle();
+  EXPECT_TRUE(LauncherShownAndEnabled());
+
+  ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
+  Settle();
+  LoginEngine()->PageNavigate(kLoginUrl);
+  Settle();
+  EXPECT_TRUE(launcher->IsWindowVisible());
+  EXPECT_FALSE(launcher->IsWindowEnabled()) << "a completed login page does not wake it under the popup";
+  EXPECT_FALSE(launcher->m_loginView->IsWindowEnabled());
+  screen->Click(Centre(launcher->m_gameWnd, 0xF060));
+  Settle();
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
 TEST_F(ClientTest, SwitchAccountReloadsTheLoginPageWithTheLogOutFlag) {
   Start();
   ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
@@ -351,10 +385,22 @@ TEST_F(ClientTest, RefreshMessagesReloadTheRightPage) {
   launcher->m_gameWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
   Settle();
 
-  // The popup's page is never reloaded by these.
+  // The popup's page is never reloaded by these, but the reconnect button
+  // of its error page goes back to the page that failed.
   ASSERT_TRUE(app->openQQLogWnd(520, 400, u"QQ 登录", kSocialUrl));
   Settle();
   launcher->m_gameWnd->SendMessage(WM_QVE_RESTARTGAME);
+  EXPECT_EQ(GameEngine()->RefreshRequests(), 0);
+  TestPage failing;
+  failing.errorStatus = 503;
+  GameEngine()->SetPage(kSocialUrl, failing);
+  GameEngine()->PageNavigate(kSocialUrl);
+  Settle();
+  ASSERT_EQ(GameEngine()->CurrentUrl(), ErrorPageUrl());
+  GameEngine()->SetPage(kSocialUrl, TestPage());
+  ASSERT_TRUE(GameEngine()->PageCall(u"qvewin", u"refresh", "[]").ok);
+  Settle();
+  EXPECT_EQ(GameEngine()->CurrentUrl(), kSocialUrl);
   EXPECT_EQ(GameEngine()->RefreshRequests(), 0);
 }
 

@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "browser/failed_loads.h"
 #include "browser_test_support.h"
 #include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "services/app_config.h"
 #include "platform/text.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/temp_dir.h"
@@ -108,14 +111,122 @@ TEST_F(BrowserHostTest, RefreshFromTheErrorPageLeavesItFirstAndElsewhereRefreshe
   EXPECT_EQ(engine->CurrentUrl(), kGamePage);
 }
 
-TEST_F(BrowserHostTest, OtherNavigationErrorsAreLeftToTheBrowser) {
+// Every failure the player can only retry shows the error page for the top
+// page; a frame replaces the view only when its host is not found, and a
+// server's own 4xx page stays.
+TEST_F(BrowserHostTest, FailedTopLevelLoadsShowTheErrorPageUnlessTheServerAnsweredWithAPage) {
   CreateHost(kLoginPage);
-  for (LONG status : {LONG{404}, LONG{500}, INET_E_DOWNLOAD_FAILURE, INET_E_OBJECT_NOT_FOUND}) {
-    engine->SetPage(kGamePage, Failing(status));
+  struct Case {
+    LONG status;
+    bool inFrame;
+    bool errorPage;
+  } cases[] = {
+      {INET_E_RESOURCE_NOT_FOUND, false, true}, {INET_E_DOWNLOAD_FAILURE, false, true},
+      {INET_E_CONNECTION_TIMEOUT, false, true}, {INET_E_OBJECT_NOT_FOUND, false, true},
+      {INET_E_INVALID_CERTIFICATE, false, true}, {500, false, true},
+      {503, false, true},                        {599, false, true},
+      {404, false, false},                       {403, false, false},
+      {600, false, false},                       {INET_E_RESOURCE_NOT_FOUND, true, true},
+      {500, true, false},                        {INET_E_DOWNLOAD_FAILURE, true, false},
+  };
+  const std::u16string frame = kGamePage + u"frame";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << (c.inFrame ? " in a frame" : ""));
+    Go(kLoginPage);
+    ASSERT_EQ(engine->CurrentUrl(), kLoginPage);
+    const std::u16string failing = c.inFrame ? frame : kGamePage;
+    TestPage outer;
+    if (c.inFrame) outer.frames = {frame};
+    engine->SetPage(kGamePage, c.inFrame ? outer : Failing(c.status));
+    engine->SetPage(frame, Failing(c.status));
     Go(kGamePage);
-    EXPECT_TRUE(engine->ShowsOwnErrorPage()) << status;
-    EXPECT_EQ(engine->CurrentUrl(), kGamePage);
-    EXPECT_TRUE(host.RetryUrl.empty());
+    if (c.errorPage) {
+      EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+      EXPECT_EQ(host.RetryUrl, failing);
+      EXPECT_FALSE(engine->ShowsOwnErrorPage());
+    } else {
+      EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+      EXPECT_TRUE(host.RetryUrl.empty());
+    }
+  }
+}
+
+// A host with the headless screen's clock, which its load deadline runs on.
+class ClockedHostTest : public BrowserHostTest {
+ protected:
+  ClockedHostTest() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    screen = backend.get();
+    InstallWindowBackend(std::move(backend));
+  }
+
+  HeadlessBackend* screen = nullptr;
+};
+
+// A top-level load with no answer by its deadline shows the error page and
+// is logged; a load answered in time is left alone however long it runs,
+// and the reconnect button tries the page again once it answers.
+TEST_F(ClockedHostTest, ATopLevelLoadUnansweredByItsDeadlineShowsTheErrorPage) {
+  const TempDir dir;
+  const std::string log = dir.File("session.log");
+  setenv("QVE_LOG", log.c_str(), 1);
+  host.SetLoadDeadline(2000);
+  CreateHost(kLoginPage);
+  screen->AdvanceClock(5000);
+  EXPECT_EQ(engine->CurrentUrl(), kLoginPage) << "an answered load keeps its page";
+
+  TestPage silent;
+  silent.unanswered = true;
+  engine->SetPage(kGamePage, silent);
+  Go(kGamePage);
+  screen->AdvanceClock(1999);
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), kLoginPage) << "still waiting";
+  screen->AdvanceClock(1);
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl());
+  EXPECT_EQ(host.RetryUrl, kGamePage);
+  screen->AdvanceClock(5000);
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), ErrorPageUrl()) << "the error page has no deadline of its own";
+
+  engine->SetPage(kGamePage, TestPage());
+  host.RefreshPage();
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+  screen->AdvanceClock(5000);
+  Settle();
+  EXPECT_EQ(engine->CurrentUrl(), kGamePage);
+  unsetenv("QVE_LOG");
+
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("The page did not answer within 2000 ms, the error page shows: " + Utf16ToUtf8(kGamePage)),
+            std::string::npos)
+      << text;
+}
+
+TEST(FailedLoadsTest, TheLoadDeadlineComesFromTheSettingsInSecondsWithinItsRange) {
+  const TempDir dir;
+  struct Case {
+    const char* file;
+    DWORD ms;
+  } cases[] = {
+      {nullptr, kDefaultLoadDeadlineMs},
+      {"[Network]\nloadtimeout=5\n", 5000},
+      {"[Network]\nloadtimeout=600\n", 600000},
+      {"[Network]\nloadtimeout=0\n", kDefaultLoadDeadlineMs},
+      {"[Network]\nloadtimeout=-3\n", kDefaultLoadDeadlineMs},
+      {"[Network]\nloadtimeout=601\n", kDefaultLoadDeadlineMs},
+      {"[Network]\nloadtimeout=soon\n", kDefaultLoadDeadlineMs},
+      {"[Debug]\nloadtimeout=5\n", kDefaultLoadDeadlineMs},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir.File("config" + std::to_string(n++) + ".ini");
+    if (c.file) std::ofstream(path) << c.file;
+    const AppConfig config(Utf8ToUtf16(path), u"");
+    EXPECT_EQ(LoadDeadlineFromConfig(config), c.ms) << (c.file ? c.file : "no file");
   }
 }
 

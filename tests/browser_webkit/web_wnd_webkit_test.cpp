@@ -22,8 +22,10 @@
 #include "platform/text.h"
 #include "services/resources.h"
 #include "tests/browser_webkit/evaluate_script.h"
+#include "tests/browser_webkit/installed_error_page.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
+#include "tests/support/faulty_server.h"
 #include "tests/support/process_held.h"
 
 namespace {
@@ -198,6 +200,61 @@ TEST_F(WebWndWebKitTest, PageBoxesAreSkinnedModalOverTheWindowAndAnswerSynchrono
   EXPECT_TRUE(m_wnd->IsWindowEnabled());
   EXPECT_TRUE(gtk_widget_is_sensitive(GTK_WIDGET(View())));
   EXPECT_EQ(Eval("String(6 * 7)"), "42") << "the page runs on";
+}
+
+// A platform that answers badly, through one stand-in server: a server
+// error, bytes that are no HTTP, a connection closed or reset before a
+// reply, no answer at all. Each load shows the error page with its
+// reconnect button; once the server is healthy the button brings the page,
+// which then stays however long it is open.
+TEST_F(WebWndWebKitTest, EveryFailedLoadShowsTheErrorPageWhoseButtonReconnectsOnceTheServerIsBack) {
+  InstallErrorPage();
+  FaultyServer platform;
+  ASSERT_TRUE(platform.ListenAnywhere());
+  const std::string page = "<!DOCTYPE html><html><head><title>back</title></head><body>back</body></html>";
+  m_server.pages["/start"] = "<!DOCTYPE html><html><head><title>start</title></head><body></body></html>";
+  ScriptAccessPolicy access;
+  access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
+  access.AllowHost(Utf8ToUtf16(platform.Url("").substr(7)));
+  access.AllowUrl(ErrorPageUrl());
+  CQVEHtmlHostWnd& host = m_wnd->GetHost();
+  host.SetScriptAccess(access);
+  ASSERT_TRUE(Open("/start"));
+  EXPECT_EQ(host.GetLoadDeadline(), kDefaultLoadDeadlineMs) << "no settings file beside the tests";
+  host.SetLoadDeadline(1500);
+  const auto title = [&] {
+    const char* shown = webkit_web_view_get_title(View());
+    return std::string(shown ? shown : "");
+  };
+
+  using Answer = FaultyServer::Answer;
+  const struct {
+    Answer answer;
+    const char* name;
+  } cases[] = {
+      {Answer::ServerError, "HTTP 500"}, {Answer::NotHttp, "no HTTP"},  {Answer::Closed, "closed"},
+      {Answer::Reset, "reset"},          {Answer::Silent, "no answer"},
+  };
+  std::u16string url;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    url = Utf8ToUtf16(platform.Url("/login?case=" + std::to_string(++n)));
+    platform.Serve("/login", c.answer, page);
+    m_wnd->NavigateTo(url);
+    ASSERT_TRUE(WaitUntil([&] { return host.CurrentUrl == ErrorPageUrl(); }, 10s)) << Utf16ToUtf8(host.CurrentUrl);
+    EXPECT_EQ(host.RetryUrl, url);
+    ASSERT_TRUE(WaitUntil([&] { return Eval("typeof qvewin + ' ' + typeof document.getElementById('retry')") ==
+                                       "object object"; },
+                          10s))
+        << "the error page with its reconnect button";
+    platform.Serve("/login", Answer::Healthy);
+    // The click comes after the script's answer: the page goes with it.
+    Eval("setTimeout(function () { document.getElementById('retry').click(); }, 0); 'clicked'");
+    EXPECT_TRUE(WaitUntil([&] { return host.CurrentUrl == url && title() == "back"; }, 10s))
+        << Utf16ToUtf8(host.CurrentUrl) << " titled " << title();
+  }
+  EXPECT_FALSE(WaitUntil([&] { return host.CurrentUrl != url; }, 2500ms)) << "an answered page outlives the deadline";
 }
 
 // Keys and the wheel in the real page: Ctrl+= and Ctrl+wheel zoom the

@@ -25,6 +25,7 @@
 #include "services/app_config.h"
 #include "tests/browser/browser_host_suite.h"
 #include "tests/browser_webkit/evaluate_script.h"
+#include "tests/browser_webkit/installed_error_page.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
 #include "tests/browser_webkit/webm_clip.h"
@@ -259,19 +260,6 @@ class WebKitDriver : public GtkBackendTest {
 
   TestOwnerWindow owner;
   RecordingHost host;
-
-  // The error page beside the test program, as the client has it.
-  static void InstallErrorPage() {
-    std::filesystem::path target = Utf16ToUtf8(GetAppFolder()) + "skin/html/none_net.html";
-    std::filesystem::create_directories(target.parent_path());
-    // Copied aside and renamed: another run at the same time may be
-    // showing the page.
-    std::filesystem::path aside = target;
-    aside += "." + std::to_string(getpid());
-    std::filesystem::copy_file(QVE_SOURCE_DIR "/res/html/none_net.html", aside,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(aside, target);
-  }
 
   // Pages load in their own processes: give them more time than windows.
   bool Wait(const std::function<bool()>& ready) { return WaitUntil(ready, 10s); }

@@ -1,5 +1,6 @@
 // The GTK backend's side of the window system: geometry, stacking, hints,
 // shapes, pixels, input, focus and the loop, checked on the X server.
+#include <atomic>
 #include <thread>
 
 #include "platform/bitmap.h"
@@ -391,6 +392,39 @@ TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
   EXPECT_TRUE(WaitShown(hwnd));
   EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400}));
   EXPECT_EQ(WindowRect(hwnd), (RECT{300, 200, 500, 400}));
+}
+
+// A timer set by a callback of the toolkit's own loop (a page's load event
+// is one) while the core waits for messages: the wait takes it into
+// account rather than sleeping on until some other event comes.
+TEST_F(GtkBackendTest, ATimerSetFromInsideTheWaitFires) {
+  static HWND target;
+  target = Create(0, kPopup, RECT{100, 100, 200, 200}, 0x101010);
+  g_timeout_add(
+      50, [](gpointer) -> gboolean {
+        SetTimer(target, 9, 30, nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+  // Ends the wait when nothing else does.
+  std::atomic<bool> done{false};
+  std::thread guard([&done] {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    PostMessageW(target, WM_APP + 2, 0, 0);
+  });
+  bool timer = false;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    if (msg.message == WM_TIMER && msg.wParam == 9) timer = true;
+    if (msg.message == WM_APP + 2) break;
+    DispatchMessageW(&msg);
+    if (timer) break;
+  }
+  KillTimer(target, 9);
+  done = true;
+  guard.join();
+  EXPECT_TRUE(timer) << "the loop slept through the timer";
 }
 
 TEST_F(GtkBackendTest, TimersAndPostsFromOtherThreadsWakeTheLoop) {

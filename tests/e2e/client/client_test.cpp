@@ -572,8 +572,8 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not come back";
   std::this_thread::sleep_for(500ms);
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
-  // The message box, told from the launcher (which its reloaded login page
-  // brings forward, under the same title) by its height.
+  // The message box, told from the launcher (under the same title) by its
+  // height.
   std::optional<XWindowId> box;
   m_x->WaitFor(
       [&] {
@@ -611,6 +611,43 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
     }
   }
   EXPECT_EQ(gameEnds, 2u) << text;
+}
+
+// Every page process of the client is killed while the game runs: the
+// login page loads again in the hidden login view, and neither it nor the
+// launcher comes over the game; both come back when the game closes.
+TEST_F(ClientE2ETest, AKilledPageProcessDuringTheGameLeavesTheLauncherAndItsLoginViewHidden) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+  std::optional<XWindowId> view;
+  for (XWindowId w : m_x->StackingOrder()) {
+    if (m_x->IsMapped(w) && Geometry(w) == LoginView(launcherRect)) view = w;
+  }
+  ASSERT_TRUE(view) << "no login view over the launcher";
+  std::optional<XWindowId> game = EnterGame(launcherRect);
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher) && !m_x->IsMapped(*view); }, 5s))
+      << "the launcher and its login view hide for the game";
+
+  int killed = 0;
+  for (pid_t page : ChildrenOf(m_client->Pid(), "WebKitWebProces")) killed += kill(page, SIGKILL) == 0 ? 1 : 0;
+  ASSERT_GT(killed, 0) << "no page process";
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/social", 20s)) << "the login page did not load again";
+  // Its completion follows the script's request at once; whatever it would
+  // bring on screen shows within this time.
+  EXPECT_FALSE(m_x->WaitFor([&] { return m_x->IsMapped(launcher) || m_x->IsMapped(*view); }, 3s))
+      << "the launcher " << (m_x->IsMapped(launcher) ? "is" : "is not") << " on screen, the login view "
+      << (m_x->IsMapped(*view) ? "is" : "is not");
+  EXPECT_TRUE(m_x->IsMapped(*game));
+  Shot("client_11_game_after_page_processes_killed");
+
+  const RECT gameRect = Geometry(*game);
+  ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kCloseFromRight, kCaptionButtonY});
+  EXPECT_TRUE(Gone(kGameTitle, 10s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher) && m_x->IsMapped(*view); }, 10s))
+      << "the launcher and its login view come back with the game closed";
+  EXPECT_EQ(Geometry(*view), LoginView(launcherRect));
 }
 
 // Minimised and brought back from the task bar (the window manager's
