@@ -8,6 +8,7 @@ namespace {
 
 constexpr char16_t kLogStoreEntryRemoved[] = u"Browser store: removed %s, which no browser file may be";
 constexpr char16_t kLogStoreSetAside[] = u"Browser store: %s is no database the browser can open, moved aside to %s";
+constexpr char16_t kLogStoreMoved[] = u"Browser store: moved %s to %s, its name from now on";
 constexpr char16_t kLogStoreReadOnly[] = u"Browser store: %s is read-only; its data is read, nothing new is kept";
 constexpr char16_t kLogStoreFull[] = u"Browser store: the disk of %s is full; a new login may not be kept";
 constexpr char16_t kLogStoreInMemory[] = u"Browser store: no private store could be had; nothing is kept after this run";
@@ -28,6 +29,7 @@ void CStoreNotice::Take(const BrowserStoreReport& report) {
   m_taken = true;
   SessionLog::Instance();
   const std::u16string folder = Utf8ToUtf16(report.dataDirectory);
+  for (const auto& moved : report.moved) LogMessage(kLogStoreMoved, Utf8ToUtf16(moved.first), Utf8ToUtf16(moved.second));
   for (const std::string& removed : report.removed) LogMessage(kLogStoreEntryRemoved, Utf8ToUtf16(removed));
   for (const auto& moved : report.setAside) {
     LogMessage(kLogStoreSetAside, Utf8ToUtf16(moved.first), Utf8ToUtf16(moved.second));

@@ -75,6 +75,23 @@ bool OpenToOthers(const std::string& folder) {
   return lstat(folder.c_str(), &info) == 0 && (info.st_mode & 0077) != 0;
 }
 
+// The program's folders, and the name the store's went by before they all
+// had the program's name.
+constexpr char kStoreFolder[] = "qveclient";
+constexpr char kFormerStoreFolder[] = "qve-client";
+
+// Moves the store's folder under `home` from its former name to its name,
+// once: when the former one is a folder of the user's and nothing has the
+// name yet. Adds the move to `moved`.
+void MoveFormerFolder(const std::string& home, std::vector<std::pair<std::string, std::string>>* moved) {
+  const std::string former = home + "/" + kFormerStoreFolder;
+  const std::string current = home + "/" + kStoreFolder;
+  struct stat info;
+  if (lstat(former.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return;
+  if (lstat(current.c_str(), &info) == 0 || errno != ENOENT) return;
+  if (rename(former.c_str(), current.c_str()) == 0) moved->emplace_back(former, current);
+}
+
 // Whether the disk of `folder` takes a file of kRoomNeeded bytes; true when
 // that cannot be tried there.
 bool HasRoom(const std::string& folder) {
@@ -116,8 +133,11 @@ const CBrowserStore* CBrowserStore::TakenInstance() { return g_instanceTaken ? &
 CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string& cacheHome) {
   CBrowserStore store;
   if (dataHome.empty() || cacheHome.empty()) return store;
-  const std::string dataRoot = dataHome + "/qve-client";
-  const std::string cacheRoot = cacheHome + "/qve-client";
+  std::vector<std::pair<std::string, std::string>> moved;
+  MoveFormerFolder(dataHome, &moved);
+  MoveFormerFolder(cacheHome, &moved);
+  const std::string dataRoot = dataHome + "/" + kStoreFolder;
+  const std::string cacheRoot = cacheHome + "/" + kStoreFolder;
   // The cache can hold tens of thousands of files: it is searched for
   // what others may have planted only when they could reach into it.
   const bool cacheRootOpen = OpenToOthers(cacheRoot);
@@ -138,6 +158,7 @@ CBrowserStore CBrowserStore::Take(const std::string& dataHome, const std::string
       continue;
     }
     store.m_name = name;
+    store.m_report.moved = std::move(moved);
     return store;
   }
   return store;

@@ -31,6 +31,8 @@ struct BrowserStoreReport {
   std::vector<std::string> removed;
   // Databases set aside: where each was and where it is now.
   std::vector<std::pair<std::string, std::string>> setAside;
+  // Folders moved from their former name: where each was and where it is.
+  std::vector<std::pair<std::string, std::string>> moved;
 };
 
 class CBrowserStore {
@@ -42,9 +44,10 @@ class CBrowserStore {
   // nothing on disk.
   static const CBrowserStore* TakenInstance();
 
-  // Takes the first free store under the two folders ("<data home>/qve-client"
-  // and "<cache home>/qve-client"); a store with no folders when none can
-  // be had privately.
+  // Takes the first free store under the two folders ("<data home>/qveclient"
+  // and "<cache home>/qveclient", each moved there from its former name
+  // "qve-client" when only that one is there); a store with no folders when
+  // none can be had privately.
   static CBrowserStore Take(const std::string& dataHome, const std::string& cacheHome);
 
   CBrowserStore(CBrowserStore&& other) noexcept;

@@ -32,11 +32,11 @@ class StoreNoticeTest : public ClientTest {
   void ExpectToldOnce(BrowserStoreReport::Condition condition, const char16_t* told, const char* logged) {
     BrowserStoreReport report;
     report.condition = condition;
-    report.dataDirectory = "/home/player/.local/share/qve-client/browser";
+    report.dataDirectory = "/home/player/.local/share/qveclient/browser";
     const std::vector<std::u16string> boxes = BoxesShownFor(report);
     ASSERT_EQ(boxes.size(), 1u) << "once, however often the launcher comes back";
     EXPECT_NE(boxes[0].find(told), std::u16string::npos);
-    EXPECT_NE(boxes[0].find(u"/home/player/.local/share/qve-client/browser"), std::u16string::npos);
+    EXPECT_NE(boxes[0].find(u"/home/player/.local/share/qveclient/browser"), std::u16string::npos);
     EXPECT_NE(LogText().find(logged), std::string::npos) << LogText();
   }
 

@@ -167,7 +167,7 @@ TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
 
   long long cookies = 0, items = 0;
   std::vector<std::string> stores;
-  for (const fs::directory_entry& store : fs::directory_iterator(m_root / "data" / "qve-client")) {
+  for (const fs::directory_entry& store : fs::directory_iterator(m_root / "data" / "qveclient")) {
     stores.push_back(store.path().filename());
     const long long storeCookies = CountRows(store.path() / "cookies.sqlite", "moz_cookies");
     EXPECT_GE(storeCookies, 0) << store.path();
@@ -187,7 +187,7 @@ TEST_F(StoredDataTest, TwoClientsAtOnceLoseNothingAndKeepTheirFilesPrivate) {
   EXPECT_EQ(items, 500);
 
   for (const char* home : {"data", "cache"}) {
-    const fs::path top = m_root / home / "qve-client";
+    const fs::path top = m_root / home / "qveclient";
     ASSERT_TRUE(fs::is_directory(top));
     for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
       struct stat info;
@@ -279,10 +279,10 @@ class BadDatabaseTest : public StoredDataTest, public ::testing::WithParamInterf
 TEST_P(BadDatabaseTest, GivesWayToAFreshOneThatKeepsTheLogin) {
   const BadDatabase& row = GetParam();
   if (row.needsSuperuser && geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
-  const fs::path store = m_root / "data" / "qve-client" / "browser";
+  const fs::path store = m_root / "data" / "qveclient" / "browser";
   fs::create_directories(store);
   fs::permissions(m_root / "data", fs::perms::owner_all);
-  fs::permissions(m_root / "data" / "qve-client", fs::perms::owner_all);
+  fs::permissions(m_root / "data" / "qveclient", fs::perms::owner_all);
   fs::permissions(store, fs::perms::owner_all);
   // An empty file open to all, which SQLite would take for an empty
   // database and write.
@@ -327,7 +327,7 @@ TEST_F(StoredDataTest, AStoreOnAReadOnlyDiskKeepsTheLoginItHad) {
   if (!StartOnReadOnly(m_root / "data")) GTEST_SKIP() << "no mount namespace of its own for this process";
   EXPECT_EQ(RunClients({Utf16ToUtf8(server.Url("/read"))}, std::chrono::seconds(45)), std::vector<int>{0})
       << "the cookie of the last run was not read";
-  EXPECT_GE(CountRows(m_root / "data" / "qve-client" / "browser" / "cookies.sqlite", "moz_cookies"), 1);
+  EXPECT_GE(CountRows(m_root / "data" / "qveclient" / "browser" / "cookies.sqlite", "moz_cookies"), 1);
 }
 
 std::string BadDatabaseKind(const ::testing::TestParamInfo<BadDatabase>& info) { return info.param.kind; }

@@ -111,25 +111,53 @@ TEST(BrowserStore, EachRunningClientHoldsAStoreOfItsOwn) {
   CBrowserStore second = CBrowserStore::Take(data, cache);
   ASSERT_TRUE(first->IsPersistent());
   ASSERT_TRUE(second.IsPersistent());
-  EXPECT_EQ(first->DataDirectory(), data + "/qve-client/browser");
-  EXPECT_EQ(first->CacheDirectory(), cache + "/qve-client/browser");
-  EXPECT_EQ(second.DataDirectory(), data + "/qve-client/browser-2");
-  EXPECT_EQ(second.CacheDirectory(), cache + "/qve-client/browser-2");
-  for (const std::string& folder : {data + "/qve-client", second.DataDirectory(), second.CacheDirectory()}) {
+  EXPECT_EQ(first->DataDirectory(), data + "/qveclient/browser");
+  EXPECT_EQ(first->CacheDirectory(), cache + "/qveclient/browser");
+  EXPECT_EQ(second.DataDirectory(), data + "/qveclient/browser-2");
+  EXPECT_EQ(second.CacheDirectory(), cache + "/qveclient/browser-2");
+  for (const std::string& folder : {data + "/qveclient", second.DataDirectory(), second.CacheDirectory()}) {
     EXPECT_EQ(ModeOf(folder), static_cast<mode_t>(0700)) << folder;
   }
   EXPECT_EQ(ModeOf(second.DataDirectory() + "/.lock"), static_cast<mode_t>(0600));
 
   first.reset();
   CBrowserStore third = CBrowserStore::Take(data, cache);
-  EXPECT_EQ(third.DataDirectory(), data + "/qve-client/browser") << "a store is free again when its client ends";
+  EXPECT_EQ(third.DataDirectory(), data + "/qveclient/browser") << "a store is free again when its client ends";
+}
+
+TEST(BrowserStore, TheFormerlyNamedFolderIsMovedOnceAndItsLoginKept) {
+  TempDir tree;
+  const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
+  ASSERT_TRUE(MakePrivateDirectory(data + "/qve-client/browser"));
+  ASSERT_TRUE(MakePrivateDirectory(cache + "/qve-client/browser"));
+  std::ofstream(data + "/qve-client/browser/cookies.sqlite") << "";
+  std::ofstream(cache + "/qve-client/browser/entry") << "cached";
+
+  std::optional<CBrowserStore> first = CBrowserStore::Take(data, cache);
+  ASSERT_TRUE(first->IsPersistent());
+  EXPECT_EQ(first->DataDirectory(), data + "/qveclient/browser");
+  EXPECT_EQ(Content(cache + "/qveclient/browser/entry"), "cached");
+  struct stat info;
+  EXPECT_NE(lstat((data + "/qve-client").c_str(), &info), 0);
+  const auto moved = first->Report().moved;
+  EXPECT_EQ(moved, (std::vector<std::pair<std::string, std::string>>{{data + "/qve-client", data + "/qveclient"},
+                                                                      {cache + "/qve-client", cache + "/qveclient"}}));
+  first.reset();
+
+  // A former folder made again later is left alone: the folder of the
+  // program's name holds the store now.
+  ASSERT_TRUE(MakePrivateDirectory(data + "/qve-client/browser"));
+  const CBrowserStore again = CBrowserStore::Take(data, cache);
+  EXPECT_TRUE(again.Report().moved.empty());
+  EXPECT_EQ(again.DataDirectory(), data + "/qveclient/browser");
+  EXPECT_EQ(lstat((data + "/qve-client/browser").c_str(), &info), 0);
 }
 
 TEST(BrowserStore, WithoutAPrivateFolderTheDataStaysInMemory) {
   TempDir tree;
   const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
   mkdir(data.c_str(), 0700);
-  std::ofstream(data + "/qve-client") << "not a folder";
+  std::ofstream(data + "/qveclient") << "not a folder";
   EXPECT_FALSE(CBrowserStore::Take(data, cache).IsPersistent());
   EXPECT_FALSE(CBrowserStore::Take("", cache).IsPersistent()) << "no home at all";
 }
@@ -150,7 +178,7 @@ class PlantedEntryTest : public ::testing::TestWithParam<PlantedEntry> {};
 TEST(BrowserStore, ALinkPlantedInACacheLeftOpenIsRemoved) {
   TempDir tree;
   const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
-  const std::string store = cache + "/qve-client/browser";
+  const std::string store = cache + "/qveclient/browser";
   ASSERT_TRUE(MakePrivateDirectory(store + "/WebKitCache/Records"));
   const std::string outside = tree.path() + "/someone-elses";
   std::ofstream(outside) << "theirs";
@@ -171,7 +199,7 @@ TEST_P(PlantedEntryTest, IsRemovedAndTheStoreStillTaken) {
   if (row.needsSuperuser && geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
   TempDir tree;
   const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
-  const std::string store = data + "/qve-client/browser";
+  const std::string store = data + "/qveclient/browser";
   ASSERT_TRUE(MakePrivateDirectory(store));
   ASSERT_TRUE(MakePrivateDirectory(store + "/localstorage"));
   std::ofstream(store + "/localstorage/kept.localstorage") << "mine";
@@ -253,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Store, PlantedEntryTest, ::testing::ValuesIn(kPlantedEn
 TEST(BrowserStore, ABrokenCookieDatabaseIsSetAsideForAFreshOne) {
   TempDir tree;
   const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
-  const std::string store = data + "/qve-client/browser";
+  const std::string store = data + "/qveclient/browser";
   ASSERT_TRUE(MakePrivateDirectory(store));
   std::ofstream(store + "/cookies.sqlite") << std::string(4096, 'x');
   const CBrowserStore taken = CBrowserStore::Take(data, cache);
@@ -269,7 +297,7 @@ TEST(BrowserStore, ABrokenCookieDatabaseIsSetAsideForAFreshOne) {
 TEST(BrowserStore, AStoreOnAReadOnlyDiskIsReadAsItIs) {
   TempDir tree;
   const std::string data = tree.path() + "/data", cache = tree.path() + "/cache";
-  const std::string store = data + "/qve-client/browser";
+  const std::string store = data + "/qveclient/browser";
   std::optional<CBrowserStore> first = CBrowserStore::Take(data, cache);
   ASSERT_EQ(first->DataDirectory(), store);
   first.reset();
@@ -310,7 +338,7 @@ TEST(BrowserStore, AStoreOnAFullDiskIsStillTakenAndSaysSo) {
       },
       [&] {
         const CBrowserStore taken = CBrowserStore::Take(data, cache);
-        EXPECT_EQ(taken.DataDirectory(), data + "/qve-client/browser");
+        EXPECT_EQ(taken.DataDirectory(), data + "/qveclient/browser");
         EXPECT_EQ(taken.Report().condition, BrowserStoreReport::Condition::kFull);
       });
   if (!ran) GTEST_SKIP() << "no mount namespace of its own for this process";
