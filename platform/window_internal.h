@@ -189,7 +189,7 @@ struct Core {
 };
 
 Core& core();
-// Lazily installs the headless backend.
+// The installed window backend; the program ends, saying so, when none is.
 WindowBackend& backend();
 bool OnUiThread();
 
