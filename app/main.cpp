@@ -8,6 +8,9 @@
 #include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
 #include "platform/gtk/stop_signals.h"
+#include "platform/gtk/webkit_engine.h"
+#include "platform/text.h"
+#include "services/session_log.h"
 
 // The one application object; constructing it selects the build's game.
 CQVEBrowserApp theApp;
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
     return 1;
   }
-  if (backend == BackendKind::Gtk) QuitOnStopSignals();
+  if (backend == BackendKind::Gtk) {
+    QuitOnStopSignals();
+    if (const std::string refusal = WebExtensionRefusal(); !refusal.empty()) {
+      SessionLog::Instance();
+      LogMessage(kLogBridgeOff, Utf8ToUtf16(refusal));
+    }
+  }
   return AfxWinMain();
 }

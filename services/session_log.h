@@ -37,6 +37,7 @@ inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside t
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
+inline constexpr char16_t kLogBridgeOff[] = u"The bridge is off, pages get no program objects: %s";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.
