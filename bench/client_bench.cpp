@@ -23,15 +23,12 @@
 //   QVE_TEST_DISPLAY=:99 build/bench/client_bench
 //   QVE_BENCH_GAME_SECONDS=600 ... --benchmark_filter=Game   (default 20 s)
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_tree.h"
 #include "platform/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
@@ -64,51 +62,6 @@ constexpr POINT kLoginViewInLauncher{760 - 416, 140};
 // With WebKit's DMA-BUF renderer off (below) nothing draws with GDK's own
 // GL, and the client starts GTK without it: so does the best bare window.
 const std::vector<std::string> kBareEnv{"GDK_GL=disable"};
-
-std::set<pid_t> ProcessTree(pid_t root) {
-  std::map<pid_t, pid_t> parents;
-  DIR* proc = opendir("/proc");
-  if (!proc) return {};
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.compare(0, 5, "PPid:") == 0) parents[pid] = std::atoi(line.c_str() + 5);
-    }
-  }
-  closedir(proc);
-  std::set<pid_t> tree;
-  for (const auto& entry : parents) {
-    for (pid_t p = entry.first; p > 0; p = parents.count(p) ? parents[p] : 0) {
-      if (p == root) {
-        tree.insert(entry.first);
-        break;
-      }
-    }
-  }
-  return tree;
-}
-
-struct Memory {
-  long ussKb = 0;
-  long anonymousKb = 0;
-};
-
-// Private pages (unique set) and anonymous pages of one process.
-Memory MemoryOf(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  Memory memory;
-  for (std::string line; std::getline(rollup, line);) {
-    std::istringstream fields(line);
-    std::string key;
-    long kb = 0;
-    fields >> key >> kb;
-    if (key == "Private_Clean:" || key == "Private_Dirty:") memory.ussKb += kb;
-    if (key == "Anonymous:") memory.anonymousKb = kb;
-  }
-  return memory;
-}
 
 bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
