@@ -8,8 +8,7 @@
 #include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
 #include "platform/gtk/stop_signals.h"
-#include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/browser_engine.h"
 #include "services/session_log.h"
 
 // The one application object; constructing it selects the build's game.
@@ -25,9 +24,9 @@ int main(int argc, char** argv) {
   }
   if (backend == BackendKind::Gtk) {
     QuitOnStopSignals();
-    if (const std::string refusal = WebExtensionRefusal(); !refusal.empty()) {
+    if (!BrowserBridgeRefusal().empty()) {
       SessionLog::Instance();
-      LogMessage(kLogBridgeOff, Utf8ToUtf16(refusal));
+      LogMessage(kLogBridgeOff, BrowserBridgeRefusal());
     }
   }
   return AfxWinMain();
