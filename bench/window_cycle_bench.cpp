@@ -115,7 +115,7 @@ class CycleBench {
 
   std::string PortalUrl(const std::string& path) const { return "http://" + m_portal + path; }
   SIZE Screen() const { return m_screen; }
-  int rounds() const { return m_rounds; }
+  int RoundCount() const { return m_rounds; }
 
   // Runs `program` through its rounds, its game windows titled
   // `gameTitle`, and reads its tree after the first and the last.
@@ -231,7 +231,7 @@ void BM_GameWindowCyclesAgainstBareWebKit(benchmark::State& state) {
     std::optional<Cycle> bare = bench->Run(
         QVE_BARE_WEBKIT_CYCLES,
         {bench->PortalUrl("/xhyz/commonlogin/?channelid=3100021"), bench->PortalUrl(kGamePath),
-         std::to_string(bench->rounds()), std::to_string(kPauseMs), std::to_string(kIntervalMs),
+         std::to_string(bench->RoundCount()), std::to_string(kPauseMs), std::to_string(kIntervalMs),
          std::to_string(screen.cx), std::to_string(screen.cy)},
         "bare-webkit - cycle");
     if (!client || !bare) {
@@ -241,7 +241,7 @@ void BM_GameWindowCyclesAgainstBareWebKit(benchmark::State& state) {
     Report(state, "client", *client);
     Report(state, "bare", *bare);
   }
-  state.SetLabel(std::to_string(bench->rounds()) + " rounds");
+  state.SetLabel(std::to_string(bench->RoundCount()) + " rounds");
 }
 BENCHMARK(BM_GameWindowCyclesAgainstBareWebKit)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -3,9 +3,6 @@
 // compare it before and after their rounds.
 #pragma once
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -26,26 +23,10 @@ inline long ResidentAnonymousKb(const std::string& pid) {
 }
 
 inline BrowserTree BrowserTreeNow() {
-  const long self = getpid();
   BrowserTree tree;
-  DIR* dir = opendir("/proc");
-  if (!dir) return tree;
-  while (dirent* entry = readdir(dir)) {
-    const std::string pid = entry->d_name;
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    long parent = 0;
-    std::string name;
-    if (!ReadStat(pid, parent, name) || name.rfind("WebKit", 0) != 0) continue;
-    for (int depth = 0; depth < 4 && parent > 1; ++depth) {
-      if (parent == self) {
-        ++tree.processes;
-        tree.anonymousKb += ResidentAnonymousKb(pid);
-        break;
-      }
-      std::string ignored;
-      if (!ReadStat(std::to_string(parent), parent, ignored)) break;
-    }
+  for (long pid : DescendantsNamed("WebKit")) {
+    ++tree.processes;
+    tree.anonymousKb += ResidentAnonymousKb(std::to_string(pid));
   }
-  closedir(dir);
   return tree;
 }
