@@ -8,8 +8,6 @@
 #include "build_settings.h"
 #include "platform/gtk/backend_choice.h"
 #include "platform/gtk/stop_signals.h"
-#include "platform/browser_engine.h"
-#include "services/session_log.h"
 
 // The one application object; constructing it selects the build's game.
 CQVEBrowserApp theApp;
@@ -22,12 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
     return 1;
   }
-  if (backend == BackendKind::Gtk) {
-    QuitOnStopSignals();
-    if (!BrowserBridgeRefusal().empty()) {
-      SessionLog::Instance();
-      LogMessage(kLogBridgeOff, BrowserBridgeRefusal());
-    }
-  }
+  if (backend == BackendKind::Gtk) QuitOnStopSignals();
   return AfxWinMain();
 }

@@ -26,6 +26,7 @@ inline constexpr char16_t kLogSessionStart[] = u">>>>>>>>>>>> SESSION START: DBG
 inline constexpr char16_t kLogBrowserStart[] = u"Start process of Browser.";
 inline constexpr char16_t kLogBrowserRelease[] = u"Release resource of browser...";
 inline constexpr char16_t kLogSessionFinish[] = u"<<<<<<<<<<<< SESSION FINISH: DBG_LEVEL:%d <<<<<<<<<<<<\r\n";
+inline constexpr char16_t kLogBridgeOff[] = u"The bridge is off, pages get no program objects: %s";
 inline constexpr char16_t kLogNewWindow[] = u"New Window3: flags=0x%x url=%s";
 inline constexpr char16_t kLogInvalidUrl[] = u"Url is invaild when before navigate: %s";
 inline constexpr char16_t kLogWindowSetLeft[] = u"_OnWindowSetLeft: %d";
@@ -37,7 +38,6 @@ inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside t
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
-inline constexpr char16_t kLogBridgeOff[] = u"The bridge is off, pages get no program objects: %s";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 
 // One argument of a log line: an integer or a wide string.
