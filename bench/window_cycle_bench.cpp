@@ -29,12 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/demo_session.h"
 #include "bench/process_tree.h"
-#include "platform/text.h"
-#include "services/platform_hosts.h"
-#include "tests/e2e/harness/child_process.h"
-#include "tests/e2e/harness/demo_platform.h"
-#include "tests/e2e/harness/x_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -65,10 +61,10 @@ std::string WithScript(std::string html, const std::string& script) {
   return html.insert(html.rfind("</body>"), "<script>" + script + "</script>\n");
 }
 
-// The demo platform's pages in `dir`: the login page opens the game
+// The demo platform's pages written in `dir`, which it answers: the login page opens the game
 // windows (in the client; the bare program opens its own), every game page
 // closes its window a second after it loaded.
-void WriteCyclingPages(const TempDir& dir, int rounds) {
+std::string CyclingPages(const TempDir& dir, int rounds) {
   for (const fs::directory_entry& file : fs::directory_iterator(QVE_DEMO_WWW)) {
     fs::copy_file(file.path(), fs::path(dir.path()) / file.path().filename());
   }
@@ -86,6 +82,7 @@ void WriteCyclingPages(const TempDir& dir, int rounds) {
       "addEventListener('load', function () { setTimeout(function () { window.close(); }, 1000); });");
   std::ofstream(dir.File("login.html")) << loginPage;
   std::ofstream(dir.File("game.html")) << gamePage;
+  return dir.path();
 }
 
 struct Reading {
@@ -113,8 +110,8 @@ class CycleBench {
     return bench.get();
   }
 
-  std::string PortalUrl(const std::string& path) const { return "http://" + m_portal + path; }
-  SIZE Screen() const { return m_screen; }
+  std::string PortalUrl(const std::string& path) const { return m_session.PortalUrl(path); }
+  SIZE Screen() const { return m_session.Screen(); }
   int RoundCount() const { return m_rounds; }
 
   // Runs `program` through its rounds, its game windows titled
@@ -124,7 +121,7 @@ class CycleBench {
     const TempDir home;
     std::unique_ptr<ChildProcess> child = ChildProcess::Start(
         program, args,
-        {m_platformEnv, "XDG_DATA_HOME=" + home.File("data"), "XDG_CACHE_HOME=" + home.File("cache")});
+        {m_session.PlatformEnv(), "XDG_DATA_HOME=" + home.File("data"), "XDG_CACHE_HOME=" + home.File("cache")});
     if (!child) return std::nullopt;
     const pid_t pid = child->Pid();
     std::optional<Cycle> cycle = Cycle{};
@@ -137,31 +134,13 @@ class CycleBench {
     }
     const std::set<pid_t> tree = ProcessTree(pid);
     child.reset();
-    m_x->WaitFor([&] { return std::none_of(tree.begin(), tree.end(), [](pid_t p) { return Alive(p); }); }, 20s);
+    m_session.X().WaitFor([&] { return std::none_of(tree.begin(), tree.end(), [](pid_t p) { return Alive(p); }); }, 20s);
     return cycle;
   }
 
  private:
-  CycleBench() : m_rounds(Rounds()) {
-    if (!TestDisplayName() || m_www.path().empty()) return;
-    m_x = XSession::Open();
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
-    // The renderer the client's engine runs WebKit with, for both.
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
-    WriteCyclingPages(m_www, m_rounds);
-    m_demo = StartDemoPlatform(QVE_DEMO_PLATFORM, {"--www", m_www.path()});
-    if (!m_demo.port.empty()) {
-      m_platformEnv = m_demo.ClientEnvironment();
-      m_portal = Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(m_demo.port)).portal);
-    }
-    if (auto xdotool = ChildProcess::Start("xdotool", {"getdisplaygeometry"})) {
-      if (std::optional<std::string> line = xdotool->WaitForLine("", 5s)) {
-        std::istringstream(*line) >> m_screen.cx >> m_screen.cy;
-      }
-    }
-  }
-  bool Ready() const { return m_x && !m_portal.empty() && m_screen.cx > 0; }
+  CycleBench() : m_rounds(Rounds()), m_session(QVE_DEMO_PLATFORM, {"--www", CyclingPages(m_www, m_rounds)}) {}
+  bool Ready() const { return !m_www.path().empty() && m_session.Ready(); }
 
   static bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
@@ -169,18 +148,12 @@ class CycleBench {
   // showed it came and went.
   bool RoundDone(int round, const std::string& title, pid_t pid) {
     for (;;) {
-      std::optional<std::string> line = m_demo.process->WaitForLine("GET 127.0.0.1/xhyz/game/", 30s);
+      std::optional<std::string> line = m_session.Platform().WaitForLine("GET 127.0.0.1/xhyz/game/", 30s);
       if (!line) return false;
       if (EndsWithRound(*line, round)) break;
     }
-    const auto shown = [&] {
-      for (XWindowId window : m_x->FindByTitle(title)) {
-        std::vector<unsigned long> owner = m_x->NumberListProperty(window, "_NET_WM_PID");
-        if (!owner.empty() && static_cast<pid_t>(owner.front()) == pid) return true;
-      }
-      return false;
-    };
-    return m_x->WaitFor(shown, 20s) && m_x->WaitFor([&] { return !shown(); }, 20s);
+    const auto shown = [&] { return m_session.OwnWindow(title, pid).has_value(); };
+    return m_session.X().WaitFor(shown, 20s) && m_session.X().WaitFor([&] { return !shown(); }, 20s);
   }
 
   static bool EndsWithRound(const std::string& line, int round) {
@@ -204,11 +177,7 @@ class CycleBench {
 
   const int m_rounds;
   const TempDir m_www;
-  std::unique_ptr<XSession> m_x;
-  DemoPlatform m_demo;
-  std::string m_platformEnv;
-  std::string m_portal;
-  SIZE m_screen{};
+  DemoSession m_session;
 };
 
 void Report(benchmark::State& state, const std::string& side, const Cycle& cycle) {
