@@ -169,7 +169,7 @@ TEST_F(WebProcessTest, PopupsShareTheLoginViewsProcessAndEachGameWindowHasItsOwn
 }
 
 // What a game page does to its own process: after its window closed the
-// process is gone and the login view answers a click at once.
+// process is gone, and the login view answers clicks meanwhile and after.
 TEST_F(WebProcessTest, AHostileGamePageEndsWithItsWindowAndTheLoginViewAnswers) {
   struct Case {
     const char* what;
