@@ -164,8 +164,10 @@ TEST_F(WebProcessTest, PopupsShareTheLoginViewsProcessAndEachGameWindowHasItsOwn
 
   ASSERT_EQ(Eval(m_game, "document.cookie = 'login=tester; max-age=3600; path=/'; document.cookie"), "login=tester");
   EXPECT_EQ(Eval(m_login, "document.cookie"), "login=tester") << "one store for all of them";
-  ASSERT_EQ(Eval(m_game, "localStorage.kept = 'yes'; localStorage.kept"), "yes");
-  EXPECT_EQ(Eval(m_login, "localStorage.kept"), "yes");
+  const std::string kept = Eval(m_game, "localStorage.kept = String(Math.random()); localStorage.kept");
+  // Another process's write reaches a page's storage a moment later, as
+  // between a browser's tabs.
+  EXPECT_TRUE(WaitUntil([&] { return Eval(m_login, "String(localStorage.kept)") == kept; }, 10s));
 }
 
 // What a game page does to its own process: after its window closed the
