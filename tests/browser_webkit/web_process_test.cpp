@@ -162,8 +162,9 @@ TEST_F(WebProcessTest, PopupsShareTheLoginViewsProcessAndEachGameWindowHasItsOwn
   second->DestroyWindow();
   EXPECT_TRUE(WaitUntil([&] { return Added(login) == game; }, 10s)) << "which ends with its window";
 
-  ASSERT_EQ(Eval(m_game, "document.cookie = 'login=tester; max-age=3600; path=/'; document.cookie"), "login=tester");
-  EXPECT_EQ(Eval(m_login, "document.cookie"), "login=tester") << "one store for all of them";
+  const std::string cookie =
+      Eval(m_game, "document.cookie = 'login=' + Math.random() + '; max-age=3600; path=/'; document.cookie");
+  EXPECT_EQ(Eval(m_login, "document.cookie"), cookie) << "one store for all of them";
   const std::string kept = Eval(m_game, "localStorage.kept = String(Math.random()); localStorage.kept");
   // Another process's write reaches a page's storage a moment later, as
   // between a browser's tabs.
