@@ -2,6 +2,7 @@
 
 #include "app/log_ie_wnd.h"
 #include "app/web_wnd_ex.h"
+#include "platform/browser_engine.h"
 #include "services/app_config.h"
 #include "services/session_log.h"
 
@@ -38,6 +39,7 @@ BOOL CQVEBrowserApp::InitInstance() {
   SessionLog* log = SessionLog::Instance();
   LogMessage(kLogSessionStart, log->GetDebugLevel());
   LogMessage(kLogBrowserStart);
+  if (!BrowserBridgeRefusal().empty()) LogMessage(kLogBridgeOff, BrowserBridgeRefusal());
   AppConfig::Instance();
   // The command line is not interpreted.
   m_exitCode = kStartFailedExitCode;

@@ -7,6 +7,7 @@
 #include "app/clear_cache_dlg.h"
 #include "app/log_ie_wnd.h"
 #include "app/platform_links.h"
+#include "browser/html_wnd.h"
 #include "components/component.h"
 #include "components/menu.h"
 #include "components/message_box.h"
@@ -361,7 +362,8 @@ bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   auto view = std::make_unique<CQVELogIEWnd>();
   if (!view->GetWndBase().LoadFrame(frame, &app->m_appSkin)) return false;
   view->SetWndManager(launcher);
-  view->SetUrl(url);
+  // Without the bridge the login page cannot log in: the view says so.
+  view->SetUrl(BrowserBridgeRefusal().empty() ? url : ErrorPageUrl() + kBridgeOffFragment);
   CQVEHtmlHostWnd& host = view->GetHost();
   host.HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
   host.SetCompletionNotice(1);

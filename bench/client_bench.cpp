@@ -23,15 +23,12 @@
 //   QVE_TEST_DISPLAY=:99 build/bench/client_bench
 //   QVE_BENCH_GAME_SECONDS=600 ... --benchmark_filter=Game   (default 20 s)
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/demo_session.h"
+#include "bench/process_tree.h"
 #include "platform/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
@@ -64,51 +63,6 @@ constexpr POINT kLoginViewInLauncher{760 - 416, 140};
 // With WebKit's DMA-BUF renderer off (below) nothing draws with GDK's own
 // GL, and the client starts GTK without it: so does the best bare window.
 const std::vector<std::string> kBareEnv{"GDK_GL=disable"};
-
-std::set<pid_t> ProcessTree(pid_t root) {
-  std::map<pid_t, pid_t> parents;
-  DIR* proc = opendir("/proc");
-  if (!proc) return {};
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.compare(0, 5, "PPid:") == 0) parents[pid] = std::atoi(line.c_str() + 5);
-    }
-  }
-  closedir(proc);
-  std::set<pid_t> tree;
-  for (const auto& entry : parents) {
-    for (pid_t p = entry.first; p > 0; p = parents.count(p) ? parents[p] : 0) {
-      if (p == root) {
-        tree.insert(entry.first);
-        break;
-      }
-    }
-  }
-  return tree;
-}
-
-struct Memory {
-  long ussKb = 0;
-  long anonymousKb = 0;
-};
-
-// Private pages (unique set) and anonymous pages of one process.
-Memory MemoryOf(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  Memory memory;
-  for (std::string line; std::getline(rollup, line);) {
-    std::istringstream fields(line);
-    std::string key;
-    long kb = 0;
-    fields >> key >> kb;
-    if (key == "Private_Clean:" || key == "Private_Dirty:") memory.ussKb += kb;
-    if (key == "Anonymous:") memory.anonymousKb = kb;
-  }
-  return memory;
-}
 
 bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
@@ -137,8 +91,8 @@ class Bench {
     return bench.get();
   }
 
-  std::string PortalUrl(const std::string& path) const { return "http://" + m_portal + path; }
-  SIZE Screen() const { return m_screen; }
+  std::string PortalUrl(const std::string& path) const { return m_session.PortalUrl(path); }
+  SIZE Screen() const { return m_session.Screen(); }
 
   // Starts `program`, waits for its window titled `title` and for `shown`
   // on it, then lets it settle `settle` and reads its memory. Stops the
@@ -150,7 +104,7 @@ class Bench {
     if (!mkdtemp(pattern)) return std::nullopt;
     const std::string dir = pattern;
     // Fresh browser data for every run, as on a first start.
-    std::vector<std::string> env{m_platformEnv, "XDG_DATA_HOME=" + dir + "/data", "XDG_CACHE_HOME=" + dir + "/cache"};
+    std::vector<std::string> env{m_session.PlatformEnv(), "XDG_DATA_HOME=" + dir + "/data", "XDG_CACHE_HOME=" + dir + "/cache"};
     env.insert(env.end(), ownEnv.begin(), ownEnv.end());
     std::optional<Run> run;
     const Clock::time_point start = Clock::now();
@@ -158,9 +112,9 @@ class Bench {
     if (child) {
       const pid_t pid = child->Pid();
       std::optional<XWindowId> window;
-      const bool ready = m_x->WaitFor(
+      const bool ready = m_session.X().WaitFor(
           [&] {
-            if (!window) window = OwnWindow(title, pid);
+            if (!window) window = m_session.OwnWindow(title, pid);
             return window && shown(*window);
           },
           30s);
@@ -189,9 +143,9 @@ class Bench {
       }
       const std::set<pid_t> tree = ProcessTree(pid);
       child.reset();
-      const bool gone = m_x->WaitFor(
+      const bool gone = m_session.X().WaitFor(
           [&] {
-            if (OwnWindow(title, pid)) return false;
+            if (m_session.OwnWindow(title, pid)) return false;
             return std::none_of(tree.begin(), tree.end(), Alive);
           },
           20s);
@@ -205,10 +159,10 @@ class Bench {
   // screen.
   std::function<bool(XWindowId)> ButtonShown(POINT button) {
     return [this, button](XWindowId window) {
-      std::optional<RECT> r = m_x->Geometry(window);
+      std::optional<RECT> r = m_session.X().Geometry(window);
       if (!r) return false;
       const POINT p{r->left + button.x, r->top + button.y};
-      PixelImage pixel = m_x->CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
+      PixelImage pixel = m_session.X().CaptureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
       if (pixel.Empty()) return false;
       const std::uint32_t c = pixel.At(0, 0);
       return (c & 0xFF) > ((c >> 16) & 0xFF) + 80;
@@ -219,7 +173,7 @@ class Bench {
   std::function<bool(XWindowId)> GameWindowAfterLogin() {
     return [this](XWindowId launcher) {
       if (!ButtonShown(Add(kLoginViewInLauncher, kLoginButton))(launcher)) return false;
-      const RECT r = m_x->Geometry(launcher).value_or(RECT{});
+      const RECT r = m_session.X().Geometry(launcher).value_or(RECT{});
       const POINT view = Add(POINT{r.left, r.top}, kLoginViewInLauncher);
       auto click = [](POINT p) {
         return RunXdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
@@ -228,58 +182,20 @@ class Bench {
                          click(Add(view, kPasswordField)) && RunXdotool({"type", "--delay", "20", "123456"}) &&
                          RunXdotool({"key", "Return"});
       if (!typed) return false;
-      return m_x->WaitFor([&] { return OwnWindow(kGameTitle, WindowPid(launcher)).has_value(); }, 20s);
+      const pid_t pid = m_session.WindowPid(launcher);
+      return m_session.X().WaitFor([&] { return m_session.OwnWindow(kGameTitle, pid).has_value(); }, 20s);
     };
   }
 
-  bool Mapped(XWindowId window) { return m_x->IsMapped(window); }
+  bool Mapped(XWindowId window) { return m_session.X().IsMapped(window); }
 
  private:
-  Bench() {
-    if (!TestDisplayName()) return;
-    m_x = XSession::Open();
-    // Every run brings its own; a value inherited here would win over it.
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
-    // The renderer the client's engine runs WebKit with, for both, so the
-    // difference measured is the client's own.
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
-    DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
-    m_demo = std::move(demo.process);
-    m_listening = !demo.port.empty();
-    if (m_listening) {
-      m_platformEnv = demo.ClientEnvironment();
-      m_portal = Utf16ToUtf8(PlatformHosts::FromBuild(Utf8ToUtf16(demo.port)).portal);
-    }
-    if (auto xdotool = ChildProcess::Start("xdotool", {"getdisplaygeometry"})) {
-      if (std::optional<std::string> line = xdotool->WaitForLine("", 5s)) {
-        std::istringstream(*line) >> m_screen.cx >> m_screen.cy;
-      }
-    }
-  }
-  bool Ready() const { return m_x && m_listening && m_screen.cx > 0; }
+  Bench() : m_session(QVE_DEMO_PLATFORM, {}) {}
+  bool Ready() const { return m_session.Ready(); }
 
   static POINT Add(POINT a, POINT b) { return POINT{a.x + b.x, a.y + b.y}; }
 
-  pid_t WindowPid(XWindowId window) {
-    std::vector<unsigned long> pid = m_x->NumberListProperty(window, "_NET_WM_PID");
-    return pid.empty() ? 0 : static_cast<pid_t>(pid.front());
-  }
-
-  // The mapped window titled `title` that process `pid` shows.
-  std::optional<XWindowId> OwnWindow(const std::string& title, pid_t pid) {
-    for (XWindowId window : m_x->FindByTitle(title)) {
-      if (WindowPid(window) == pid) return window;
-    }
-    return std::nullopt;
-  }
-
-  std::unique_ptr<XSession> m_x;
-  std::unique_ptr<ChildProcess> m_demo;
-  bool m_listening = false;
-  std::string m_platformEnv;
-  std::string m_portal;
-  SIZE m_screen{};
+  DemoSession m_session;
 };
 
 // Runs the pair of measurements state.iterations() times, alternating the

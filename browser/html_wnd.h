@@ -14,6 +14,8 @@
 
 // The local page shown when a page is not found, beside the executable.
 inline constexpr char16_t kErrorPageRelativePath[] = u"skin/html/none_net.html";
+// The error page's fragment that makes it say the bridge is off for the run.
+inline constexpr char16_t kBridgeOffFragment[] = u"#bridge-off";
 
 // A file URL of an absolute path, written as the browser reports it: every
 // byte outside the unreserved characters and "/" percent-encoded.

@@ -64,6 +64,19 @@ std::unique_ptr<IBrowserEngine> CreateBrowserEngine() {
   return Factory() ? Factory()() : nullptr;
 }
 
+namespace {
+
+std::u16string& BridgeRefusal() {
+  static std::u16string reason;
+  return reason;
+}
+
+}  // namespace
+
+void SetBrowserBridgeRefusal(std::u16string reason) { BridgeRefusal() = std::move(reason); }
+
+const std::u16string& BrowserBridgeRefusal() { return BridgeRefusal(); }
+
 BrowserControlWindows::~BrowserControlWindows() { Destroy(); }
 
 bool BrowserControlWindows::Create(HWND parent, const RECT& rect, DWORD style, UINT id) {

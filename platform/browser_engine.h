@@ -296,6 +296,11 @@ using BrowserEngineFactory = std::function<std::unique_ptr<IBrowserEngine>()>;
 void SetBrowserEngineFactory(BrowserEngineFactory factory);
 std::unique_ptr<IBrowserEngine> CreateBrowserEngine();
 
+// Why the installed engine gives pages no program objects in this run (its
+// bridge is off), or empty; whoever installs the engine says so.
+void SetBrowserBridgeRefusal(std::u16string reason);
+const std::u16string& BrowserBridgeRefusal();
+
 // Where the browser keeps what outlives a run: cookies and local storage
 // under the user's data home, its cache under the cache home, in the store
 // this running client holds (platform/browser_store.h). Clearing the cache

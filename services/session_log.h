@@ -26,6 +26,7 @@ inline constexpr char16_t kLogSessionStart[] = u">>>>>>>>>>>> SESSION START: DBG
 inline constexpr char16_t kLogBrowserStart[] = u"Start process of Browser.";
 inline constexpr char16_t kLogBrowserRelease[] = u"Release resource of browser...";
 inline constexpr char16_t kLogSessionFinish[] = u"<<<<<<<<<<<< SESSION FINISH: DBG_LEVEL:%d <<<<<<<<<<<<\r\n";
+inline constexpr char16_t kLogBridgeOff[] = u"The bridge is off, pages get no program objects: %s";
 inline constexpr char16_t kLogNewWindow[] = u"New Window3: flags=0x%x url=%s";
 inline constexpr char16_t kLogInvalidUrl[] = u"Url is invaild when before navigate: %s";
 inline constexpr char16_t kLogLoadFailed[] = u"The page did not load (0x%x), the error page shows: %s";

@@ -10,6 +10,7 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
 #include "platform/gtk/webkit_engine.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ BackendKind ChooseWindowBackend(int* argc, char*** argv, std::string* whyNot) {
   gdk_set_program_class(g_get_prgname());
   InstallWindowBackend(std::make_unique<GtkBackend>());
   SetBrowserEngineFactory(CreateWebKitEngine);
+  SetBrowserBridgeRefusal(Utf8ToUtf16(WebExtensionRefusal()));
   WarmUpWebKit();
   return BackendKind::Gtk;
 }

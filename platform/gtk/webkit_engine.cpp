@@ -12,6 +12,8 @@
 #include "platform/gtk/bridge_channel.h"
 #include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
+#include "platform/gtk/web_extension_folder.h"
+#include "platform/gtk/web_process_groups.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
 #include "platform/private_files.h"
@@ -47,22 +49,28 @@ std::string ExecutableFolder() {
 }
 
 // The web-process extension: beside the executable in the build tree, under
-// lib/ in the installed one.
-std::string WebExtensionFolder() {
-  const std::string executable = ExecutableFolder();
-  for (const std::string& folder : {executable + "web-extensions", executable + QVE_WEB_EXTENSION_FROM_BIN}) {
-    if (g_file_test((folder + "/" QVE_WEB_EXTENSION_FILE).c_str(), G_FILE_TEST_IS_REGULAR)) return folder;
-  }
-  return "";
+// lib/ in the installed one; checked once, at start.
+const WebExtensionFolder& CheckedExtensionFolder() {
+  static const WebExtensionFolder checked = [] {
+    const std::string executable = ExecutableFolder();
+    for (const std::string& folder : {executable + "web-extensions", executable + QVE_WEB_EXTENSION_FROM_BIN}) {
+      if (g_file_test((folder + "/" QVE_WEB_EXTENSION_FILE).c_str(), G_FILE_TEST_EXISTS)) {
+        return CheckWebExtensionFolder(folder, QVE_WEB_EXTENSION_FILE);
+      }
+    }
+    return WebExtensionFolder{"", "the web-process extension " QVE_WEB_EXTENSION_FILE " is missing"};
+  }();
+  return checked;
 }
 
 // Each web process loads the extension, which reaches the bridge channel
 // with its address and token; without either, pages get no program objects.
 void InitializeWebExtensions(WebKitWebContext* context, gpointer) {
-  const std::string folder = WebExtensionFolder();
+  const std::string& folder = CheckedExtensionFolder().path;
   CBridgeChannel* channel = CBridgeChannel::Instance();
   if (folder.empty() || !channel) {
-    g_warning("The web-process extension or its channel is missing: pages get no program objects");
+    g_warning("The bridge is off, pages get no program objects: %s",
+              folder.empty() ? CheckedExtensionFolder().refusal.c_str() : "its channel is missing");
     return;
   }
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
@@ -298,12 +306,14 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
   m_input.Attach(m_content, kEngineWorld);
-  // The program's views share one web process: a view made while another
-  // lives is related to it (same process, same network session) rather
-  // than starting a process of its own. A crash of that process then ends
-  // every page at once.
-  WebKitWebView* related = EnginesByPage().empty() ? SpareView() : EnginesByPage().rbegin()->second->m_view;
+  // A browser window's views share its page process (web_process_groups.h);
+  // the first view of all takes the one started ahead.
+  CWebProcessGroups& groups = CWebProcessGroups::Instance();
+  const HWND group = CWebProcessGroups::GroupOf(parent);
+  WebKitWebView* related = groups.MemberOf(group);
+  if (!related && groups.Empty()) related = SpareView();
   m_view = NewWebView(related, m_content);
+  groups.Join(m_view, group);
   g_object_ref_sink(m_view);
   g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
   EnginesByPage()[webkit_web_view_get_page_id(m_view)] = this;
@@ -349,6 +359,8 @@ void CWebKitEngine::Close() {
   EndDocument();
   m_committedUrl.clear();
   AnswerParkedBridgeRequests();
+  // Nothing else runs in the page process of its group's last view.
+  const bool lastInItsProcess = m_view && CWebProcessGroups::Instance().Leave(m_view) && !SpareView();
   if (m_view) {
     EnginesByPage().erase(webkit_web_view_get_page_id(m_view));
     g_object_set_data(G_OBJECT(m_view), "qve-engine", nullptr);
@@ -363,6 +375,9 @@ void CWebKitEngine::Close() {
   }
   m_windows.Destroy();
   if (m_view) {
+    // Ended at once: a page caught in an endless loop would hold its
+    // process, and its memory, for seconds after the view went.
+    if (lastInItsProcess) webkit_web_view_terminate_web_process(m_view);
     gtk_widget_destroy(GTK_WIDGET(m_view));
     g_object_unref(m_view);
     m_view = nullptr;
@@ -847,6 +862,8 @@ gboolean CWebKitEngine::RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gi
 }  // namespace
 
 std::unique_ptr<IBrowserEngine> CreateWebKitEngine() { return std::make_unique<CWebKitEngine>(); }
+
+std::string WebExtensionRefusal() { return CheckedExtensionFolder().refusal; }
 
 void WarmUpWebKit() {
   if (SpareView() || !EnginesByPage().empty()) return;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/browser_engine.h"
 
@@ -38,3 +39,8 @@ std::unique_ptr<IBrowserEngine> CreateWebKitEngine();
 // the first view of an engine joins that page process and lets the spare
 // go. Does nothing while a view of an engine is open.
 void WarmUpWebKit();
+
+// Why the bridge is off for this run, or empty when it is on: the folder of
+// the web-process extension was refused (platform/gtk/web_extension_folder.h)
+// or the extension is missing. Checked once, on first use.
+std::string WebExtensionRefusal();

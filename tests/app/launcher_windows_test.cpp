@@ -405,3 +405,20 @@ TEST_F(ClientTest, RefreshMessagesReloadTheRightPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the bridge off for the run the login page could not log in: the
+// login view shows the error page saying so instead, and nothing loads the
+// login page.
+TEST_F(ClientTest, WithTheBridgeOffTheLoginViewShowsTheErrorPageSayingSo) {
+  SetBrowserBridgeRefusal(u"web-extensions is writable by group or others");
+  Start(false);
+  SetBrowserBridgeRefusal(u"");
+  Settle();
+  EXPECT_EQ(LoginEngine()->CurrentUrl(), ErrorPageUrl() + kBridgeOffFragment);
+  for (const std::u16string& request : LoginEngine()->NavigateRequests()) EXPECT_NE(request, kLoginUrl);
+  EXPECT_TRUE(LauncherShownAndEnabled());
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/resources.h"
+#include "tests/browser_webkit/browser_tree.h"
 #include "tests/browser_webkit/evaluate_script.h"
 #include "tests/browser_webkit/installed_error_page.h"
 #include "tests/browser_webkit/page_server.h"
@@ -326,8 +327,8 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
 // and again. After the first rounds what the process holds comes back to
 // where it was: windows, timers, graphics objects and descriptors exactly,
 // anonymous memory within a bound, and no page process outlives its
-// window. The suite runs the short form; QVE_WEBKIT_SOAK_ROUNDS=50 is the
-// long one (50 windows, 200 reloads).
+// window, nor does the network process grow. The suite runs the short form;
+// QVE_WEBKIT_SOAK_ROUNDS=50 is the long one (50 windows, 200 reloads).
 constexpr int kSoakWarmUp = 3;
 // The engine's caches in this process grow for a while before they settle
 // (about 1.3 MB over 50 windows).
@@ -348,6 +349,14 @@ void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end) {
   EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb);
 }
 
+// The page process of each window and the one network process: each
+// window's page process goes with it, and the network process, which serves
+// them all, holds hardly more at the end.
+constexpr long kBrowserTreeAnonymousGrowthBoundKb = 8 * 1024;
+// A page process that reloads its page fills its caches for a while: about
+// 8 MB over 200 reloads.
+constexpr long kReloadedTreeAnonymousGrowthBoundKb = 16 * 1024;
+
 TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) {
   m_server.pages["/game"] = "<!DOCTYPE html><html><head><title>g</title></head><body>game</body></html>";
   const auto round = [&] {
@@ -361,15 +370,21 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   };
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(round());
   const ProcessHeld start = HeldNow();
+  const BrowserTree treeAtStart = BrowserTreeNow();
   const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
   for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
+  const BrowserTree treeAtEnd = BrowserTreeNow();
   PrintHeld("web windows", rounds, start, end);
+  std::printf("soak web windows: browser processes %d -> %d, their anonymous memory %ld kB -> %ld kB\n",
+              treeAtStart.processes, treeAtEnd.processes, treeAtStart.anonymousKb, treeAtEnd.anonymousKb);
   ExpectHeldAsBefore(start, end);
   EXPECT_EQ(end.webProcesses, 0);
+  EXPECT_EQ(treeAtEnd.processes, treeAtStart.processes) << "the network process alone, as at the start";
+  EXPECT_LE(treeAtEnd.anonymousKb - treeAtStart.anonymousKb, kBrowserTreeAnonymousGrowthBoundKb);
 }
 
 TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
@@ -387,15 +402,22 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   };
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(reload());
   const ProcessHeld start = HeldNow();
+  const BrowserTree treeAtStart = BrowserTreeNow();
   const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
   for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
+  const BrowserTree treeAtEnd = BrowserTreeNow();
   PrintHeld("reloads", rounds, start, end);
+  std::printf("soak reloads: browser processes %d -> %d, their anonymous memory %ld kB -> %ld kB\n",
+              treeAtStart.processes, treeAtEnd.processes, treeAtStart.anonymousKb, treeAtEnd.anonymousKb);
   ExpectHeldAsBefore(start, end);
   EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
+  EXPECT_EQ(treeAtEnd.processes, treeAtStart.processes);
+  EXPECT_LE(treeAtEnd.anonymousKb - treeAtStart.anonymousKb, kReloadedTreeAnonymousGrowthBoundKb)
+      << "the page and network processes";
 }
 
 }  // namespace

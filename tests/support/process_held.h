@@ -90,9 +90,9 @@ inline bool ReadStat(const std::string& pid, long& parent, std::string& name) {
   return true;
 }
 
-// The engine's page processes among this process's children and their
-// children (a sandbox may stand between).
-inline std::set<long> WebProcessIds() {
+// The processes below this one (a sandbox may stand between) whose command
+// name begins with `prefix`.
+inline std::set<long> DescendantsNamed(const std::string& prefix) {
   const long self = getpid();
   std::set<long> ids;
   DIR* dir = opendir("/proc");
@@ -102,7 +102,7 @@ inline std::set<long> WebProcessIds() {
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
     long parent = 0;
     std::string name;
-    if (!ReadStat(pid, parent, name) || name.rfind("WebKitWebProces", 0) != 0) continue;
+    if (!ReadStat(pid, parent, name) || name.rfind(prefix, 0) != 0) continue;
     for (int depth = 0; depth < 4 && parent > 1; ++depth) {
       if (parent == self) {
         ids.insert(std::atol(pid.c_str()));
@@ -115,6 +115,10 @@ inline std::set<long> WebProcessIds() {
   closedir(dir);
   return ids;
 }
+
+// The engine's page processes among this process's children and their
+// children.
+inline std::set<long> WebProcessIds() { return DescendantsNamed("WebKitWebProces"); }
 
 // -1 without /proc, where none can be counted.
 inline int WebProcesses() {

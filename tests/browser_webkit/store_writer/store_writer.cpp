@@ -1,7 +1,9 @@
-// One client's browser, as the stored-data tests start it twice at once:
-// it loads the page named on its command line into the program's browser
-// host until the page's title says "done" (or "missing ...", which it
-// prints), then closes like the client. Exit status 0 for "done".
+// One client's browser, as the stored-data tests start it twice at once
+// and the extension-folder tests start it from a folder of their own: it
+// loads the page named on its command line into the program's browser host,
+// which admits the page's host to the bridge, until the page's title says
+// "done" (or "missing ...", which it prints), then closes like the client.
+// Exit status 0 for "done".
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -57,6 +59,13 @@ int main(int argc, char** argv) {
   TestOwnerWindow owner;
   CQVEHtmlHostWnd host;
   host.SetNotifySink(&owner);
+  // The page's host is the platform's, as a client's own pages are.
+  GUri* page = g_uri_parse(argv[1], G_URI_FLAGS_NONE, nullptr);
+  if (!page) return 2;
+  ScriptAccessPolicy access;
+  access.AllowHost(Utf8ToUtf16(std::string(g_uri_get_host(page)) + ":" + std::to_string(g_uri_get_port(page))));
+  host.SetScriptAccess(access);
+  g_uri_unref(page);
   if (!owner.CreateEx(0, nullptr, u"store writer", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr) ||
       !host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, &owner, 0xFFFF)) {
     return 4;

@@ -1,0 +1,61 @@
+// A program's process tree and the memory of its processes, read from /proc
+// by the benchmarks that watch a client or a bare WebKit program from
+// outside.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+// `root` and every process below it.
+inline std::set<pid_t> ProcessTree(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  DIR* proc = opendir("/proc");
+  if (!proc) return {};
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.compare(0, 5, "PPid:") == 0) parents[pid] = std::atoi(line.c_str() + 5);
+    }
+  }
+  closedir(proc);
+  std::set<pid_t> tree;
+  for (const auto& entry : parents) {
+    for (pid_t p = entry.first; p > 0; p = parents.count(p) ? parents[p] : 0) {
+      if (p == root) {
+        tree.insert(entry.first);
+        break;
+      }
+    }
+  }
+  return tree;
+}
+
+struct ProcessMemory {
+  long ussKb = 0;        // private pages (unique set)
+  long pssKb = 0;        // proportional set: shared pages split between their users
+  long anonymousKb = 0;
+};
+
+inline ProcessMemory MemoryOf(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  ProcessMemory memory;
+  for (std::string line; std::getline(rollup, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    long kb = 0;
+    fields >> key >> kb;
+    if (key == "Private_Clean:" || key == "Private_Dirty:") memory.ussKb += kb;
+    if (key == "Pss:") memory.pssKb = kb;
+    if (key == "Anonymous:") memory.anonymousKb = kb;
+  }
+  return memory;
+}
