@@ -168,7 +168,8 @@ BOOL CHtmlWnd::PreTranslateMessage(MSG* msg) {
 }
 
 void CHtmlWnd::NavigateTo(const std::u16string& url, DWORD flags) {
-  if (IsFileUrl(url) && url != ErrorPageUrl()) {
+  // The error page is the one local file, whatever fragment names its form.
+  if (IsFileUrl(url) && url.substr(0, url.find(u'#')) != ErrorPageUrl()) {
     EngineRefused(BrowserRefusal::kLocalFile, url);
     return;
   }

@@ -71,15 +71,18 @@ TEST_F(BrowserHostTest, TheHostLoadsNoLocalFileButItsErrorPage) {
   const std::string log = dir.File("session.log");
   {
     EnvironmentChange logTo("QVE_LOG", log.c_str());
-    for (const char16_t* url : {u"file:///etc/passwd", u"FILE:///etc/passwd", u"file://server/share"}) {
+    for (const char16_t* url :
+         {u"file:///etc/passwd", u"FILE:///etc/passwd", u"file://server/share", u"file:///etc/passwd#x"}) {
       host.NavigateTo(url, 0);
     }
     host.NavigateTo(ErrorPageUrl(), 0);
+    // A fragment names one of the error page's forms.
+    host.NavigateTo(ErrorPageUrl() + u"#bridge-off", 0);
   }
-  EXPECT_EQ(engine->NavigateRequests(), std::vector<std::u16string>{ErrorPageUrl()});
+  EXPECT_EQ(engine->NavigateRequests(), (std::vector<std::u16string>{ErrorPageUrl(), ErrorPageUrl() + u"#bridge-off"}));
   std::ifstream in(log);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* url : {"file:///etc/passwd", "FILE:///etc/passwd", "file://server/share"}) {
+  for (const char* url : {"file:///etc/passwd", "FILE:///etc/passwd", "file://server/share", "file:///etc/passwd#x"}) {
     EXPECT_NE(text.find(std::string("Refused to open a local file: ") + url + "\n"), std::string::npos) << text;
   }
 }
