@@ -146,6 +146,7 @@ void NativeMoved(HWND hwnd, const RECT& screenRect);
 void NativeActivated(HWND hwnd, bool active);
 void NativeCloseRequested(HWND hwnd);
 void NativeMinimizeRequested(HWND hwnd, bool minimized);
+void NativeMaximizeRequested(HWND hwnd, bool maximized);
 // A native child widget took the keyboard focus by itself (a click in it).
 void NativeChildFocused(void* widget);
 

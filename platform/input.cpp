@@ -496,6 +496,10 @@ void NativeMinimizeRequested(HWND hwnd, bool minimized) {
   PostMessageW(hwnd, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
 }
 
+void NativeMaximizeRequested(HWND hwnd, bool maximized) {
+  PostMessageW(hwnd, WM_SYSCOMMAND, maximized ? SC_MAXIMIZE : SC_RESTORE, 0);
+}
+
 void NativeChildFocused(void* widget) {
   for (auto& entry : core().windows)
     if (entry.second->nativeWidget == widget) {

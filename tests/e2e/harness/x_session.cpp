@@ -360,6 +360,21 @@ void XSession::Focus(XWindowId window) {
   XSync(Dpy(m_display), False);
 }
 
+void XSession::RequestWmState(XWindowId window, int action, const std::string& first, const std::string& second) {
+  Display* d = Dpy(m_display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = action;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(d, first.c_str(), False));
+  event.xclient.data.l[2] = static_cast<long>(XInternAtom(d, second.c_str(), False));
+  event.xclient.data.l[3] = 2;  // the request comes from a pager or task bar
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(d, False);
+}
+
 void XSession::PressKey(const std::string& keysym) {
   Display* d = Dpy(m_display);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);
