@@ -13,6 +13,7 @@
 #include "browser/html_notify_event.h"
 #include "browser/html_wnd.h"
 #include "browser/outside_start_limit.h"
+#include "browser/page_dialog_limit.h"
 
 // The marker in a URL that sends a new-window request to the system's
 // default browser.
@@ -61,6 +62,9 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   HRESULT GetHostInfo(DOCHOSTUIINFO* info) override;
   HRESULT TranslateAccelerator(const MSG* msg) override;
   HRESULT GetDropTarget() override;
+  // A box of a page other than the platform's names the page's origin on
+  // its first line, and a page that opens box after box has the rest
+  // answered at once (no button pressed: cancel) without showing them.
   HRESULT ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                       DWORD type, LRESULT* result) override;
 
@@ -99,4 +103,5 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   DWORD m_webDragging = 0;
   IQVEHtmlNotifyEvent* m_notifySink = nullptr;
   COutsideStartLimit m_outsideStarts;
+  CPageDialogLimit m_pageDialogs;
 };

@@ -36,6 +36,7 @@ inline constexpr char16_t kLogWindowSetResizeable[] = u"_OnWindowSetResizeable: 
 inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside the program: %s";
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
+inline constexpr char16_t kLogSuppressedPageBox[] = u"Answered a page's message box without showing it, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
 inline constexpr char16_t kLogUnknownComponentClass[] = u"Unknown component class %s (component id %d) skipped";
 

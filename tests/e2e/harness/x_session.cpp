@@ -360,6 +360,19 @@ void XSession::Focus(XWindowId window) {
   XSync(Dpy(m_display), False);
 }
 
+void XSession::RequestClose(XWindowId window) {
+  Display* d = Dpy(m_display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &event);
+  XSync(d, False);
+}
+
 void XSession::RequestWmState(XWindowId window, int action, const std::string& first, const std::string& second) {
   Display* d = Dpy(m_display);
   XEvent event{};

@@ -91,6 +91,8 @@ class XSession {
   // What a window manager does: moves and sizes a window, focuses one.
   void MoveResize(XWindowId window, const RECT& rect);
   void Focus(XWindowId window);
+  // What a window manager's close does: WM_DELETE_WINDOW to the window.
+  void RequestClose(XWindowId window);
   // What a task bar or a shortcut does: asks the window manager, through a
   // _NET_WM_STATE message to the root, to remove (0), add (1) or toggle (2)
   // the states named ("_NET_WM_STATE_MAXIMIZED_VERT", ...) of a window.
