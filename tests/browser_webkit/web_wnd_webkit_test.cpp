@@ -100,7 +100,13 @@ int g_closes = 0;
 void CloseUnderBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = GetActiveWindow();
   CQVEWndBase* base = box ? GetWndBase(box) : nullptr;
-  if (!base || !base->FindComponent(0xE002) || g_closes > 0 || !g_closer) return;
+  if (!base || !base->FindComponent(0xE002) || !g_closer) return;
+  // A box the close left up is answered after a while, so that the test
+  // fails on the answer instead of waiting for ever.
+  if (g_closes > 0) {
+    if (++g_closes > 30) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return;
+  }
   ++g_closes;
   HWND owner = GetWindow(box, GW_OWNER);
   RECT r{};
@@ -286,7 +292,7 @@ TEST_F(WebWndWebKitTest, TheCloseButtonAndTheManagersCloseWorkWhileABoxIsUp) {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hwnd); }, 10s)) << "the window is still open";
     KillTimer(nullptr, m_timer);
     m_timer = 0;
-    EXPECT_EQ(g_closes, 1) << "a box was up when the close came";
+    EXPECT_EQ(g_closes, 1) << "a box was up when the close came, and went with it";
     EXPECT_EQ(AnswerKeepingWebWnd::LastAnswer(), IDCANCEL);
     if (!IsWindow(hwnd)) m_wnd = nullptr;  // it deleted itself
   }
