@@ -660,7 +660,8 @@ void GtkBackend::TellManagerMaximized(TopLevel& top) {
 
 // A task bar or a shortcut asks the manager, which changes the window
 // itself; the core then does what the caption's buttons do, so that its
-// state, the buttons and the manager agree.
+// state, the buttons and the manager agree. The command runs at once, in
+// this event, as the manager's moves of a window do.
 void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   auto echo = std::find(top.maximizeEchoes.begin(), top.maximizeEchoes.end(), maximized);
   if (echo != top.maximizeEchoes.end()) {
@@ -672,15 +673,16 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
       IsIconic(top.hwnd)) {
     return;
   }
-  const auto style = static_cast<DWORD>(GetWindowLongW(top.hwnd, GWL_STYLE));
-  if (!(style & WS_MAXIMIZEBOX) || !(style & WS_THICKFRAME)) {
-    // A window that cannot be maximised is put back.
-    TellManagerMaximized(top);
-    return;
-  }
   top.maximized = maximized;
   NoteDelivered();
-  BackendEvents::NativeMaximizeRequested(top.hwnd, maximized);
+  const HWND hwnd = top.hwnd;
+  const bool zoomed = BackendEvents::NativeMaximizeRequested(hwnd, maximized);
+  // A window that stayed as it was is put back.
+  TopLevel* still = Find(hwnd);
+  if (still && still->maximized != zoomed) {
+    still->maximized = zoomed;
+    TellManagerMaximized(*still);
+  }
 }
 
 void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {

@@ -281,7 +281,9 @@ TEST_F(WebWndWebKitTest, TheCloseButtonAndTheManagersCloseWorkWhileABoxIsUp) {
   g_closer = m_x.get();
   for (CloseBy by : {CloseBy::kButton, CloseBy::kManager}) {
     SCOPED_TRACE(by == CloseBy::kButton ? "the close button" : "the manager's close");
-    if (!m_wnd) ASSERT_NO_FATAL_FAILURE(NewWindow());
+    if (!m_wnd) {
+      ASSERT_NO_FATAL_FAILURE(NewWindow());
+    }
     ASSERT_TRUE(Open("/page"));
     const HWND hwnd = m_wnd->GetSafeHwnd();
     g_closeBy = by;
