@@ -669,8 +669,12 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
     top.maximizeEchoes.erase(top.maximizeEchoes.begin(), echo + 1);
     return;
   }
-  if (maximized == top.maximized || !gtk_widget_get_mapped(top.window) || !IsWindowVisible(top.hwnd) ||
-      IsIconic(top.hwnd)) {
+  if (maximized == top.maximized) return;
+  if (!gtk_widget_get_mapped(top.window) || !IsWindowVisible(top.hwnd) || IsIconic(top.hwnd)) {
+    // Not now: a hidden or minimised window keeps its state, and the
+    // manager is put back, so that its placements of the window count
+    // again.
+    TellManagerMaximized(top);
     return;
   }
   top.maximized = maximized;
