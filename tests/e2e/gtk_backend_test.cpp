@@ -149,6 +149,15 @@ TEST_F(GtkBackendTest, TheWindowManagersMaximiseAndRestoreReachTheCoreOrAreTaken
       EXPECT_TRUE(IsZoomed(hwnd) && managerSaysMaximised());
       m_x->RequestWmState(xid, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
       EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(hwnd) && !managerSaysMaximised(); }));
+      // Minimised, it keeps its state whatever the manager is asked.
+      ShowWindow(hwnd, SW_MINIMIZE);
+      ASSERT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); }));
+      m_x->RequestWmState(xid, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+      WaitUntil([&] { return managerSaysMaximised(); }, 500ms);
+      EXPECT_TRUE(WaitUntil([&] { return !managerSaysMaximised(); })) << "the manager still calls it maximised";
+      EXPECT_TRUE(IsIconic(hwnd));
+      ShowWindow(hwnd, SW_RESTORE);
+      EXPECT_TRUE(WaitUntil([&] { return m_x->IsMapped(xid) && !IsIconic(hwnd) && !IsZoomed(hwnd); }));
     } else {
       // The manager maximises it first and is then told otherwise.
       WaitUntil([&] { return managerSaysMaximised(); }, 500ms);
