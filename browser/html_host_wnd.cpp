@@ -11,6 +11,8 @@ IMPLEMENT_DYNAMIC(CQVEHtmlHostWnd, CHtmlWnd)
 namespace {
 
 constexpr LPARAM kAltDown = 1 << 29;
+// Follows the origin on the first line of a page's box: "... says:".
+constexpr char16_t kPageBoxOriginLine[] = u" 上的网页显示：\n";
 
 std::u16string ToLower(std::u16string text) {
   for (char16_t& c : text) {
@@ -145,7 +147,22 @@ HRESULT CQVEHtmlHostWnd::GetDropTarget() { return m_webDragging ? E_NOTIMPL : S_
 HRESULT CQVEHtmlHostWnd::ShowMessage(HWND owner, const std::u16string& text,
                                      const std::u16string& caption, DWORD type, LRESULT* result) {
   if (!m_notifySink) return S_FALSE;
-  int answer = m_notifySink->ShowMessage(owner, text, caption, type);
+  std::u16string shown = text;
+  if (!m_scriptAccess.Allows(CurrentUrl)) {
+    const std::u16string origin = WebOrigin(CurrentUrl);
+    const CPageDialogLimit::Verdict verdict = m_pageDialogs.Admit(origin, HostTick());
+    if (verdict != CPageDialogLimit::Verdict::kShow) {
+      // Once per run: a page asking in a loop would fill the log.
+      if (verdict == CPageDialogLimit::Verdict::kAnswerFirst) {
+        SessionLog::Instance();
+        LogMessage(kLogSuppressedPageBox, origin);
+      }
+      if (result) *result = IDCANCEL;
+      return S_OK;
+    }
+    shown = (origin.empty() ? std::u16string(u"（未知来源）") : origin) + kPageBoxOriginLine + text;
+  }
+  int answer = m_notifySink->ShowMessage(owner, shown, caption, type);
   if (result) *result = answer;
   return S_OK;
 }

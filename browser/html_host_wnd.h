@@ -14,6 +14,7 @@
 #include "browser/html_notify_event.h"
 #include "browser/html_wnd.h"
 #include "browser/outside_start_limit.h"
+#include "browser/page_dialog_limit.h"
 
 // The marker in a URL that sends a new-window request to the system's
 // default browser.
@@ -67,6 +68,9 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   HRESULT GetHostInfo(DOCHOSTUIINFO* info) override;
   HRESULT TranslateAccelerator(const MSG* msg) override;
   HRESULT GetDropTarget() override;
+  // A box of a page other than the platform's names the page's origin on
+  // its first line, and a page that opens box after box has the rest
+  // answered at once (no button pressed: cancel) without showing them.
   HRESULT ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                       DWORD type, LRESULT* result) override;
   // The shell helper is safe for page script: its methods do nothing.
@@ -116,4 +120,5 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   COutsideStartLimit m_outsideStarts;
   DWORD m_loadDeadlineMs = kDefaultLoadDeadlineMs;
   std::u16string m_awaitedUrl;  // the top-level load the deadline runs for
+  CPageDialogLimit m_pageDialogs;
 };

@@ -73,7 +73,44 @@ void CQVEWebWnd::OnWindowClosing(CQVEHtmlHostWnd*, bool, bool*) {}
 
 int CQVEWebWnd::ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                             UINT type) {
-  return ShowMessageBox(CWnd::FromHandle(owner), text, caption, type, m_wndBase.m_skin);
+  CQVEMessageBox box;
+  CQVEMessageBox* outer = m_pageBox;
+  m_pageBox = &box;
+  const HWND self = m_hWnd;
+  const int answer = box.Run(CWnd::FromHandle(owner), text, caption, type, m_wndBase.m_skin);
+  // A window destroyed under the box took its object with it.
+  if (!::IsWindow(self)) return answer;
+  m_pageBox = outer;
+  if (!m_pageBox && m_closeAfterBox) {
+    const MSG close = *m_closeAfterBox;
+    m_closeAfterBox.reset();
+    ::PostMessageW(close.hwnd, close.message, close.wParam, close.lParam);
+  }
+  return answer;
+}
+
+void CQVEWebWnd::CloseUnderPageBox(const MSG& close) {
+  if (!m_closeAfterBox) m_closeAfterBox = close;
+  m_pageBox->EndModalLoop(IDCANCEL);
+}
+
+bool CQVEWebWnd::CloseButtonReleased(LPARAM setCursorParam) const {
+  if (static_cast<short>(LOWORD(setCursorParam)) != HTERROR || HIWORD(setCursorParam) != WM_LBUTTONUP) return false;
+  POINT point;
+  if (!::GetCursorPos(&point) || !::ScreenToClient(m_hWnd, &point)) return false;
+  const CQVEComponent* hit = m_wndBase.HitTestComponent(point, 1);
+  return hit && hit->m_id == SC_CLOSE;
+}
+
+BOOL CQVEWebWnd::PreTranslateMessage(MSG* msg) {
+  // Closes that reach the window while its page's box is up: the box goes
+  // first, so that the window never goes from under it.
+  if (m_pageBox && msg->hwnd == m_hWnd &&
+      (msg->message == WM_CLOSE || (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == SC_CLOSE))) {
+    CloseUnderPageBox(*msg);
+    return TRUE;
+  }
+  return CQVEWnd::PreTranslateMessage(msg);
 }
 
 void CQVEWebWnd::SetUrl(const std::u16string& url) { m_host.InitialUrl = url; }
@@ -150,6 +187,11 @@ BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       if (!IsIconic()) break;
       OnPaintIconic();
       *result = 0;
+      return TRUE;
+    case WM_SETCURSOR:
+      if (!m_pageBox || reinterpret_cast<HWND>(wParam) != m_hWnd || !CloseButtonReleased(lParam)) break;
+      CloseUnderPageBox(MSG{m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}});
+      *result = TRUE;
       return TRUE;
     case WM_QVE_CLOSEBROWSER:
       if (reinterpret_cast<CQVEHtmlHostWnd*>(wParam) == &m_host) PostMessage(WM_CLOSE);

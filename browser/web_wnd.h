@@ -11,9 +11,11 @@
 //   wnd->CreateEx(...);                            // host created in WM_CREATE
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "browser/html_host_wnd.h"
+#include "components/message_box.h"
 #include "frame/wnd.h"
 #include "frame/wnd_registry.h"
 #include "platform/script_dispatch.h"
@@ -36,6 +38,7 @@ class CQVEWebWnd : public CQVEWnd,
   const ScriptDispatchMap& GetDispatchMap() override { return m_dispatch; }
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
   BOOL PreTranslateKeyMessage(MSG* msg) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   virtual void AdjustHostRect(RECT* rect);
@@ -53,6 +56,9 @@ class CQVEWebWnd : public CQVEWnd,
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
                    bool* cancel) override;
   void OnWindowClosing(CQVEHtmlHostWnd* host, bool isChildWindow, bool* cancel) override;
+  // The box of a page. The window's close button and the window
+  // manager's close still work while it is up: the box ends with its
+  // cancel answer, and the window closes once the page has it.
   int ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                   UINT type) override;
 
@@ -78,5 +84,13 @@ class CQVEWebWnd : public CQVEWnd,
   CQVEHtmlHostWnd m_host;
 
  private:
+  // Ends the page's box with cancel and keeps `close` for after it.
+  void CloseUnderPageBox(const MSG& close);
+  // A release of the left button over the caption's close button, which
+  // the disabled window is told of as it sets the cursor.
+  bool CloseButtonReleased(LPARAM setCursorParam) const;
+
   ScriptDispatchMap m_dispatch;
+  CQVEMessageBox* m_pageBox = nullptr;
+  std::optional<MSG> m_closeAfterBox;
 };

@@ -259,16 +259,21 @@ BOOL CQVEMessageBox::OnCmdMsg(UINT id, int code, void* extra) {
   return CQVEDialogEx::OnCmdMsg(id, code, extra);
 }
 
+int CQVEMessageBox::Run(CWnd* owner, const std::u16string& text, const std::u16string& caption, UINT type,
+                        CQVESkin* ownerSkin, const ResourceTable& resources) {
+  if (!FindResourceIn(resources, kFrameType, kFrameId)) return -1;
+  if (!LoadMessageFrame(ownerSkin, resources)) return -1;
+  m_caption = caption;
+  m_text = text;
+  m_type = type;
+  m_placement = 0;
+  m_timeout = 0;
+  m_timeoutResult = IDOK;
+  return DoModal(owner, caption.c_str(), -1, -1, MLF_SHOWONIDLE);
+}
+
 int ShowMessageBox(CWnd* owner, const std::u16string& text, const std::u16string& caption, UINT type,
                    CQVESkin* ownerSkin, const ResourceTable& resources) {
   CQVEMessageBox box;
-  if (!FindResourceIn(resources, kFrameType, kFrameId)) return -1;
-  if (!box.LoadMessageFrame(ownerSkin, resources)) return -1;
-  box.m_caption = caption;
-  box.m_text = text;
-  box.m_type = type;
-  box.m_placement = 0;
-  box.m_timeout = 0;
-  box.m_timeoutResult = IDOK;
-  return box.DoModal(owner, caption.c_str(), -1, -1, MLF_SHOWONIDLE);
+  return box.Run(owner, text, caption, type, ownerSkin, resources);
 }

@@ -23,6 +23,11 @@ class CQVEMessageBox : public CQVEDialogEx {
   // missing or does not load.
   bool LoadMessageFrame(CQVESkin* ownerSkin, const ResourceTable& resources = ProgramResources());
 
+  // Loads the frame and runs the box over `owner` with the text, caption
+  // and type; answers as ShowMessageBox does.
+  int Run(CWnd* owner, const std::u16string& text, const std::u16string& caption, UINT type,
+          CQVESkin* ownerSkin, const ResourceTable& resources = ProgramResources());
+
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnCmdMsg(UINT id, int code, void* extra) override;
 

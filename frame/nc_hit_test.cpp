@@ -19,16 +19,22 @@ int NcHitTestCode(const NcHitInput& in) {
   auto zone = [&](int code) { return in.sizable ? code : HTBORDER; };
 
   if (!in.sizable && in.componentHit) return HTCLIENT;
-  if (b.left && b.top && x >= 0 && x <= gx && y >= 0 && y <= gy) return zone(HTTOPLEFT);
-  if (b.right && b.top && x >= W - gx && x <= W && y >= 0 && y <= gy) return zone(HTTOPRIGHT);
-  if (b.left && b.bottom && x >= 0 && x <= gx && y >= H - gy && y <= H)
-    return zone(HTBOTTOMLEFT);
-  if (b.right && b.bottom && x >= W - gx && x <= W && y >= H - gy && y <= H)
-    return zone(HTBOTTOMRIGHT);
+  // Distances from the left and top edges and, mirrored, from the last
+  // column and row: every edge and corner answers over the same depth.
+  const int fromRight = W - 1 - x;
+  const int fromBottom = H - 1 - y;
+  const bool left = x >= 0 && x <= gx;
+  const bool right = fromRight >= 0 && fromRight <= gx;
+  const bool top = y >= 0 && y <= gy;
+  const bool bottom = fromBottom >= 0 && fromBottom <= gy;
+  if (b.left && b.top && left && top) return zone(HTTOPLEFT);
+  if (b.right && b.top && right && top) return zone(HTTOPRIGHT);
+  if (b.left && b.bottom && left && bottom) return zone(HTBOTTOMLEFT);
+  if (b.right && b.bottom && right && bottom) return zone(HTBOTTOMRIGHT);
   if (b.left && x >= 0 && x <= b.left) return zone(HTLEFT);
   if (b.top && y >= 0 && y <= b.top) return zone(HTTOP);
-  if (b.right && x >= W - b.right && x <= W) return zone(HTRIGHT);
-  if (b.bottom && y >= H - b.bottom && y <= H) return zone(HTBOTTOM);
+  if (b.right && fromRight >= 0 && fromRight <= b.right) return zone(HTRIGHT);
+  if (b.bottom && fromBottom >= 0 && fromBottom <= b.bottom) return zone(HTBOTTOM);
   if (in.componentHit) return HTCLIENT;
   if (in.captionHeight == 0) return HTCLIENT;
   if (y <= b.top + in.captionHeight) return HTCAPTION;

@@ -146,6 +146,11 @@ void NativeMoved(HWND hwnd, const RECT& screenRect);
 void NativeActivated(HWND hwnd, bool active);
 void NativeCloseRequested(HWND hwnd);
 void NativeMinimizeRequested(HWND hwnd, bool minimized);
+// Carried out at once, as the window's own maximise or restore command (a
+// window without a maximise box or a sizing frame is not maximised); the
+// answer is whether the window is maximised now, which the backend tells
+// the window manager when it differs from the request.
+bool NativeMaximizeRequested(HWND hwnd, bool maximized);
 // A native child widget took the keyboard focus by itself (a click in it).
 void NativeChildFocused(void* widget);
 

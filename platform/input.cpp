@@ -496,6 +496,15 @@ void NativeMinimizeRequested(HWND hwnd, bool minimized) {
   PostMessageW(hwnd, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
 }
 
+bool NativeMaximizeRequested(HWND hwnd, bool maximized) {
+  Window* w = FindWindowObject(hwnd);
+  if (!w || !IsTopLevel(w)) return false;
+  constexpr DWORD kMaximizable = WS_MAXIMIZEBOX | WS_THICKFRAME;
+  if (!maximized || (w->style & kMaximizable) == kMaximizable)
+    SendMessageW(hwnd, WM_SYSCOMMAND, maximized ? SC_MAXIMIZE : SC_RESTORE, 0);
+  return IsWindow(hwnd) && IsZoomed(hwnd);
+}
+
 void NativeChildFocused(void* widget) {
   for (auto& entry : core().windows)
     if (entry.second->nativeWidget == widget) {

@@ -289,6 +289,19 @@ bool SplitWebOrigin(std::u16string_view url, std::u16string* scheme, std::u16str
 
 }  // namespace
 
+std::u16string WebOrigin(std::u16string_view url) {
+  std::u16string scheme, host, port;
+  if (SplitWebOrigin(url, &scheme, &host, &port)) return scheme + u"://" + host + (port.empty() ? u"" : u":" + port);
+  const size_t colon = url.find(u':');
+  if (colon == std::u16string_view::npos || colon == 0) return std::u16string();
+  for (char16_t c : url.substr(0, colon)) {
+    const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                            c == u'+' || c == u'-' || c == u'.';
+    if (!schemeChar) return std::u16string();
+  }
+  return ToLower(url.substr(0, colon + 1));
+}
+
 const JsonValue* JsonValue::Member(std::u16string_view name) const {
   for (const auto& member : members) {
     if (member.first == name) return &member.second;

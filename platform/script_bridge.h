@@ -71,6 +71,11 @@ ScriptCallReply ScriptCallFailure(ScriptCallError error);
 // origin is one of the allowed hosts or domains (http and https only) and
 // the exact URLs allowed (the local error page). Everything else, including
 // a frame of another origin inside an allowed page, is refused.
+// The origin of a URL as a person reads it: "scheme://host" with ":port"
+// when it is not the scheme's default, for http and https; the scheme alone
+// ("data:", "about:") for any other URL.
+std::u16string WebOrigin(std::u16string_view url);
+
 class ScriptAccessPolicy {
  public:
   // "host" or "host:port" (no port: the scheme's default port). A leading

@@ -40,6 +40,7 @@ inline constexpr char16_t kLogWindowSetResizeable[] = u"_OnWindowSetResizeable: 
 inline constexpr char16_t kLogRefusedExternalUrl[] = u"Refused to open outside the program: %s";
 inline constexpr char16_t kLogRefusedWithoutGesture[] = u"Refused to open outside without a user action: %s";
 inline constexpr char16_t kLogRefusedOverLimit[] = u"Refused to open outside, too many at once: %s";
+inline constexpr char16_t kLogSuppressedPageBox[] = u"Answered a page's message box without showing it, too many at once: %s";
 inline constexpr char16_t kLogWebProcessTerminated[] = u"The page's process ended (%s): %s";
 inline constexpr char16_t kLogRefusedDownload[] = u"Refused a download: %s";
 inline constexpr char16_t kLogRefusedPrint[] = u"Refused to print the page: %s";

@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
@@ -31,6 +32,9 @@ struct GtkBackend::TopLevel {
   RECT seen;
   guint settle = 0;
   bool maximized = false;  // what the window manager was last told
+  // States told to the window manager whose answer has not come back yet;
+  // an answer matching one of them is our own request, not the manager's.
+  std::deque<bool> maximizeEchoes;
   // Shown again after being hidden: the window manager's first placement of
   // it is its own choice, not the user's, and gives way to the core's.
   bool reshown = false;
@@ -48,6 +52,7 @@ struct GtkBackend::HostedChild {
 namespace {
 
 constexpr size_t kMaxRequested = 64;
+constexpr size_t kMaxMaximizeEchoes = 8;
 constexpr guint kSettleMs = 150;
 constexpr LONG kParkedAt = -32000;
 
@@ -95,6 +100,39 @@ bool HasWindowManager(GtkWidget* window) {
   GdkScreen* screen = gtk_widget_get_screen(window);
   if (!GDK_IS_X11_SCREEN(screen)) return true;
   return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
+}
+
+// The window manager's own word on whether the window is maximised, read
+// from the server: it sizes the window before it changes the state it
+// announces, so a configure event may come before the state does.
+bool ManagerShowsMaximized(GtkWidget* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (!gdkWindow) return false;
+  GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
+  XErrorTrap trap(gdkDisplay);
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  const Atom vertical = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_VERT");
+  const Atom horizontal = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow),
+                         gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) != Success ||
+      !data) {
+    return false;
+  }
+  bool vert = false, horz = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      vert = vert || atoms[i] == vertical;
+      horz = horz || atoms[i] == horizontal;
+    }
+  }
+  XFree(data);
+  return vert && horz;
 }
 
 // The X input focus is this top-level or a window inside it. The walk goes
@@ -194,6 +232,10 @@ struct GtkBackendSignals {
     // the user's doing.
     if (!IsWindowVisible(top->hwnd)) return;
     if (!GetWindowRect(top->hwnd, &current) || current == top->seen) return;
+    // The manager sizing the window as it maximises or restores it: the
+    // state change that follows carries it out in the core, which keeps
+    // the rectangle to restore to.
+    if (HasWindowManager(top->window) && ManagerShowsMaximized(top->window) != top->maximized) return;
     if (reshown) {
       top->backend->SetNativeGeometry(top->hwnd, current);
       return;
@@ -330,6 +372,9 @@ struct GtkBackendSignals {
   }
 
   static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) {
+      top->backend->ManagerMaximized(*top, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+    }
     // Only a window manager iconifies windows. Without one GDK still calls
     // a window iconified when the unmap of a quick hide arrives after it
     // was shown again.
@@ -612,11 +657,7 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       // it and leave the window where it is.
       if ((state == NativeShowState::Maximized) != top->maximized) {
         top->maximized = state == NativeShowState::Maximized;
-        if (top->maximized) {
-          gtk_window_maximize(window);
-        } else {
-          gtk_window_unmaximize(window);
-        }
+        TellManagerMaximized(*top);
       }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
       // A window manager places a window that maps again as it likes (an
@@ -634,6 +675,52 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       gtk_widget_show(top->window);
       if (activate && !top->info.noActivate) ActivateNative(hwnd);
       break;
+  }
+}
+
+void GtkBackend::TellManagerMaximized(TopLevel& top) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(top.window);
+  const bool shown = gdkWindow && (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_MAXIMIZED);
+  // Only a mapped window's change comes back from the manager.
+  if (gtk_widget_get_mapped(top.window) && shown != top.maximized) {
+    top.maximizeEchoes.push_back(top.maximized);
+    if (top.maximizeEchoes.size() > kMaxMaximizeEchoes) top.maximizeEchoes.pop_front();
+  }
+  if (top.maximized) {
+    gtk_window_maximize(GTK_WINDOW(top.window));
+  } else {
+    gtk_window_unmaximize(GTK_WINDOW(top.window));
+  }
+}
+
+// A task bar or a shortcut asks the manager, which changes the window
+// itself; the core then does what the caption's buttons do, so that its
+// state, the buttons and the manager agree. The command runs at once, in
+// this event, as the manager's moves of a window do.
+void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
+  auto echo = std::find(top.maximizeEchoes.begin(), top.maximizeEchoes.end(), maximized);
+  if (echo != top.maximizeEchoes.end()) {
+    // The manager may have answered several requests of ours at once.
+    top.maximizeEchoes.erase(top.maximizeEchoes.begin(), echo + 1);
+    return;
+  }
+  if (maximized == top.maximized) return;
+  if (!gtk_widget_get_mapped(top.window) || !IsWindowVisible(top.hwnd) || IsIconic(top.hwnd)) {
+    // Not now: a hidden or minimised window keeps its state, and the
+    // manager is put back, so that its placements of the window count
+    // again.
+    TellManagerMaximized(top);
+    return;
+  }
+  top.maximized = maximized;
+  NoteDelivered();
+  const HWND hwnd = top.hwnd;
+  const bool zoomed = BackendEvents::NativeMaximizeRequested(hwnd, maximized);
+  // A window that stayed as it was is put back.
+  TopLevel* still = Find(hwnd);
+  if (still && still->maximized != zoomed) {
+    still->maximized = zoomed;
+    TellManagerMaximized(*still);
   }
 }
 

@@ -69,6 +69,10 @@ class GtkBackend : public WindowBackend {
   void ApplyShape(TopLevel& top);
   void RestackHosted(TopLevel& top);
   void ApplyStacking();
+  // Tells the window manager the core's maximised state of the window.
+  void TellManagerMaximized(TopLevel& top);
+  // The window manager maximised or restored the window on its own.
+  void ManagerMaximized(TopLevel& top, bool maximized);
   TopLevel* CoreTakesHostedPointer(HWND topLevel, bool press, POINT screenPoint);
   void NoteDelivered() { m_delivered = true; }
   friend struct GtkBackendSignals;

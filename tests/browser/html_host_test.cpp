@@ -546,6 +546,33 @@ TEST_F(BrowserHostTest, DropsOwnBoxesAndScriptErrorsFollowTheHostsAnswers) {
   EXPECT_FALSE(engine->PageScriptError()) << "no script-error dialog";
 }
 
+// The platform's page: its boxes as they are, however many. Another page:
+// its origin first, and the third box of a run answered unseen (confirm
+// false) until it has been quiet for the limit's window.
+TEST_F(BrowserHostTest, BoxesOfOtherPagesNameTheirOriginAndAreLimitedWhileThePlatformsAreNot) {
+  CreateHost(kLoginPage);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(engine->PageConfirm(u"继续吗？"));
+  ASSERT_EQ(owner.messages.size(), 4u) << "every platform box is shown";
+  EXPECT_EQ(owner.messages[3].text, u"继续吗？");
+  EXPECT_EQ(owner.messages[3].caption, kBrowserMessageCaption);
+
+  owner.messages.clear();
+  host.NavigateTo(u"http://elsewhere.example:8080/login?x=1", 0);
+  Settle();
+  ASSERT_EQ(host.CurrentUrl, u"http://elsewhere.example:8080/login?x=1");
+  engine->PageAlert(u"请重新输入密码");
+  EXPECT_TRUE(engine->PageConfirm(u"二"));
+  EXPECT_FALSE(engine->PageConfirm(u"三")) << "the third is answered at once";
+  engine->PageAlert(u"四");
+  ASSERT_EQ(owner.messages.size(), 2u);
+  EXPECT_EQ(owner.messages[0].text, u"http://elsewhere.example:8080 上的网页显示：\n请重新输入密码");
+  EXPECT_EQ(owner.messages[0].caption, kBrowserMessageCaption);
+  host.hostTick += CPageDialogLimit::kWindowMs;
+  EXPECT_TRUE(engine->PageConfirm(u"五")) << "shown again after a quiet spell";
+  EXPECT_EQ(owner.messages.size(), 3u);
+  EXPECT_EQ(engine->ShownOwnBoxes(), 0);
+}
+
 TEST_F(BrowserHostTest, ControlSiteAnswersServicesAndCommandsItself) {
   CreateHost();
   CWebControlSite<CHtmlWnd> site(&host);

@@ -155,6 +155,19 @@ TEST(ScriptAccess, TheProgramAdmitsItsConfiguredHostsAndTheErrorPage) {
   EXPECT_FALSE(policy.Allows(SocialLoginUrl())) << "a social-login provider";
 }
 
+TEST(ScriptAccess, WebOriginIsWhatAPersonReadsAsTheSender) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"http://127.0.0.1:8123/page?x=1", u"http://127.0.0.1:8123"},
+      {u"HTTPS://Evil.Example:443/a#b", u"https://evil.example"},
+      {u"http://user:pw@host.test/", u"http://host.test"},
+      {u"data:text/html,请重新输入密码", u"data:"},
+      {u"about:blank", u"about:"},
+      {u"not a url: at all", u""},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebOrigin(c.first), c.second) << Utf16ToUtf8(c.first);
+}
+
 TEST(ErrorPage, IsAFileUrlBesideTheExecutableWrittenAsTheBrowserReportsIt) {
   EXPECT_EQ(FileUrlFromPath(u"/opt/qve/skin/html/none_net.html"), u"file:///opt/qve/skin/html/none_net.html");
   EXPECT_EQ(FileUrlFromPath(u"/home/a b/游戏/#1%"), u"file:///home/a%20b/%E6%B8%B8%E6%88%8F/%231%25");

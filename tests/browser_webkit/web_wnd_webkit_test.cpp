@@ -41,6 +41,7 @@ struct SeenBox {
   bool pageTakesInput = true;
   bool transientForOwner = false;
   std::u16string caption;
+  std::u16string text;
 };
 
 // The page's view inside the window `hwnd`, found among its children.
@@ -74,9 +75,53 @@ void AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
   }
   g_list_free(windows);
   g_seen.push_back(SeenBox{owner, IsWindowEnabled(owner) != FALSE, page && gtk_widget_is_sensitive(page),
-                           transient, base->FindComponent(kIdTitleLabel)->m_text});
+                           transient, base->FindComponent(kIdTitleLabel)->m_text, base->FindComponent(0xE002)->m_text});
   PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(g_answers.front()), 0);
   g_answers.pop_front();
+}
+
+// A web window that keeps the answer of the last box its page had.
+class AnswerKeepingWebWnd : public CQVEWebWnd {
+ public:
+  static int& LastAnswer() {
+    static int answer = 0;
+    return answer;
+  }
+  int ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override {
+    LastAnswer() = CQVEWebWnd::ShowMessage(owner, text, caption, type);
+    return LastAnswer();
+  }
+};
+
+// How a test closes the window under a box: a real click on its caption's
+// close button, or the window manager's close message.
+enum class CloseBy { kButton, kManager };
+XSession* g_closer = nullptr;
+CloseBy g_closeBy = CloseBy::kButton;
+int g_closes = 0;
+
+void CloseUnderBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = GetActiveWindow();
+  CQVEWndBase* base = box ? GetWndBase(box) : nullptr;
+  if (!base || !base->FindComponent(0xE002) || !g_closer) return;
+  // A box the close left up is answered after a while, so that the test
+  // fails on the answer instead of waiting for ever.
+  if (g_closes > 0) {
+    if (++g_closes > 30) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return;
+  }
+  ++g_closes;
+  HWND owner = GetWindow(box, GW_OWNER);
+  RECT r{};
+  GetWindowRect(owner, &r);
+  if (g_closeBy == CloseBy::kButton) {
+    g_closer->MovePointer(r.right - 16, r.top + 16);
+    g_closer->PressButton(1);
+    g_closer->ReleaseButton(1);
+  } else {
+    for (XWindowId window : g_closer->FindByTitle("web")) g_closer->RequestClose(window);
+  }
+  g_closer->Flush();
 }
 
 // The entries of the engine's disk cache: the files in its record folders.
@@ -118,7 +163,7 @@ class WebWndWebKitTest : public GtkBackendTest {
   void NewWindow() {
     std::u16string frame;
     ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
-    m_wnd = new CQVEWebWnd;
+    m_wnd = new AnswerKeepingWebWnd;
     ASSERT_TRUE(m_wnd->GetWndBase().LoadFrame(frame, &m_appSkin));
     ScriptAccessPolicy access;
     access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
@@ -143,7 +188,9 @@ class WebWndWebKitTest : public GtkBackendTest {
     return root;
   }
 
-  bool Open(const std::string& path) {
+  // A page of the platform has the program's objects once it is shown;
+  // another page never does.
+  bool Open(const std::string& path, bool platformPage = true) {
     const std::u16string url = m_server.Url(path);
     m_wnd->SetUrl(url);
     if (!m_wnd->CreateEx(0, u"QveWebWndTest", u"web", WS_POPUP | WS_VISIBLE, 100, 100, 900, 650, nullptr,
@@ -154,7 +201,8 @@ class WebWndWebKitTest : public GtkBackendTest {
         [&] {
           const char* shown = View() ? webkit_web_view_get_uri(View()) : nullptr;
           // The bridge defines the program's objects once the document asks.
-          return shown && Utf8ToUtf16(shown) == url && Eval("typeof qvewin") == "object";
+          return shown && Utf8ToUtf16(shown) == url && m_wnd->GetHost().CurrentUrl == url &&
+                 Eval("typeof qvewin") == (platformPage ? "object" : "undefined");
         },
         10s);
   }
@@ -256,6 +304,59 @@ TEST_F(WebWndWebKitTest, EveryFailedLoadShowsTheErrorPageWhoseButtonReconnectsOn
         << Utf16ToUtf8(host.CurrentUrl) << " titled " << title();
   }
   EXPECT_FALSE(WaitUntil([&] { return host.CurrentUrl != url; }, 2500ms)) << "an answered page outlives the deadline";
+}
+
+// A page of another origin than the platform's: its boxes say where they
+// come from, and the third box it opens within seconds is answered at once
+// (confirm false) and never shown.
+TEST_F(WebWndWebKitTest, AnotherOriginsBoxesNameItAndItsThirdBoxInARowIsAnsweredUnseen) {
+  m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  ScriptAccessPolicy platformElsewhere;
+  platformElsewhere.AllowHost(u"platform.invalid");
+  m_wnd->GetHost().SetScriptAccess(platformElsewhere);
+  ASSERT_TRUE(Open("/page", false));
+  g_answers = {IDOK, IDOK, IDOK, IDOK};
+  m_timer = SetTimer(nullptr, 0, 100, AnswerBox);
+  const std::string answers = Eval(
+      "(function () { var r = [];"
+      " r.push(String(confirm('请重新输入密码')));"
+      " alert('二'); r.push('after alert');"
+      " r.push(String(confirm('三')));"
+      " alert('四'); r.push('after alert');"
+      " return r.join(','); })()");
+  EXPECT_EQ(answers, "true,after alert,false,after alert");
+  ASSERT_EQ(g_seen.size(), 2u) << "only the first two boxes were shown";
+  const std::u16string origin = u"http://127.0.0.1:" + Utf8ToUtf16(std::to_string(m_server.Port()));
+  EXPECT_EQ(g_seen[0].text, origin + u" 上的网页显示：\n请重新输入密码");
+  EXPECT_EQ(g_seen[1].text, origin + u" 上的网页显示：\n二");
+  EXPECT_EQ(g_seen[0].caption, kBrowserMessageCaption);
+}
+
+// While a page's box is up the window still closes by its caption's button
+// and by the window manager: the box ends with cancel, then the window goes.
+TEST_F(WebWndWebKitTest, TheCloseButtonAndTheManagersCloseWorkWhileABoxIsUp) {
+  m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  g_closer = m_x.get();
+  for (CloseBy by : {CloseBy::kButton, CloseBy::kManager}) {
+    SCOPED_TRACE(by == CloseBy::kButton ? "the close button" : "the manager's close");
+    if (!m_wnd) {
+      ASSERT_NO_FATAL_FAILURE(NewWindow());
+    }
+    ASSERT_TRUE(Open("/page"));
+    const HWND hwnd = m_wnd->GetSafeHwnd();
+    g_closeBy = by;
+    g_closes = 0;
+    AnswerKeepingWebWnd::LastAnswer() = 0;
+    m_timer = SetTimer(nullptr, 0, 100, CloseUnderBox);
+    EXPECT_EQ(Eval("setTimeout(function () { confirm('继续吗？'); }, 0); 'asked'"), "asked");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hwnd); }, 10s)) << "the window is still open";
+    KillTimer(nullptr, m_timer);
+    m_timer = 0;
+    EXPECT_EQ(g_closes, 1) << "a box was up when the close came, and went with it";
+    EXPECT_EQ(AnswerKeepingWebWnd::LastAnswer(), IDCANCEL);
+    if (!IsWindow(hwnd)) m_wnd = nullptr;  // it deleted itself
+  }
+  g_closer = nullptr;
 }
 
 // Keys and the wheel in the real page: Ctrl+= and Ctrl+wheel zoom the

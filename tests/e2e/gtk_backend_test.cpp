@@ -140,6 +140,60 @@ TEST_F(GtkBackendTest, IconMinimumSizeAndMaximisedStateReachTheWindowManager) {
   for (HICON icon : icons) DestroyIcon(icon);
 }
 
+// A task bar's maximise and restore, through the window manager: a window
+// that can be maximised follows them in the core and comes back to where it
+// was; one that cannot stays as it was, and the manager is told so.
+TEST_F(GtkBackendTest, TheWindowManagersMaximiseAndRestoreReachTheCoreOrAreTakenBack) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "the requests go through a window manager";
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool follows;
+  };
+  const RECT normal{300, 200, 700, 500};
+  for (const Case& c : {Case{"sizable with a maximise box", kPopup | WS_THICKFRAME | WS_MAXIMIZEBOX, true},
+                        Case{"without a maximise box", kPopup | WS_THICKFRAME, false}}) {
+    SCOPED_TRACE(c.name);
+    HWND hwnd = Create(WS_EX_APPWINDOW, c.style, normal, 0x305070);
+    ASSERT_TRUE(WaitShown(hwnd));
+    const XWindowId xid = Xid(hwnd);
+    ASSERT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == normal; }));
+    auto managerSaysMaximised = [&] {
+      return Contains(m_x->AtomListProperty(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT");
+    };
+    m_x->RequestWmState(xid, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (c.follows) {
+      EXPECT_TRUE(WaitUntil([&] { return IsZoomed(hwnd) && managerSaysMaximised(); }));
+      // Settled: nothing takes the state back.
+      WaitUntil([] { return false; }, 300ms);
+      EXPECT_TRUE(IsZoomed(hwnd) && managerSaysMaximised());
+      m_x->RequestWmState(xid, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+      EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(hwnd) && !managerSaysMaximised(); }));
+      // Minimised, it keeps its state whatever the manager is asked.
+      ShowWindow(hwnd, SW_MINIMIZE);
+      ASSERT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); }));
+      m_x->RequestWmState(xid, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+      WaitUntil([&] { return managerSaysMaximised(); }, 500ms);
+      EXPECT_TRUE(WaitUntil([&] { return !managerSaysMaximised(); })) << "the manager still calls it maximised";
+      EXPECT_TRUE(IsIconic(hwnd));
+      ShowWindow(hwnd, SW_RESTORE);
+      EXPECT_TRUE(WaitUntil([&] { return m_x->IsMapped(xid) && !IsIconic(hwnd) && !IsZoomed(hwnd); }));
+    } else {
+      // The manager maximises it first and is then told otherwise.
+      WaitUntil([&] { return managerSaysMaximised(); }, 500ms);
+      EXPECT_TRUE(WaitUntil([&] { return !managerSaysMaximised(); })) << "the manager still calls it maximised";
+      EXPECT_FALSE(IsZoomed(hwnd));
+    }
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, normal) << "where it was before";
+    EXPECT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == normal; }))
+        << m_x->Geometry(xid)->left << "," << m_x->Geometry(xid)->top << " " << m_x->Geometry(xid)->right << ","
+        << m_x->Geometry(xid)->bottom;
+    DestroyWindow(hwnd);
+  }
+}
+
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   HWND topmost = Create(WS_EX_TOPMOST, kPopup, RECT{200, 200, 500, 500}, 0xC03030);
   ASSERT_TRUE(WaitShown(topmost));

@@ -37,6 +37,37 @@ TEST(NcHitTestTest, ExampleWindowCodes) {
   }
 }
 
+// Each zone measured from the window's outermost pixel inward (along the
+// diagonal for the corners): every edge answers over the border width plus
+// its outermost pixel, every corner over the resize thickness plus it.
+TEST(NcHitTestTest, EveryEdgeAndCornerHasTheSameDepth) {
+  struct Zone {
+    const char* name;
+    int code;
+    POINT outermost;
+    POINT inward;
+    int depth;
+  };
+  const Zone zones[] = {
+      {"left", HTLEFT, {0, 150}, {1, 0}, 2},
+      {"right", HTRIGHT, {399, 150}, {-1, 0}, 2},
+      {"top", HTTOP, {200, 0}, {0, 1}, 2},
+      {"bottom", HTBOTTOM, {200, 299}, {0, -1}, 2},
+      {"top-left", HTTOPLEFT, {0, 0}, {1, 1}, 7},
+      {"top-right", HTTOPRIGHT, {399, 0}, {-1, 1}, 7},
+      {"bottom-left", HTBOTTOMLEFT, {0, 299}, {1, -1}, 7},
+      {"bottom-right", HTBOTTOMRIGHT, {399, 299}, {-1, -1}, 7},
+  };
+  for (const Zone& z : zones) {
+    int depth = 0;
+    while (depth < 50 && NcHitTestCode(Example(z.outermost.x + z.inward.x * depth,
+                                               z.outermost.y + z.inward.y * depth)) == z.code) {
+      ++depth;
+    }
+    EXPECT_EQ(depth, z.depth) << z.name;
+  }
+}
+
 TEST(NcHitTestTest, WithoutAThickFrameEdgesAreBordersAndButtonsAreClient) {
   NcHitInput in = Example(1, 100);
   in.sizable = false;

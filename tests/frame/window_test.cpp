@@ -80,7 +80,10 @@ TEST_F(SampleWindowTest, NonClientHitTestOfTheWindow) {
   };
   const Case cases[] = {{1, 150, HTLEFT},     {3, 150, HTCLIENT},   {100, 10, HTCAPTION}, {100, 31, HTCAPTION},
                         {100, 32, HTCLIENT},  {320, 15, HTCLIENT},  {335, 15, HTCAPTION},  {396, 296, HTBOTTOMRIGHT},
-                        {8, 8, HTTOPLEFT},    {200, 0, HTTOP}};
+                        {8, 8, HTTOPLEFT},    {200, 0, HTTOP},
+                        // The right and bottom zones mirror the left and top ones.
+                        {398, 150, HTRIGHT},  {396, 150, HTCLIENT}, {200, 298, HTBOTTOM}, {391, 291, HTBOTTOMRIGHT},
+                        {391, 8, HTTOPRIGHT}, {8, 291, HTBOTTOMLEFT}};
   for (const Case& c : cases) {
     const POINT p = OnScreen(wnd, c.x, c.y);
     EXPECT_EQ(SendMessageW(wnd.GetSafeHwnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), c.code)

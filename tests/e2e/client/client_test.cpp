@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -736,6 +737,73 @@ TEST_F(ClientE2ETest, TheRestoredGameWindowSizesFromInsideItsBottomCorners) {
         << Geometry(*game).bottom;
     std::this_thread::sleep_for(600ms);
   }
+}
+
+// A task bar's or a shortcut's maximise and restore go through the window
+// manager; the game window then is where its caption's buttons would put
+// it, its maximise button shows the state, and the manager's state agrees.
+TEST_F(ClientE2ETest, TheWindowManagersMaximiseAndRestoreRequestsDoWhatTheCaptionButtonsDo) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "the requests go through a window manager";
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  const RECT full{0, 0, m_screen.cx, m_screen.cy};
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s));
+  // The pointer away from the caption, so no button shows its hover art.
+  m_x->MovePointer(m_screen.cx / 2, m_screen.cy / 2);
+  auto maximiseButton = [&] {
+    const RECT r = Geometry(*game);
+    return m_x->CaptureScreen(RECT{r.right - 64, r.top, r.right - 32, r.top + 32}).pixels;
+  };
+  auto managerSaysMaximised = [&] {
+    const std::vector<std::string> state = m_x->AtomListProperty(*game, "_NET_WM_STATE");
+    return std::count(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_VERT") == 1 &&
+           std::count(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_HORZ") == 1;
+  };
+  auto maximised = [&] { return Geometry(*game) == full && managerSaysMaximised(); };
+  auto restored = [&] {
+    const RECT r = Geometry(*game);
+    return r.right - r.left < m_screen.cx && r.bottom - r.top < m_screen.cy && !managerSaysMaximised();
+  };
+  // Every restore, the manager's or the button's, goes to the same place.
+  std::optional<RECT> restoredRect;
+  std::this_thread::sleep_for(300ms);
+  const std::vector<std::uint32_t> zoomedArt = maximiseButton();
+  ASSERT_TRUE(managerSaysMaximised());
+
+  struct Step {
+    const char* name;
+    int action;  // _NET_WM_STATE remove, add, toggle; -1: the caption's button
+    bool maximisedAfter;
+  };
+  const Step steps[] = {
+      {"the manager's restore", 0, false},   {"the manager's toggle to maximised", 2, true},
+      {"the manager's toggle to restored", 2, false}, {"the manager's maximise", 1, true},
+      {"the caption's restore button", -1, false},    {"the manager's maximise again", 1, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.action < 0) {
+      const RECT r = Geometry(*game);
+      ASSERT_TRUE(RunXdotool({"mousemove", Num(r.right - 48), Num(r.top + kCaptionButtonY), "click", "1"}));
+      m_x->MovePointer(m_screen.cx / 2, m_screen.cy / 2);
+    } else {
+      m_x->RequestWmState(*game, step.action, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    EXPECT_TRUE(m_x->WaitFor(step.maximisedAfter ? std::function<bool()>(maximised) : restored, 5s))
+        << "at " << Geometry(*game).left << "," << Geometry(*game).top << " " << Geometry(*game).right << ","
+        << Geometry(*game).bottom << (managerSaysMaximised() ? ", the manager says maximised" : "");
+    // The manager's last word stays: nothing takes the state back later.
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(step.maximisedAfter ? maximised() : restored(), true) << "the state went back";
+    EXPECT_EQ(maximiseButton() == zoomedArt, step.maximisedAfter) << "the maximise button shows the state";
+    if (!step.maximisedAfter) {
+      if (!restoredRect) restoredRect = Geometry(*game);
+      EXPECT_EQ(Geometry(*game), *restoredRect);
+    }
+  }
+  Shot("client_12_maximised_by_the_manager");
 }
 
 TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {

@@ -366,6 +366,38 @@ void XSession::Focus(XWindowId window) {
   XSync(Dpy(m_display), False);
 }
 
+namespace {
+
+// A 32-bit client message about `window` of type `type`, sent to `to`.
+void SendClientMessage(Display* d, Window to, long mask, Window window, const char* type,
+                       const std::vector<long>& data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, type, False);
+  event.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(d, to, False, mask, &event);
+  XSync(d, False);
+}
+
+}  // namespace
+
+void XSession::RequestClose(XWindowId window) {
+  Display* d = Dpy(m_display);
+  SendClientMessage(d, window, NoEventMask, window, "WM_PROTOCOLS",
+                    {static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False)), CurrentTime});
+}
+
+void XSession::RequestWmState(XWindowId window, int action, const std::string& first, const std::string& second) {
+  Display* d = Dpy(m_display);
+  // The last item says the request comes from a pager or task bar.
+  SendClientMessage(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask, window,
+                    "_NET_WM_STATE",
+                    {action, static_cast<long>(XInternAtom(d, first.c_str(), False)),
+                     static_cast<long>(XInternAtom(d, second.c_str(), False)), 2});
+}
+
 void XSession::PressKey(const std::string& keysym) {
   Display* d = Dpy(m_display);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);

@@ -93,6 +93,12 @@ class XSession {
   // What a window manager does: moves and sizes a window, focuses one.
   void MoveResize(XWindowId window, const RECT& rect);
   void Focus(XWindowId window);
+  // What a window manager's close does: WM_DELETE_WINDOW to the window.
+  void RequestClose(XWindowId window);
+  // What a task bar or a shortcut does: asks the window manager, through a
+  // _NET_WM_STATE message to the root, to remove (0), add (1) or toggle (2)
+  // the states named ("_NET_WM_STATE_MAXIMIZED_VERT", ...) of a window.
+  void RequestWmState(XWindowId window, int action, const std::string& first, const std::string& second);
 
   // Pointer and keyboard input through XTest, flushed at once. Keys are
   // named by X key symbol ("a", "Return", "Shift_L").
