@@ -267,6 +267,11 @@ BOOL CQVEWebWndEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
       return TRUE;
     case WM_SYSCOMMAND:
+      // The launcher never maximises, not even by the window manager.
+      if ((wParam & 0xFFF0) == SC_MAXIMIZE && WebWindowMode == kLauncherMode) {
+        *result = 0;
+        return TRUE;
+      }
       if ((wParam & 0xFFF0) == SC_CLOSE &&
           (WebWindowMode == kGameMode || WebWindowMode == kPopupMode)) {
         ShowWindow(SW_HIDE);

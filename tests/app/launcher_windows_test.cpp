@@ -268,6 +268,11 @@ TEST_F(ClientTest, DoubleClickingTheCaptionMaximisesOnlyTheGameWindow) {
   Settle();
   EXPECT_FALSE(launcher->IsZoomed());
   EXPECT_EQ(WindowRect(*launcher), before);
+  // The window manager's maximise arrives as the command.
+  launcher->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Settle();
+  EXPECT_FALSE(launcher->IsZoomed());
+  EXPECT_EQ(WindowRect(*launcher), before);
 
   ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
   Settle();
