@@ -10,14 +10,12 @@
 #include "browser/shell_ui_helper.h"
 #include "browser/web_control_site.h"
 #include "platform/browser_engine.h"
+#include "platform/file_url.h"
 #include "platform/wnd.h"
 
 // The local page shown when a page is not found, beside the executable.
 inline constexpr char16_t kErrorPageRelativePath[] = u"skin/html/none_net.html";
 
-// A file URL of an absolute path, written as the browser reports it: every
-// byte outside the unreserved characters and "/" percent-encoded.
-std::u16string FileUrlFromPath(const std::u16string& path);
 // The error page's URL: the application folder followed by
 // kErrorPageRelativePath, as a file URL.
 std::u16string ErrorPageUrl();
