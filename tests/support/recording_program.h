@@ -25,24 +25,8 @@ class RecordingProgram {
     const char* path = std::getenv("PATH");
     m_oldPath = path ? path : "";
     setenv("PATH", (m_dir + ":" + m_oldPath).c_str(), 1);
-    // The client asks the desktop's registered applications before any
-    // program on PATH: the system's registrations (a browser installed on
-    // the machine) are left out while the recording stands in.
-    for (Saved& saved : m_savedDirs) {
-      const char* old = std::getenv(saved.name);
-      saved.had = old != nullptr;
-      if (old) saved.value = old;
-      setenv(saved.name, m_dir.c_str(), 1);
-    }
   }
   ~RecordingProgram() {
-    for (const Saved& saved : m_savedDirs) {
-      if (saved.had) {
-        setenv(saved.name, saved.value.c_str(), 1);
-      } else {
-        unsetenv(saved.name);
-      }
-    }
     setenv("PATH", m_oldPath.c_str(), 1);
     std::remove((m_dir + "/opened").c_str());
     std::remove(m_program.c_str());
@@ -68,13 +52,7 @@ class RecordingProgram {
   }
 
  private:
-  struct Saved {
-    const char* name;
-    bool had = false;
-    std::string value;
-  };
   std::string m_dir;
   std::string m_program;
   std::string m_oldPath;
-  Saved m_savedDirs[2] = {{"XDG_DATA_DIRS", false, {}}, {"XDG_CONFIG_DIRS", false, {}}};
 };
