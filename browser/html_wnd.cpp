@@ -40,24 +40,6 @@ bool IsFileUrl(const std::u16string& url) {
 
 }  // namespace
 
-std::u16string FileUrlFromPath(const std::u16string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::u16string url = u"file://";
-  for (unsigned char byte : Utf16ToUtf8(path)) {
-    bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                 (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                 byte == '~' || byte == '/';
-    if (plain) {
-      url.push_back(byte);
-    } else {
-      url.push_back(u'%');
-      url.push_back(kHex[byte >> 4]);
-      url.push_back(kHex[byte & 0xF]);
-    }
-  }
-  return url;
-}
-
 std::u16string ErrorPageUrl() { return FileUrlFromPath(FindProgramFile(kErrorPageRelativePath)); }
 
 CHtmlWnd::CHtmlWnd() = default;

@@ -10,6 +10,7 @@
 #include "browser/shell_ui_helper.h"
 #include "browser/web_control_site.h"
 #include "platform/browser_engine.h"
+#include "platform/file_url.h"
 #include "platform/wnd.h"
 
 // The local page shown when a page is not found, beside the executable.
@@ -17,9 +18,6 @@ inline constexpr char16_t kErrorPageRelativePath[] = u"skin/html/none_net.html";
 // The error page's fragment that makes it say the bridge is off for the run.
 inline constexpr char16_t kBridgeOffFragment[] = u"#bridge-off";
 
-// A file URL of an absolute path, written as the browser reports it: every
-// byte outside the unreserved characters and "/" percent-encoded.
-std::u16string FileUrlFromPath(const std::u16string& path);
 // The error page's URL: the application folder followed by
 // kErrorPageRelativePath, as a file URL.
 std::u16string ErrorPageUrl();

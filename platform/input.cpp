@@ -2,6 +2,7 @@
 // testing, activation by click, double clicks, leave and hover tracking),
 // focus and activation, key state and the cursor.
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cairo_access.h"
 #include "platform/region.h"
@@ -466,10 +467,10 @@ void Key(UINT virtualKey, bool down, char16_t character) {
 void NativeMoved(HWND hwnd, const RECT& screenRect) {
   Window* w = FindWindowObject(hwnd);
   if (!w || !IsTopLevel(w) || (w->style & WS_MINIMIZE)) return;
-  core().fromNative = true;
+  const HWND outer = std::exchange(core().nativeMoved, hwnd);
   SetWindowPos(hwnd, nullptr, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
                screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  core().fromNative = false;
+  core().nativeMoved = outer;
 }
 
 void NativeActivated(HWND hwnd, bool active) {

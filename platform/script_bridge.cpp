@@ -1,5 +1,8 @@
 #include "platform/script_bridge.h"
 
+#include <glib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -258,32 +261,28 @@ std::u16string ToLower(std::u16string_view text) {
 }
 
 // The parts of an http or https URL that decide its origin: the scheme
-// (lower case), the host name (lower case) and the port ("" when it is the
-// scheme's default or absent). False for any other URL.
+// (lower case), the host name (lower case, an IPv6 address in brackets) and
+// the port ("" when it is the scheme's default or absent). False for any
+// other URL.
 bool SplitWebOrigin(std::u16string_view url, std::u16string* scheme, std::u16string* host,
                     std::u16string* port) {
-  size_t colon = url.find(u"://");
-  if (colon == std::u16string_view::npos) return false;
-  *scheme = ToLower(url.substr(0, colon));
+  std::string text = Utf16ToUtf8(url);
+  // Browsers read a backslash in a web URL as a slash (so it ends the
+  // host); GUri takes it for a character of the user name.
+  const std::size_t schemeEnd = text.find(':');
+  if (schemeEnd == std::string::npos) return false;
+  *scheme = ToLower(Utf8ToUtf16(text.substr(0, schemeEnd)));
   if (*scheme != u"http" && *scheme != u"https") return false;
-  std::u16string_view rest = url.substr(colon + 3);
-  size_t end = rest.find_first_of(u"/?#\\");
-  std::u16string_view authority = rest.substr(0, end);
-  size_t at = authority.rfind(u'@');
-  if (at != std::u16string_view::npos) authority = authority.substr(at + 1);
-  size_t portColon = authority.rfind(u':');
-  size_t bracket = authority.rfind(u']');
-  if (portColon != std::u16string_view::npos &&
-      (bracket == std::u16string_view::npos || portColon > bracket)) {
-    *host = ToLower(authority.substr(0, portColon));
-    *port = std::u16string(authority.substr(portColon + 1));
-  } else {
-    *host = ToLower(authority);
-    port->clear();
-  }
-  if ((*scheme == u"http" && *port == u"80") || (*scheme == u"https" && *port == u"443")) {
-    port->clear();
-  }
+  std::replace(text.begin() + static_cast<std::ptrdiff_t>(schemeEnd), text.end(), '\\', '/');
+  GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return false;
+  const char* name = g_uri_get_host(uri);
+  const int number = g_uri_get_port(uri);
+  *host = name ? ToLower(Utf8ToUtf16(name)) : u"";
+  if (host->find(u':') != std::u16string::npos) *host = u"[" + *host + u"]";
+  const bool defaultPort = number < 0 || (*scheme == u"http" && number == 80) || (*scheme == u"https" && number == 443);
+  *port = defaultPort ? u"" : Utf8ToUtf16(std::to_string(number));
+  g_uri_unref(uri);
   return !host->empty();
 }
 

@@ -182,6 +182,10 @@ struct Core {
   // Set while the core applies a change the backend itself reported, so
   // the change is not echoed back to it.
   bool fromNative = false;
+  // The top-level whose move the backend reported, while the core applies
+  // it: only that one is not echoed back. What the program moves with it
+  // (an owned view following its owner) still reaches the screen.
+  HWND nativeMoved = nullptr;
 
   // Input routed into a message but not taken yet (PM_NOREMOVE).
   std::deque<MSG> routed;

@@ -363,7 +363,9 @@ void UpdateBackend(PositionChange& p) {
     return;
   }
   if (sized) EnsureBacking(p.w);
-  if ((moved || sized) && !core().fromNative) backend().SetNativeGeometry(p.hwnd, p.newWindow);
+  if ((moved || sized) && !core().fromNative && p.hwnd != core().nativeMoved) {
+    backend().SetNativeGeometry(p.hwnd, p.newWindow);
+  }
   if (visibilityChanged || (p.wp.flags & SWP_STATECHANGED))
     backend().SetNativeShowState(p.hwnd, ShowStateOf(p.w), !(p.wp.flags & SWP_NOACTIVATE));
   if (p.wp.flags & SWP_HIDEWINDOW) ReleaseHiddenPixels(p.w);

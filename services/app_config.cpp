@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "build_settings.h"
+#include "platform/file_url.h"
 #include "platform/system_services.h"
 #include "platform/text.h"
 #include "services/ini_file.h"
@@ -70,7 +71,9 @@ std::u16string FindProgramFile(std::u16string_view relative) { return FindProgra
 std::u16string FindProgramFileFrom(const std::u16string& appFolder, std::u16string_view relative) {
   std::u16string beside = appFolder + std::u16string(relative);
   if (PathExists(beside)) return beside;
-  std::u16string installed = appFolder + BuildSettings::kDataFolderFromExecutable + std::u16string(relative);
+  // Tidied, so that "bin/../share" is named as the browser names its pages.
+  std::u16string installed =
+      TidyPath(appFolder + BuildSettings::kDataFolderFromExecutable + std::u16string(relative));
   if (PathExists(installed)) return installed;
   return beside;
 }

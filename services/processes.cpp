@@ -70,10 +70,10 @@ bool RunProcess(std::u16string_view commandLine, std::u16string_view currentDire
 bool OpenWithShell(std::u16string_view target) {
   // A target that starts with '-' would reach the handler as an option.
   if (target.empty() || target.front() == u'-') return false;
-  if (StartProgram({u"xdg-open", std::u16string(target)}, {})) return true;
-  // A fresh machine may have no xdg-open; the desktop's registered handler
-  // for the URI still opens it.
-  return OpenWithDefaultApplication(std::u16string(target));
+  if (OpenWithDefaultApplication(std::u16string(target))) return true;
+  // Nothing registered with the desktop's database: xdg-open still knows a
+  // browser named in $BROWSER and the openers of desktops GIO does not.
+  return StartProgram({u"xdg-open", std::u16string(target)}, {});
 }
 
 bool IsSafeExternalUrl(std::u16string_view url) {

@@ -22,9 +22,9 @@ bool StartProgram(const std::vector<std::u16string>& argv, std::u16string_view d
 // The command line started in directory; true when the process exists.
 bool RunProcess(std::u16string_view commandLine, std::u16string_view currentDirectory);
 
-// The file or URL opened in the desktop's default handler: xdg-open, or,
-// where there is none, the application the desktop registered for it. True
-// when a handler was started.
+// The file or URL opened in the desktop's default handler: the application
+// the desktop registered for it, or, where none is, xdg-open. True when a
+// handler was started.
 bool OpenWithShell(std::u16string_view target);
 
 // True for a URL that may be handed to an outside program on a page's

@@ -13,6 +13,7 @@
 #include "build_settings.h"
 #include "platform/text.h"
 #include "tests/support/environment_change.h"
+#include "tests/support/no_registered_applications.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -70,6 +71,8 @@ class LaunchTest : public ::testing::Test {
   const TempDir m_folder;
   const std::string m_dir = m_folder.path();
   EnvironmentChange m_path{"PATH", m_dir.c_str()};
+  // The default handler asked last is the fake xdg-open.
+  const NoRegisteredApplications m_desktop;
 };
 
 const std::u16string kUrl = u"http://127.0.0.1:18080/a b?x=1&y=$(id);`z`";

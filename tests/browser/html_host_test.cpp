@@ -10,6 +10,7 @@
 #include "services/app_config.h"
 #include "platform/text.h"
 #include "tests/support/environment_change.h"
+#include "tests/support/no_registered_applications.h"
 #include "tests/support/temp_dir.h"
 
 TestApplication& TheTestApplication() {
@@ -318,6 +319,7 @@ TEST_F(BrowserHostTest, NewWindowRulesApplyInOrder) {
       {provider, u"https://a.example/script", 0, Outcome::Refused},
       {kLoginPage, u"https://a.example/script", 0, Outcome::Refused},
   };
+  const NoRegisteredApplications desktop;
   RecordingProgram shell{"xdg-open"};  // the desktop's default handler
   CreateHost();
   std::vector<std::string> expectedOutside;
@@ -358,6 +360,7 @@ TEST(OutsideStartLimit, AFewAtOnceThenOneASecond) {
 }
 
 TEST_F(BrowserHostTest, PagesAskingToGoOutsideInALoopGetAFewAndTheRestIsRefused) {
+  const NoRegisteredApplications desktop;
   RecordingProgram shell{"xdg-open"};
   CreateHost(kLoginPage);
   const std::u16string marked = u"http://127.0.0.1:18080/topup?qve=ouwdwe";

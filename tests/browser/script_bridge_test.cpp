@@ -171,6 +171,10 @@ TEST(ScriptAccess, WebOriginIsWhatAPersonReadsAsTheSender) {
 TEST(ErrorPage, IsAFileUrlBesideTheExecutableWrittenAsTheBrowserReportsIt) {
   EXPECT_EQ(FileUrlFromPath(u"/opt/qve/skin/html/none_net.html"), u"file:///opt/qve/skin/html/none_net.html");
   EXPECT_EQ(FileUrlFromPath(u"/home/a b/游戏/#1%"), u"file:///home/a%20b/%E6%B8%B8%E6%88%8F/%231%25");
+  // An installed program finds its pages through "bin/..": the engine
+  // reports the address tidied.
+  EXPECT_EQ(FileUrlFromPath(u"/opt/qve/bin/../share//qveclient/./skin/none_net.html"),
+            u"file:///opt/qve/share/qveclient/skin/none_net.html");
   std::u16string url = ErrorPageUrl();
   EXPECT_EQ(url.rfind(u"file:///", 0), 0u);
   EXPECT_EQ(url.substr(url.size() - 23), u"skin/html/none_net.html");

@@ -194,7 +194,8 @@ TEST(AppPaths, ProgramFilesBesideTheExecutableOrInTheInstalledDataFolder) {
   mkdir(dir.File("share/qveclient").c_str(), 0755);
   dir.Write("share/qveclient/page.html", "installed");
   const std::u16string folder = Utf8ToUtf16(bin);
-  EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html")), bin + "../share/qveclient/page.html");
+  // Named without "bin/..", as the browser names the page it shows.
+  EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html")), dir.File("share/qveclient/page.html"));
   EXPECT_EQ(ReadFile(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html"))), "installed");
   dir.Write("bin/page.html", "beside");
   EXPECT_EQ(Utf16ToUtf8(FindProgramFileFrom(folder, u"page.html")), bin + "page.html");

@@ -96,30 +96,29 @@ TEST(Processes, ClosingAHandleLeavesTheProcessRunning) {
   EXPECT_TRUE(WaitForFile(dir.File("late")));
 }
 
-TEST(Processes, OpenWithShellHandsTheTargetToTheDefaultHandler) {
-  TempDir dir;
-  dir.Write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$(dirname \"$0\")/opened.txt\"\n", true);
-  {
-    const char* oldPath = std::getenv("PATH");
-    EnvironmentChange path("PATH", (dir.path() + ":" + (oldPath ? oldPath : "")).c_str());
-    EXPECT_FALSE(OpenWithShell(u"--help"));
-    EXPECT_FALSE(OpenWithShell(u""));
-    EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1&d=$(x)"));
-  }
-  ASSERT_TRUE(WaitForFile(dir.File("opened.txt")));
-  EXPECT_EQ(ReadFile(dir.File("opened.txt")), "http://127.0.0.1/a b?c=1&d=$(x)|");
-}
-
-// A fresh machine has no xdg-open: the application the desktop registered
-// for the scheme opens the URL, and with none registered nothing claims
-// success. The desktop's folders are the test's own; the desktop's database
-// is read once per process, and each test runs in a process of its own.
-class DesktopWithoutXdgOpen : public ::testing::Test {
+// The desktop's folders are the test's own, so only what a test registers
+// there opens anything; the desktop's database is read once per process,
+// and each test runs in a process of its own.
+class PrivateDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* folder : {"bin", "data", "data/applications", "config", "home"}) {
       mkdir(m_dir.File(folder).c_str(), 0755);
     }
+  }
+
+  // A program at name (in the test's folder) that writes its arguments to
+  // name + ".opened".
+  void WriteRecorder(const std::string& name) const {
+    m_dir.Write(name, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.opened\"\n", true);
+  }
+
+  void RegisterHttpOpener() const {
+    WriteRecorder("opener");
+    m_dir.Write("data/applications/qve-opener.desktop",
+                "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + m_dir.File("opener") +
+                    " %u\nMimeType=x-scheme-handler/http;\n");
+    m_dir.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=qve-opener.desktop\n");
   }
 
   TempDir m_dir;
@@ -130,18 +129,29 @@ class DesktopWithoutXdgOpen : public ::testing::Test {
   EnvironmentChange m_configDirs{"XDG_CONFIG_DIRS", m_dir.File("config").c_str()};
 };
 
-TEST_F(DesktopWithoutXdgOpen, TheRegisteredApplicationOpensTheUrl) {
-  m_dir.Write("opener", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.opened\"\n", true);
-  m_dir.Write("data/applications/qve-opener.desktop",
-             "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + m_dir.File("opener") +
-                 " %u\nMimeType=x-scheme-handler/http;\n");
-  m_dir.Write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=qve-opener.desktop\n");
+// With nothing registered, xdg-open gets the target as one argument, never
+// as an option.
+TEST_F(PrivateDesktop, XdgOpenWhereNothingIsRegistered) {
+  WriteRecorder("bin/xdg-open");
+  EXPECT_FALSE(OpenWithShell(u"--help"));
+  EXPECT_FALSE(OpenWithShell(u""));
+  EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1&d=$(x)"));
+  ASSERT_TRUE(WaitForFile(m_dir.File("bin/xdg-open.opened")));
+  EXPECT_EQ(ReadFile(m_dir.File("bin/xdg-open.opened")), "http://127.0.0.1/a b?c=1&d=$(x)|");
+}
+
+// The registered application comes first (xdg-open first would take the
+// URL and end the search).
+TEST_F(PrivateDesktop, TheRegisteredApplicationBeforeXdgOpen) {
+  RegisterHttpOpener();
+  WriteRecorder("bin/xdg-open");
   EXPECT_TRUE(OpenWithShell(u"http://127.0.0.1/a b?c=1"));
   ASSERT_TRUE(WaitForFile(m_dir.File("opener.opened")));
   EXPECT_EQ(ReadFile(m_dir.File("opener.opened")), "http://127.0.0.1/a b?c=1|");
 }
 
-TEST_F(DesktopWithoutXdgOpen, NothingRegisteredIsAFailure) {
+// No registered application and no xdg-open: nothing claims success.
+TEST_F(PrivateDesktop, NothingToOpenWithIsAFailure) {
   EXPECT_FALSE(OpenWithShell(u"http://127.0.0.1/nobody"));
 }
 

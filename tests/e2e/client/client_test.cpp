@@ -685,6 +685,39 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   Shot("client_11_launcher_restored");
 }
 
+// The window manager moves the launcher (an Alt+drag, a keyboard move, a
+// script): the login view, a top-level of its own, goes along and stays
+// over the launcher's login area.
+TEST_F(ClientE2ETest, TheLoginViewFollowsTheLauncherMovedByTheWindowManager) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "the move is the window manager's";
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT before = Geometry(launcher);
+  for (POINT to : {POINT{40, 60}, POINT{before.left + 150, before.top + 90}}) {
+    SCOPED_TRACE(Num(to.x) + "," + Num(to.y));
+    ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(launcher)), Num(to.x), Num(to.y)}));
+    ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(launcher).left == to.x && Geometry(launcher).top == to.y; }, 5s))
+        << "the window manager did not move the launcher";
+    const RECT launcherRect = Geometry(launcher);
+    const RECT view = LoginView(launcherRect);
+    std::optional<XWindowId> viewWindow;
+    const bool followed = m_x->WaitFor(
+        [&] {
+          for (XWindowId w : m_x->StackingOrder()) {
+            if (w != launcher && m_x->IsMapped(w) && Geometry(w) == view) viewWindow = w;
+          }
+          return viewWindow.has_value();
+        },
+        5s);
+    Shot("client_12_launcher_moved_by_the_window_manager");
+    ASSERT_TRUE(followed) << "no login view at " << view.left << "," << view.top;
+    const POINT button{view.left + kLoginButton.x, view.top + kLoginButton.y};
+    PixelImage image = m_x->CaptureScreen(RECT{button.x, button.y, button.x + 1, button.y + 1});
+    ASSERT_FALSE(image.Empty());
+    EXPECT_GT(Blue(image.At(0, 0)), Red(image.At(0, 0)) + 80) << "the login page is not over the launcher";
+  }
+}
+
 // The game window restored from its maximised start sizes from inside its
 // bottom corners, over the page as well as on the border's own pixel.
 TEST_F(ClientE2ETest, TheRestoredGameWindowSizesFromInsideItsBottomCorners) {
