@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "tests/browser_webkit/evaluate_script.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
+#include "tests/support/memory_trend.h"
 #include "tests/support/process_held.h"
 
 namespace {
@@ -268,13 +270,23 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
 // Long sessions: web windows opened and closed, and one page reloaded, again
 // and again. After the first rounds what the process holds comes back to
 // where it was: windows, timers, graphics objects and descriptors exactly,
-// anonymous memory within a bound, and no page process outlives its
-// window. The suite runs the short form; QVE_WEBKIT_SOAK_ROUNDS=50 is the
-// long one (50 windows, 200 reloads).
+// anonymous memory within a bound and, read after every round, settled (its
+// floor rises by no more than a bound a round), and no page process
+// outlives its window. The suite runs the short form;
+// QVE_WEBKIT_SOAK_ROUNDS=50 is the long one (50 windows, 200 reloads).
 constexpr int kSoakWarmUp = 3;
 // The engine's caches in this process grow for a while before they settle
 // (about 1.3 MB over 50 windows).
 constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
+// Once they settled, a floor rising by more than this a round is a leak of
+// every window or load.
+constexpr double kWebAnonymousSlopeBoundKbPerRound = 4;
+
+void ExpectSettled(const char* what, int rounds, const MemoryTrend& memory) {
+  std::printf("soak %s: anonymous memory (kB) by round: %s; settled slope %.2f kB a round\n", what,
+              memory.Listing(std::max(1, rounds / 10)).c_str(), memory.SettledSlopeKbPerRound());
+  EXPECT_LE(memory.SettledSlopeKbPerRound(), kWebAnonymousSlopeBoundKbPerRound) << what << ": " << memory.Listing(1);
+}
 
 void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const ProcessHeld& end) {
   std::printf("soak %s: %d rounds; user objects %u -> %u, GDI objects %u -> %u, descriptors %d -> %d, "
@@ -305,13 +317,18 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(round());
   const ProcessHeld start = HeldNow();
   const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
-  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+    memory.Add(AnonymousKbInUse());
+  }
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("web windows", rounds, start, end);
   ExpectHeldAsBefore(start, end);
+  ExpectSettled("web windows", rounds, memory);
   EXPECT_EQ(end.webProcesses, 0);
 }
 
@@ -331,13 +348,18 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(reload());
   const ProcessHeld start = HeldNow();
   const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
-  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
+    memory.Add(AnonymousKbInUse());
+  }
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("reloads", rounds, start, end);
   ExpectHeldAsBefore(start, end);
+  ExpectSettled("reloads", rounds, memory);
   EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
 }
 

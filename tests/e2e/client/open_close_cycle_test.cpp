@@ -3,10 +3,13 @@
 // window half a second after it loaded. Under a window manager the windows
 // vanish while the program still asks the X server about them; the client
 // lives through every round, holds no more page processes and hardly more
-// descriptors at the end than after the first rounds, and exits 0.
-// QVE_CYCLE_ROUNDS sets the number of rounds (default 30).
+// descriptors at the end than after the first rounds, its memory settles
+// instead of rising round after round, and it exits 0. QVE_CYCLE_ROUNDS
+// sets the number of rounds (default 30; the long form 1000, about 20
+// minutes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/memory_trend.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,6 +32,12 @@ using namespace std::chrono_literals;
 constexpr POINT kLauncherClose{744, 67};
 
 constexpr int kDescriptorSlack = 8;
+// What the client's unique set may still gain a round once it settled: a
+// floor rising by a kilobyte a round is a leak of every game window.
+constexpr double kMemoryBoundKbPerRound = 1.0;
+// The rounds before memory is read: the first windows fill the engine's
+// and the toolkit's caches.
+constexpr int kMemoryWarmUpRounds = 5;
 
 int OpenDescriptors(pid_t pid) {
   std::error_code error;
@@ -76,6 +86,9 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   // page processes and open descriptors.
   std::size_t pageProcesses = 0;
   int descriptors = 0;
+  // The client's memory as each round's game page is asked for: every
+  // reading at the same moment of a round.
+  MemoryTrend memory;
   for (int round = 1; round <= rounds; ++round) {
     if (round == 3) {
       pageProcesses = ChildrenOf(client->Pid(), "WebKitWebProces").size();
@@ -88,6 +101,7 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
     }
     ASSERT_TRUE(line) << "round " << round << " never opened; the client is "
                       << (client->Running() ? "running" : "gone");
+    if (round > kMemoryWarmUpRounds) memory.Add(UniqueSetKb(client->Pid()));
   }
   // After the last round the game window is gone and the launcher back.
   std::optional<XWindowId> launcher = x->WaitForTitle("星海远征", 20s);
@@ -96,6 +110,11 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   ASSERT_TRUE(client->Running());
   std::printf("cycle: %d rounds; page processes %zu -> %zu, descriptors %d -> %d\n", rounds, pageProcesses,
               ChildrenOf(client->Pid(), "WebKitWebProces").size(), descriptors, OpenDescriptors(client->Pid()));
+  const double slope = memory.SettledSlopeKbPerRound();
+  std::printf("cycle: unique set (kB) by reading, from round %d: %s; settled slope %.2f kB a round\n",
+              kMemoryWarmUpRounds + 1,
+              memory.Listing(std::max(1, rounds / 20)).c_str(), slope);
+  EXPECT_LE(slope, kMemoryBoundKbPerRound) << "the client's memory keeps rising: " << memory.Listing(1);
   // No page process is left behind, and no descriptor beyond a few the
   // browser keeps for a while.
   EXPECT_TRUE(x->WaitFor(
