@@ -278,14 +278,35 @@ constexpr int kSoakWarmUp = 3;
 // The engine's caches in this process grow for a while before they settle
 // (about 1.3 MB over 50 windows).
 constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
-// Once they settled, a floor rising by more than this a round is a leak of
+// What a round may add once the caches settled, beyond what a bare view of
+// the engine costs when the round makes a view: more is a leak of ours in
 // every window or load.
-constexpr double kWebAnonymousSlopeBoundKbPerRound = 4;
+constexpr double kWebSlopeBoundKbPerRound = 4;
 
-void ExpectSettled(const char* what, int rounds, const MemoryTrend& memory) {
+// The engine's own cost of a view made and destroyed, in kB a round: the
+// engine keeps some memory of every view it built (about 20 kB with
+// WebKitGTK 2.50, with a GtkTextView and its buffer among it), which no
+// program gets back.
+double BareViewSlopeKbPerRound(int rounds) {
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    GtkWidget* view = GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, nullptr)));
+    gtk_widget_destroy(view);
+    g_object_unref(view);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    memory.Add(AnonymousKbInUse());
+  }
+  std::printf("soak bare views: anonymous memory (kB) by round: %s; settled slope %.2f kB a round\n",
+              memory.Listing(std::max(1, rounds / 10)).c_str(), memory.SettledSlopeKbPerRound());
+  return memory.SettledSlopeKbPerRound();
+}
+
+void ExpectSettled(const char* what, int rounds, const MemoryTrend& memory, double bareViewsSlope) {
   std::printf("soak %s: anonymous memory (kB) by round: %s; settled slope %.2f kB a round\n", what,
               memory.Listing(std::max(1, rounds / 10)).c_str(), memory.SettledSlopeKbPerRound());
-  EXPECT_LE(memory.SettledSlopeKbPerRound(), kWebAnonymousSlopeBoundKbPerRound) << what << ": " << memory.Listing(1);
+  EXPECT_LE(memory.SettledSlopeKbPerRound(), bareViewsSlope + kWebSlopeBoundKbPerRound)
+      << what << ": " << memory.Listing(1);
 }
 
 void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const ProcessHeld& end) {
@@ -328,7 +349,7 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   const ProcessHeld end = HeldNow();
   PrintHeld("web windows", rounds, start, end);
   ExpectHeldAsBefore(start, end);
-  ExpectSettled("web windows", rounds, memory);
+  ExpectSettled("web windows", rounds, memory, BareViewSlopeKbPerRound(rounds));
   EXPECT_EQ(end.webProcesses, 0);
 }
 
@@ -359,7 +380,7 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   const ProcessHeld end = HeldNow();
   PrintHeld("reloads", rounds, start, end);
   ExpectHeldAsBefore(start, end);
-  ExpectSettled("reloads", rounds, memory);
+  ExpectSettled("reloads", rounds, memory, 0);
   EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
 }
 
