@@ -23,4 +23,4 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 1; }
 export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")"
 cd "$build"
-ctest --output-on-failure --timeout 600 -R 'SanitizedSession|LeakSuppressions'
+ctest --output-on-failure --timeout 600 -R 'SanitizedSession|SanitizedGameWindows|LeakSuppressions'

@@ -274,23 +274,29 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
 // floor rises by no more than a bound a round), and no page process
 // outlives its window. The suite runs the short form;
 // QVE_WEBKIT_SOAK_ROUNDS=50 is the long one (50 windows, 200 reloads).
-constexpr int kSoakWarmUp = 3;
-// The engine's caches in this process grow for a while before they settle
-// (about 1.3 MB over 50 windows).
+constexpr int kSoakWarmUp = 10;
+// Beyond what the engine keeps of every view (below), its caches in this
+// process grow for a while before they settle.
 constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
 // What a round may add once the caches settled, beyond what a bare view of
 // the engine costs when the round makes a view: more is a leak of ours in
-// every window or load.
-constexpr double kWebSlopeBoundKbPerRound = 4;
+// every window or load. Twenty windows read up to 7 kB a round either way
+// of the bare views' figure.
+constexpr double kWebSlopeBoundKbPerRound = 12;
 
 // The engine's own cost of a view made and destroyed, in kB a round: the
 // engine keeps some memory of every view it built (about 20 kB with
 // WebKitGTK 2.50, with a GtkTextView and its buffer among it), which no
-// program gets back.
-double BareViewSlopeKbPerRound(int rounds) {
+// program gets back. The views are of a context in memory, so nothing of
+// theirs reaches a disk.
+double BareViewSlopeKbPerRound(int windows) {
+  static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+  // Views cost little time: enough of them for a steady figure.
+  const int rounds = std::max(windows, 60);
   MemoryTrend memory;
   for (int i = 0; i < rounds; ++i) {
-    GtkWidget* view = GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, nullptr)));
+    GtkWidget* view =
+        GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr)));
     gtk_widget_destroy(view);
     g_object_unref(view);
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -317,11 +323,13 @@ void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const Pro
               end.webProcesses);
 }
 
-void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end) {
+// `bareViewsKb`: what bare views of the engine, as many as the rounds made,
+// kept meanwhile.
+void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end, long bareViewsKb) {
   EXPECT_EQ(end.userObjects, start.userObjects);
   EXPECT_EQ(end.gdiObjects, start.gdiObjects);
   EXPECT_EQ(UnexplainedDescriptors(start, end), "") << start.descriptors << " -> " << end.descriptors;
-  EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb);
+  EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb + bareViewsKb);
 }
 
 TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) {
@@ -337,7 +345,7 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   };
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(round());
   const ProcessHeld start = HeldNow();
-  const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
+  const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 20);
   MemoryTrend memory;
   for (int i = 0; i < rounds; ++i) {
     ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
@@ -348,8 +356,9 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("web windows", rounds, start, end);
-  ExpectHeldAsBefore(start, end);
-  ExpectSettled("web windows", rounds, memory, BareViewSlopeKbPerRound(rounds));
+  const double bareViewsSlope = BareViewSlopeKbPerRound(rounds);
+  ExpectHeldAsBefore(start, end, static_cast<long>(bareViewsSlope * rounds));
+  ExpectSettled("web windows", rounds, memory, bareViewsSlope);
   EXPECT_EQ(end.webProcesses, 0);
 }
 
@@ -368,7 +377,7 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   };
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(reload());
   const ProcessHeld start = HeldNow();
-  const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
+  const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 20);
   MemoryTrend memory;
   for (int i = 0; i < rounds; ++i) {
     ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
@@ -379,7 +388,7 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
   const ProcessHeld end = HeldNow();
   PrintHeld("reloads", rounds, start, end);
-  ExpectHeldAsBefore(start, end);
+  ExpectHeldAsBefore(start, end, 0);
   ExpectSettled("reloads", rounds, memory, 0);
   EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
 }

@@ -6,9 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +14,7 @@
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/cycle_pages.h"
 #include "tests/e2e/harness/demo_platform.h"
+#include "tests/e2e/harness/sanitizer_reports.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,18 +26,7 @@ constexpr int kWindows = 120;
 // Sanitized, everything is slower.
 constexpr auto kWait = 40s;
 
-std::string ReportsIn(const std::string& dir) {
-  std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().rfind("report", 0) != 0) continue;
-    std::ifstream in(entry.path());
-    text += entry.path().string() + ":\n" +
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  return text;
-}
-
-TEST(SanitizedSessionTest, GameWindowsOpenedAndClosedByPagesLeaveNoReport) {
+TEST(SanitizedGameWindowsTest, OneHundredTwentyOpenedAndClosedByPagesLeaveNoReport) {
   QVE_REQUIRE_TEST_DISPLAY();
   std::unique_ptr<XSession> x = XSession::Open();
   ASSERT_TRUE(x);
@@ -65,7 +52,7 @@ TEST(SanitizedSessionTest, GameWindowsOpenedAndClosedByPagesLeaveNoReport) {
     }
     ASSERT_TRUE(line) << "window " << round << " never opened; the client is "
                       << (client->Running() ? "running" : "gone") << "\n"
-                      << ReportsIn(home.path());
+                      << SanitizerReports(home.path());
   }
   std::optional<XWindowId> launcher = x->WaitForTitle(kTitle, kWait);
   ASSERT_TRUE(launcher) << "no launcher after the last window";
@@ -75,8 +62,8 @@ TEST(SanitizedSessionTest, GameWindowsOpenedAndClosedByPagesLeaveNoReport) {
                           std::to_string(r.top + kLauncherClose.y), "click", "1"}));
   std::optional<int> exitCode = client->WaitForExit(kWait);
   ASSERT_TRUE(exitCode) << "the client is still running";
-  EXPECT_EQ(*exitCode, 0) << ReportsIn(home.path());
-  EXPECT_EQ(ReportsIn(home.path()), "");
+  EXPECT_EQ(*exitCode, 0) << SanitizerReports(home.path());
+  EXPECT_EQ(SanitizerReports(home.path()), "");
 }
 
 }  // namespace
