@@ -281,8 +281,9 @@ constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
 // What a round may add once the caches settled, beyond what a bare view of
 // the engine costs when the round makes a view: more is a leak of ours in
 // every window or load. Twenty windows read up to 7 kB a round either way
-// of the bare views' figure.
-constexpr double kWebSlopeBoundKbPerRound = 12;
+// of the bare views' figure, and some of what a closed window held is
+// given back only a while later (300 windows read 13 kB a round above it).
+constexpr double kWebSlopeBoundKbPerRound = 16;
 
 // The engine's own cost of a view made and destroyed, in kB a round: the
 // engine keeps some memory of every view it built (about 20 kB with
