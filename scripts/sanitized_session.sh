@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer build (AddressSanitizer, UBSan, LeakSanitizer) of the client
-# through a session of a minute on a private display, then the check that
-# the leak suppressions still report a leak of ours. Builds only what that
+# through a session of a minute and one of 120 game windows on a private
+# display, then the check that the leak suppressions still report a leak of
+# ours. Builds only what that
 # needs, in build-sanitize (QVE_SANITIZE_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +23,4 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 1; }
 export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")"
 cd "$build"
-ctest --output-on-failure --timeout 600 -R 'SanitizedSession|LeakSuppressions'
+ctest --output-on-failure --timeout 600 -R 'SanitizedSession|SanitizedGameWindows|LeakSuppressions'

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/gtk_fixture.h"
 #include "tests/support/faulty_server.h"
+#include "tests/support/memory_trend.h"
 #include "tests/support/process_held.h"
 
 namespace {
@@ -427,13 +429,52 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
 // Long sessions: web windows opened and closed, and one page reloaded, again
 // and again. After the first rounds what the process holds comes back to
 // where it was: windows, timers, graphics objects and descriptors exactly,
-// anonymous memory within a bound, and no page process outlives its
-// window, nor does the network process grow. The suite runs the short form;
-// QVE_WEBKIT_SOAK_ROUNDS=50 is the long one (50 windows, 200 reloads).
-constexpr int kSoakWarmUp = 3;
-// The engine's caches in this process grow for a while before they settle
-// (about 1.3 MB over 50 windows).
+// anonymous memory within a bound and, read after every round, settled (its
+// floor rises by no more than a bound a round), and no page process
+// outlives its window, nor does the network process grow. The suite runs
+// the short form; QVE_WEBKIT_SOAK_ROUNDS=50 is the long one (50 windows,
+// 200 reloads).
+constexpr int kSoakWarmUp = 10;
+// Beyond what the engine keeps of every view (below), its caches in this
+// process grow for a while before they settle.
 constexpr long kWebAnonymousGrowthBoundKb = 4 * 1024;
+// What a round may add once the caches settled, beyond what a bare view of
+// the engine costs when the round makes a view: more is a leak of ours in
+// every window or load. Twenty windows read up to 7 kB a round either way
+// of the bare views' figure, and some of what a closed window held is
+// given back only a while later (300 windows read 13 kB a round above it).
+constexpr double kWebSlopeBoundKbPerRound = 16;
+
+// The engine's own cost of a view made and destroyed, in kB a round: the
+// engine keeps some memory of every view it built (about 20 kB with
+// WebKitGTK 2.50, with a GtkTextView and its buffer among it), which no
+// program gets back. The views are of a context in memory, so nothing of
+// theirs reaches a disk.
+double BareViewSlopeKbPerRound(int windows) {
+  static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+  // Views cost little time: enough of them for a steady figure.
+  const int rounds = std::max(windows, 60);
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    GtkWidget* view =
+        GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr)));
+    gtk_widget_destroy(view);
+    g_object_unref(view);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    memory.Add(AnonymousKbInUse());
+  }
+  std::printf("soak bare views: anonymous memory (kB) by round: %s; settled slope %.2f kB a round\n",
+              memory.Listing(std::max(1, rounds / 10)).c_str(), memory.SettledSlopeKbPerRound());
+  return memory.SettledSlopeKbPerRound();
+}
+
+void ExpectSettled(const char* what, int rounds, const MemoryTrend& memory, double bareViewsSlope) {
+  std::printf("soak %s: anonymous memory (kB) by round: %s; settled slope %.2f kB a round\n", what,
+              memory.Listing(std::max(1, rounds / 10)).c_str(), memory.SettledSlopeKbPerRound());
+  EXPECT_LE(memory.SettledSlopeKbPerRound(), bareViewsSlope + kWebSlopeBoundKbPerRound)
+      << what << ": " << memory.Listing(1);
+}
 
 void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const ProcessHeld& end) {
   std::printf("soak %s: %d rounds; user objects %u -> %u, GDI objects %u -> %u, descriptors %d -> %d, "
@@ -443,11 +484,13 @@ void PrintHeld(const char* what, int rounds, const ProcessHeld& start, const Pro
               end.webProcesses);
 }
 
-void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end) {
+// `bareViewsKb`: what bare views of the engine, as many as the rounds made,
+// kept meanwhile.
+void ExpectHeldAsBefore(const ProcessHeld& start, const ProcessHeld& end, long bareViewsKb) {
   EXPECT_EQ(end.userObjects, start.userObjects);
   EXPECT_EQ(end.gdiObjects, start.gdiObjects);
   EXPECT_EQ(UnexplainedDescriptors(start, end), "") << start.descriptors << " -> " << end.descriptors;
-  EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb);
+  EXPECT_LE(end.anonymousKb - start.anonymousKb, kWebAnonymousGrowthBoundKb + bareViewsKb);
 }
 
 // The page process of each window and the one network process: each
@@ -472,8 +515,12 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(round());
   const ProcessHeld start = HeldNow();
   const BrowserTree treeAtStart = BrowserTreeNow();
-  const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
-  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+  const int rounds = SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 20);
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+    memory.Add(AnonymousKbInUse());
+  }
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
@@ -482,7 +529,9 @@ TEST_F(WebWndWebKitTest, WindowsOpenedAndClosedAgainAndAgainLeaveNothingBehind) 
   PrintHeld("web windows", rounds, start, end);
   std::printf("soak web windows: browser processes %d -> %d, their anonymous memory %ld kB -> %ld kB\n",
               treeAtStart.processes, treeAtEnd.processes, treeAtStart.anonymousKb, treeAtEnd.anonymousKb);
-  ExpectHeldAsBefore(start, end);
+  const double bareViewsSlope = BareViewSlopeKbPerRound(rounds);
+  ExpectHeldAsBefore(start, end, static_cast<long>(bareViewsSlope * rounds));
+  ExpectSettled("web windows", rounds, memory, bareViewsSlope);
   EXPECT_EQ(end.webProcesses, 0);
   EXPECT_EQ(treeAtEnd.processes, treeAtStart.processes) << "the network process alone, as at the start";
   EXPECT_LE(treeAtEnd.anonymousKb - treeAtStart.anonymousKb, kBrowserTreeAnonymousGrowthBoundKb);
@@ -504,8 +553,12 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   for (int i = 0; i < kSoakWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(reload());
   const ProcessHeld start = HeldNow();
   const BrowserTree treeAtStart = BrowserTreeNow();
-  const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 8);
-  for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
+  const int rounds = 4 * SoakRounds("QVE_WEBKIT_SOAK_ROUNDS", 20);
+  MemoryTrend memory;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_NO_FATAL_FAILURE(reload()) << "reload " << i;
+    memory.Add(AnonymousKbInUse());
+  }
   // The engine closes some of its sockets and shared buffers a while after
   // a view goes, later on a busy machine.
   WaitUntil([&] { return UnexplainedDescriptors(start, HeldNow()).empty(); }, 60s);
@@ -514,7 +567,8 @@ TEST_F(WebWndWebKitTest, APageReloadedAgainAndAgainLeavesNothingBehind) {
   PrintHeld("reloads", rounds, start, end);
   std::printf("soak reloads: browser processes %d -> %d, their anonymous memory %ld kB -> %ld kB\n",
               treeAtStart.processes, treeAtEnd.processes, treeAtStart.anonymousKb, treeAtEnd.anonymousKb);
-  ExpectHeldAsBefore(start, end);
+  ExpectHeldAsBefore(start, end, 0);
+  ExpectSettled("reloads", rounds, memory, 0);
   EXPECT_EQ(end.webProcesses, start.webProcesses) << "one page process for the one view";
   EXPECT_EQ(treeAtEnd.processes, treeAtStart.processes);
   EXPECT_LE(treeAtEnd.anonymousKb - treeAtStart.anonymousKb, kReloadedTreeAnonymousGrowthBoundKb)

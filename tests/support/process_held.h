@@ -126,13 +126,19 @@ inline int WebProcesses() {
   return static_cast<int>(WebProcessIds().size());
 }
 
-inline ProcessHeld HeldNow() {
-  // Freed heap pages go back first, so the figure is what is in use.
+// Anonymous memory once freed heap pages went back, so the figure is what
+// is in use.
+inline long AnonymousKbInUse() {
   SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+  return AnonymousKb();
+}
+
+inline ProcessHeld HeldNow() {
+  const long anonymousKb = AnonymousKbInUse();
   std::multiset<DescriptorTarget> targets = DescriptorTargets();
   const int descriptors = static_cast<int>(targets.size());
   return ProcessHeld{GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-                     GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), descriptors, AnonymousKb(),
+                     GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), descriptors, anonymousKb,
                      WebProcesses(), std::move(targets), Threads()};
 }
 

@@ -3,22 +3,26 @@
 // window half a second after it loaded. Under a window manager the windows
 // vanish while the program still asks the X server about them; the client
 // lives through every round, holds no more page processes and hardly more
-// descriptors at the end than after the first rounds, and exits 0.
-// QVE_CYCLE_ROUNDS sets the number of rounds (default 30).
+// descriptors at the end than after the first rounds, its memory settles
+// instead of rising round after round, and it exits 0. QVE_CYCLE_ROUNDS
+// sets the number of rounds (default 30; the long form 1000, about 20
+// minutes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/cycle_pages.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/memory_trend.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,6 +32,14 @@ using namespace std::chrono_literals;
 constexpr POINT kLauncherClose{744, 67};
 
 constexpr int kDescriptorSlack = 8;
+// What the client's unique set may still gain a round once it settled. The
+// engine keeps about 20 kB of every view it built, which no program gets
+// back (the WebKit soak measures it against bare views); a floor rising by
+// more than this is a leak of ours on top, in every game window.
+constexpr double kMemoryBoundKbPerRound = 32;
+// The rounds before memory is read: the first windows fill the engine's
+// and the toolkit's caches.
+constexpr int kMemoryWarmUpRounds = 5;
 
 int OpenDescriptors(pid_t pid) {
   std::error_code error;
@@ -51,19 +63,7 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   ASSERT_TRUE(x);
   const int rounds = Rounds();
   const TempDir dir;
-  std::ofstream(dir.File("login.html"))
-      << "<!DOCTYPE html><html><head><meta charset='utf-8'><title>cycle</title></head><body><script>\n"
-         "var round = 0;\n"
-         "var timer = setInterval(function () {\n"
-         "  if (++round >= " << rounds << ") clearInterval(timer);\n"
-         "  var url = location.origin + '/xhyz/game/?round=' + round;\n"
-         "  if (!qveweb.openGameWnd(0, 0, '星海远征 - cycle', url)) fetch('/api/refused');\n"
-         "}, 1200);\n"
-         "</script></body></html>\n";
-  std::ofstream(dir.File("game.html"))
-      << "<!DOCTYPE html><html><head><meta charset='utf-8'><title>game</title></head><body><script>\n"
-         "addEventListener('load', function () { setTimeout(function () { window.close(); }, 500); });\n"
-         "</script></body></html>\n";
+  WriteCyclePages(dir, rounds);
   const TempDir home;
   DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM, {"--www", dir.path()});
   ASSERT_FALSE(demo.port.empty()) << "the demo platform did not start";
@@ -76,6 +76,9 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   // page processes and open descriptors.
   std::size_t pageProcesses = 0;
   int descriptors = 0;
+  // The client's memory as each round's game page is asked for: every
+  // reading at the same moment of a round.
+  MemoryTrend memory;
   for (int round = 1; round <= rounds; ++round) {
     if (round == 3) {
       pageProcesses = ChildrenOf(client->Pid(), "WebKitWebProces").size();
@@ -88,14 +91,20 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
     }
     ASSERT_TRUE(line) << "round " << round << " never opened; the client is "
                       << (client->Running() ? "running" : "gone");
+    if (round > kMemoryWarmUpRounds) memory.Add(UniqueSetKb(client->Pid()));
   }
   // After the last round the game window is gone and the launcher back.
   std::optional<XWindowId> launcher = x->WaitForTitle("星海远征", 20s);
   ASSERT_TRUE(launcher) << "no launcher after the last round";
-  EXPECT_TRUE(x->WaitFor([&] { return x->FindByTitle("星海远征 - cycle").empty(); }, 20s));
+  EXPECT_TRUE(x->WaitFor([&] { return x->FindByTitle(kCycleGameTitle).empty(); }, 20s));
   ASSERT_TRUE(client->Running());
   std::printf("cycle: %d rounds; page processes %zu -> %zu, descriptors %d -> %d\n", rounds, pageProcesses,
               ChildrenOf(client->Pid(), "WebKitWebProces").size(), descriptors, OpenDescriptors(client->Pid()));
+  const double slope = memory.SettledSlopeKbPerRound();
+  std::printf("cycle: unique set (kB) by reading, from round %d: %s; settled slope %.2f kB a round\n",
+              kMemoryWarmUpRounds + 1,
+              memory.Listing(std::max(1, rounds / 20)).c_str(), slope);
+  EXPECT_LE(slope, kMemoryBoundKbPerRound) << "the client's memory keeps rising: " << memory.Listing(1);
   // No page process is left behind, and no descriptor beyond a few the
   // browser keeps for a while.
   EXPECT_TRUE(x->WaitFor(

@@ -8,10 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
+#include "tests/e2e/harness/sanitizer_reports.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
 #include "tests/support/temp_dir.h"
@@ -159,16 +158,7 @@ class SanitizedSessionTest : public ::testing::Test {
     ASSERT_TRUE(Gone(kGameTitle)) << "the game window stays";
   }
 
-  std::string Reports() const {
-    std::string text;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
-      if (entry.path().filename().string().rfind("report", 0) != 0) continue;
-      std::ifstream in(entry.path());
-      text += entry.path().string() + ":\n" +
-              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    return text;
-  }
+  std::string Reports() const { return SanitizerReports(m_dir); }
 
   TempDir m_temp;
   std::unique_ptr<XSession> m_x;
