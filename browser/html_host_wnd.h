@@ -78,6 +78,9 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // process at once cannot keep the view loading it.
   void OnWebProcessTerminated(const std::u16string& reason) override;
   static constexpr DWORD kProcessEndsWindowMs = 60000;
+  // A page's full screen is its owner's to grant (the game window's).
+  bool PageFullScreen(bool enter) override;
+  void ExitPageFullScreen();
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -11,7 +11,9 @@
 
 #include "platform/gtk/bridge_channel.h"
 #include "platform/gtk/foreign_frame_input.h"
+#include "platform/gtk/editable_focus.h"
 #include "platform/gtk/key_map.h"
+#include "platform/key_pairs.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
 #include "platform/private_files.h"
@@ -209,6 +211,11 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   void SetMuted(bool muted) override {
     if (m_view) webkit_web_view_set_is_muted(m_view, muted);
   }
+  // In the engine's world, where page script cannot replace the call.
+  void ExitPageFullScreen() override {
+    RunInEngineWorldImpl("if (document.fullscreenElement) document.exitFullscreen();");
+  }
+  bool EditableHasFocus() const override { return m_editable.Editable(); }
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
@@ -246,6 +253,9 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   bool RefusesFileNavigation(const char* uri);
   friend void TellDownloadRefused(WebKitWebView* view, const char* url);
   static gboolean KeyEvent(GtkWidget*, GdkEventKey* event, CWebKitEngine* self);
+  static gboolean FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self);
+  static gboolean EnterFullScreen(WebKitWebView*, CWebKitEngine* self);
+  static gboolean LeaveFullScreen(WebKitWebView*, CWebKitEngine* self);
   static gboolean ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self);
   static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
   static void GeometryChanged(GObject*, GParamSpec*, CWebKitEngine* self);
@@ -278,6 +288,8 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   std::vector<ParkedRequest> m_parked;
   std::string m_committedUrl;  // the top document the host last took in
   CForeignFrameInput m_input;
+  CEditableFocus m_editable;
+  KeyPairs m_keys;
   bool m_keptDocument = false;  // the engine refused a top load, the document stays
   std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
@@ -298,6 +310,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
   m_input.Attach(m_content, kEngineWorld);
+  m_editable.Attach(m_content, kEngineWorld);
   // The program's views share one web process: a view made while another
   // lives is related to it (same process, same network session) rather
   // than starting a process of its own. A crash of that process then ends
@@ -328,6 +341,9 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(m_view, "print", G_CALLBACK(RefusePrint), this);
   g_signal_connect(m_view, "key-press-event", G_CALLBACK(KeyEvent), this);
   g_signal_connect(m_view, "key-release-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(m_view, "focus-out-event", G_CALLBACK(FocusOut), this);
+  g_signal_connect(m_view, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
+  g_signal_connect(m_view, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
   g_signal_connect(m_view, "scroll-event", G_CALLBACK(ScrollEvent), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(HistoryChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
@@ -360,6 +376,7 @@ void CWebKitEngine::Close() {
   if (m_content) {
     g_signal_handlers_disconnect_by_data(m_content, this);
     m_input.Detach(m_content);
+    m_editable.Detach(m_content);
   }
   m_windows.Destroy();
   if (m_view) {
@@ -419,6 +436,7 @@ void CWebKitEngine::InstallScripts() {
   webkit_user_content_manager_add_script(m_content, engine);
   webkit_user_script_unref(engine);
   m_input.AddScripts(m_content, kEngineWorld);
+  m_editable.AddScripts(m_content, kEngineWorld);
 }
 
 void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply) {
@@ -517,6 +535,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_refusedMainUrl.clear();
       self->m_frameLoads.clear();
       self->m_input.DocumentCommitted();
+      self->m_editable.DocumentCommitted();
       self->BeginDocument();
       self->ApplyHostFlags();
       if (self->m_events) self->m_events->NavigateComplete2(self, uri);
@@ -769,14 +788,42 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
   if (key == 0 || event->is_modifier) return FALSE;
   SetCoreKey(key, down);
 
+  const KeyPairs::Route route = self->m_keys.RouteOf(key, down);
+  if (route == KeyPairs::Route::kSwallow) return TRUE;
+  if (route == KeyPairs::Route::kPass) return FALSE;
+  const bool repeat = route == KeyPairs::Route::kOfferRepeat;
   MSG msg;
   msg.hwnd = self->m_windows.Server();
   bool system = (alt && !ctrl) || key == VK_F10;
   msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   msg.wParam = key;
-  msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down ? 0 : (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  // Bit 30: the key was down before, for a repeat as for a release.
+  msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down && !repeat ? 0 : LPARAM{1} << 30) |
+               (down ? 0 : LPARAM{1} << 31);
   msg.time = event->time;
-  return CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) ? TRUE : FALSE;
+  const guint64 page = webkit_web_view_get_page_id(self->m_view);
+  const bool swallowed = CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) != FALSE;
+  // The windows may have closed the view on the key.
+  const auto alive = EnginesByPage().find(page);
+  if (down && !repeat && alive != EnginesByPage().end() && alive->second == self) {
+    self->m_keys.Pressed(key, swallowed);
+  }
+  return swallowed || repeat ? TRUE : FALSE;
+}
+
+gboolean CWebKitEngine::FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self) {
+  self->m_keys.Forget();
+  return FALSE;
+}
+
+// Returning false lets the view go on into the full screen; true refuses.
+gboolean CWebKitEngine::EnterFullScreen(WebKitWebView*, CWebKitEngine* self) {
+  return self->m_events && self->m_events->PageFullScreen(true) ? FALSE : TRUE;
+}
+
+gboolean CWebKitEngine::LeaveFullScreen(WebKitWebView*, CWebKitEngine* self) {
+  if (self->m_events) self->m_events->PageFullScreen(false);
+  return FALSE;
 }
 
 // A wheel turned with Ctrl held is the program's (it zooms); offered to the
