@@ -774,11 +774,29 @@ class GameWindowE2ETest : public ClientE2ETest {
     return std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN") != state.end();
   }
 
+  // The caption's rows across the screen.
+  PixelImage CaptionStrip() { return m_x->CaptureScreen(RECT{0, 0, m_screen.cx, kGamePageOffset.y}); }
+
   // Covers the screen with nothing of the window's own chrome: the view
-  // at the monitor's size, the window manager told.
-  void ExpectFullScreen(XWindowId game) {
+  // at the monitor's size, its page drawn over the caption's rows and to
+  // the screen's bottom right corner, the window manager told.
+  void ExpectFullScreen(XWindowId game, const PixelImage& caption) {
     EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
     EXPECT_TRUE(ViewportBecomes(ScreenViewport())) << Viewport();
+    EXPECT_TRUE(m_x->WaitFor(
+        [&] {
+          const PixelImage strip = CaptionStrip();
+          size_t same = 0;
+          for (size_t i = 0; i < strip.pixels.size() && i < caption.pixels.size(); ++i) {
+            same += strip.pixels[i] == caption.pixels[i] ? 1 : 0;
+          }
+          const PixelImage corner = m_x->CaptureScreen(
+              RECT{m_screen.cx - 1, m_screen.cy - 1, m_screen.cx, m_screen.cy});
+          // The page's sky is never black, the window behind it is.
+          return same < caption.pixels.size() / 2 && !corner.Empty() && (corner.At(0, 0) & 0xFFFFFF) != 0;
+        },
+        5s))
+        << "the caption is still shown, or the page does not reach the screen's corner";
     if (m_x->HasWindowManager()) {
       EXPECT_TRUE(m_x->WaitFor([&] { return FullScreenState(game); }, 5s));
     }
@@ -811,13 +829,14 @@ TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowA
   std::this_thread::sleep_for(500ms);
   const RECT maximised = Geometry(*game);
   const std::string withCaption = Viewport();
+  const PixelImage caption = CaptionStrip();
   ASSERT_NE(withCaption, ScreenViewport()) << "the maximised window shows its caption";
 
   // F11 and F11 again, F11 and Escape.
   for (const char* leave : {"F11", "Escape"}) {
     SCOPED_TRACE(leave);
     ASSERT_TRUE(RunXdotool({"key", "F11"}));
-    ExpectFullScreen(*game);
+    ExpectFullScreen(*game, caption);
     std::this_thread::sleep_for(1500ms);
     Shot(std::string("game_full_screen_") + leave);
     ASSERT_TRUE(RunXdotool({"key", leave}));
@@ -829,7 +848,7 @@ TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowA
     SCOPED_TRACE(leave);
     ClickInPage(*game, kFullScreenInPage, false);
     EXPECT_TRUE(Reported("fullscreen.1"));
-    ExpectFullScreen(*game);
+    ExpectFullScreen(*game, caption);
     if (std::strcmp(leave, "page") == 0) {
       ClickInPage(*game, kFullScreenInPage, true);
     } else {
@@ -845,8 +864,9 @@ TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowA
   std::this_thread::sleep_for(600ms);
   const RECT restored = Geometry(*game);
   const std::string restoredViewport = Viewport();
+  const PixelImage restoredCaption = CaptionStrip();
   ASSERT_TRUE(RunXdotool({"key", "F11"}));
-  ExpectFullScreen(*game);
+  ExpectFullScreen(*game, restoredCaption);
   ASSERT_TRUE(RunXdotool({"key", "F11"}));
   ExpectBackAt(*game, restored, restoredViewport);
 }
