@@ -117,8 +117,12 @@ BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
   return FALSE;
 }
 
+bool CQVEWebWndEx::AllowsPageFullScreen(CQVEHtmlHostWnd* host) {
+  return WebWindowMode == kGameMode && host == &m_host;
+}
+
 bool CQVEWebWndEx::OnPageFullScreen(CQVEHtmlHostWnd* host, bool enter) {
-  if (WebWindowMode != kGameMode || host != &m_host) return false;
+  if (!AllowsPageFullScreen(host)) return false;
   if (enter) {
     m_fullScreen.Enter(m_wndBase);
   } else {

@@ -52,6 +52,7 @@ class CQVEWebWndEx : public CQVEWebWnd {
   BOOL PreTranslateKeyMessage(MSG* msg) override;
   // Only the game window goes to the full screen with its page.
   bool OnPageFullScreen(CQVEHtmlHostWnd* host, bool enter) override;
+  bool AllowsPageFullScreen(CQVEHtmlHostWnd* host) override;
   void RefreshView() override;
   void OnWndDestroyed(CWnd* window) override;
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,

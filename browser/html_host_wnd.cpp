@@ -132,6 +132,10 @@ HRESULT CQVEHtmlHostWnd::TranslateAccelerator(const MSG* msg) {
   return key == VK_F1 || key == VK_F5 ? S_OK : S_FALSE;
 }
 
+bool CQVEHtmlHostWnd::PageFullScreenAllowed() {
+  return m_notifySink && m_notifySink->AllowsPageFullScreen(this);
+}
+
 bool CQVEHtmlHostWnd::PageFullScreen(bool enter) {
   return m_notifySink && m_notifySink->OnPageFullScreen(this, enter);
 }

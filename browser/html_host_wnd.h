@@ -79,6 +79,7 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   void OnWebProcessTerminated(const std::u16string& reason) override;
   static constexpr DWORD kProcessEndsWindowMs = 60000;
   // A page's full screen is its owner's to grant (the game window's).
+  bool PageFullScreenAllowed() override;
   bool PageFullScreen(bool enter) override;
   void ExitPageFullScreen();
 

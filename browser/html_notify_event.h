@@ -24,6 +24,8 @@ class IQVEHtmlNotifyEvent {
   // A page's element asks for the full screen (enter) or has left it; for
   // a request, true when the window covers the monitor with the page.
   virtual bool OnPageFullScreen(CQVEHtmlHostWnd*, bool) { return false; }
+  // Whether the host's pages may ask for the full screen at all.
+  virtual bool AllowsPageFullScreen(CQVEHtmlHostWnd*) { return false; }
 
  protected:
   ~IQVEHtmlNotifyEvent() = default;

@@ -210,6 +210,10 @@ class IBrowserEvents {
   // The engine refused what a page asked for, at the URL given: nothing
   // was written, shown or loaded. Only engines that refuse something call it.
   virtual void EngineRefused(BrowserRefusal, const std::u16string&) {}
+  // Whether pages may ask for the full screen at all, asked once as the
+  // control is created; where not, their requests fail as in a browser
+  // that has none.
+  virtual bool PageFullScreenAllowed() { return false; }
   // A page's element asks for the full screen (enter) or has left it. For
   // a request: true when the host's window goes to the full screen with
   // it; false refuses it.

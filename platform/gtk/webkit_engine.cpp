@@ -326,6 +326,9 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   // from the page cache would pass by.
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  // Each view has settings of its own: whether its pages may go to the
+  // full screen is its host's.
+  webkit_settings_set_enable_fullscreen(settings, m_events->PageFullScreenAllowed());
 
   g_signal_connect(m_view, "load-changed", G_CALLBACK(LoadChanged), this);
   g_signal_connect(m_view, "load-failed", G_CALLBACK(LoadFailed), this);

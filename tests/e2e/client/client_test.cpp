@@ -815,18 +815,26 @@ class GameWindowE2ETest : public ClientE2ETest {
     ClickAt(Geometry(game), POINT{offset.x + inPage.x, offset.y + inPage.y});
   }
 
+  // Logs in and waits for the game window, maximised over the screen.
+  std::optional<XWindowId> EnterMaximisedGame() {
+    const XWindowId launcher = WaitForLauncherWithLoginPage();
+    if (launcher == 0) return std::nullopt;
+    std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+    if (!game || !m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s)) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(500ms);
+    return game;
+  }
+
   static constexpr char kReport[] = "GET 127.0.0.1/api/report/";
   // Where the page starts in the maximised game window: below the caption.
   static constexpr POINT kGamePageOffset{1, kNewRoundY - 20};
 };
 
 TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowAsItWas) {
-  const XWindowId launcher = WaitForLauncherWithLoginPage();
-  ASSERT_NE(launcher, 0u);
-  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  std::optional<XWindowId> game = EnterMaximisedGame();
   ASSERT_TRUE(game);
-  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
-  std::this_thread::sleep_for(500ms);
   const RECT maximised = Geometry(*game);
   const std::string withCaption = Viewport();
   const PixelImage caption = CaptionStrip();
@@ -875,12 +883,8 @@ TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowA
 // and release; the others reach it whole, and Ctrl+A reaches a field the
 // player types in.
 TEST_F(GameWindowE2ETest, ThePageGetsKeysInPairsOrNotAtAll) {
-  const XWindowId launcher = WaitForLauncherWithLoginPage();
-  ASSERT_NE(launcher, 0u);
-  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  std::optional<XWindowId> game = EnterMaximisedGame();
   ASSERT_TRUE(game);
-  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
-  std::this_thread::sleep_for(500ms);
   ClickInPage(*game, POINT{600, 400}, false);
   const std::string viewport = Viewport();
 
