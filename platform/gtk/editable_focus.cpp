@@ -6,7 +6,8 @@ namespace {
 
 constexpr char kHandler[] = "qveEditable";
 
-// A frame element taking the focus says nothing: the document inside it
+// Only the focus's own moves count, not events page script made up; a
+// frame element taking the focus says nothing, the document inside it
 // reports its own field.
 constexpr char kScript[] =
     "(function () {"
@@ -18,9 +19,9 @@ constexpr char kScript[] =
     "    return e.tagName === 'INPUT' && typed.indexOf((e.getAttribute('type') || '').toLowerCase()) >= 0;"
     "  };"
     "  addEventListener('focusin', function (e) {"
-    "    if (e.target.tagName !== 'IFRAME' && e.target.tagName !== 'FRAME') post(editable(e.target));"
+    "    if (e.isTrusted && e.target.tagName !== 'IFRAME' && e.target.tagName !== 'FRAME') post(editable(e.target));"
     "  }, true);"
-    "  addEventListener('focusout', function () { post(false); }, true);"
+    "  addEventListener('focusout', function (e) { if (e.isTrusted) post(false); }, true);"
     "})();";
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "platform/gtk/bridge_channel.h"
-#include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/editable_focus.h"
+#include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
-#include "platform/key_pairs.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
+#include "platform/key_pairs.h"
 #include "platform/private_files.h"
 #include "platform/scripted_browser_engine.h"
 #include "platform/text.h"
@@ -819,9 +819,13 @@ gboolean CWebKitEngine::FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self) {
   return FALSE;
 }
 
-// Returning false lets the view go on into the full screen; true refuses.
+// Returning false lets the view go on into the full screen. Returning true
+// keeps the window as it is, but the page goes on believing it is in the
+// full screen: a refused page is taken out again.
 gboolean CWebKitEngine::EnterFullScreen(WebKitWebView*, CWebKitEngine* self) {
-  return self->m_events && self->m_events->PageFullScreen(true) ? FALSE : TRUE;
+  if (self->m_events && self->m_events->PageFullScreen(true)) return FALSE;
+  self->ExitPageFullScreen();
+  return TRUE;
 }
 
 gboolean CWebKitEngine::LeaveFullScreen(WebKitWebView*, CWebKitEngine* self) {
