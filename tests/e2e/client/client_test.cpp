@@ -917,6 +917,14 @@ TEST_F(GameWindowE2ETest, ThePageGetsKeysInPairsOrNotAtAll) {
     EXPECT_EQ(Snapshot(), viewport + "." + c.page);
   }
 
+  // A key of the page's held down: its press, the display's repeats and
+  // its release, in that order.
+  ASSERT_TRUE(RunXdotool({"keydown", "b", "sleep", "1", "keyup", "b"}));
+  std::this_thread::sleep_for(300ms);
+  const std::string held = Snapshot();
+  EXPECT_EQ(held.rfind(viewport + ".down.KeyB,down.KeyB.repeat,", 0), 0u) << held;
+  EXPECT_EQ(held.substr(held.size() - std::strlen(",up.KeyB")), ",up.KeyB") << held;
+
   ClickInPage(*game, kChatInPage, false);
   std::this_thread::sleep_for(300ms);
   Snapshot();
