@@ -110,15 +110,40 @@ bool CQVEWebWndEx::OpenedWindowShown() const {
 BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
   if (CQVEWebWnd::PreTranslateKeyMessage(msg)) return TRUE;
   if (WebWindowMode != kGameMode || !msg || msg->message != WM_KEYDOWN) return FALSE;
+  const bool repeat = (msg->lParam & (LPARAM{1} << 30)) != 0;
   if (msg->wParam == VK_F11) {
-    SetWindowFullScreen(m_hWnd, !IsWindowFullScreen(m_hWnd));
+    if (repeat) return TRUE;
+    if (m_fullScreen.IsOn()) {
+      LeaveFullScreen();
+    } else {
+      m_fullScreen.Enter(m_wndBase);
+    }
     return TRUE;
   }
-  if (msg->wParam == VK_ESCAPE && IsWindowFullScreen(m_hWnd)) {
-    SetWindowFullScreen(m_hWnd, FALSE);
+  if (msg->wParam == VK_ESCAPE && m_fullScreen.IsOn()) {
+    if (!repeat) LeaveFullScreen();
     return TRUE;
   }
   return FALSE;
+}
+
+bool CQVEWebWndEx::AllowsPageFullScreen(CQVEHtmlHostWnd* host) {
+  return WebWindowMode == kGameMode && host == &m_host;
+}
+
+bool CQVEWebWndEx::OnPageFullScreen(CQVEHtmlHostWnd* host, bool enter) {
+  if (!AllowsPageFullScreen(host)) return false;
+  if (enter) {
+    m_fullScreen.Enter(m_wndBase);
+  } else {
+    m_fullScreen.Leave(m_wndBase);
+  }
+  return true;
+}
+
+void CQVEWebWndEx::LeaveFullScreen() {
+  m_fullScreen.Leave(m_wndBase);
+  m_host.ExitPageFullScreen();
 }
 
 void CQVEWebWndEx::RefreshView() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/web_wnd.h"
+#include "frame/full_screen.h"
 
 class CQVEClearCacheDlg;
 class CQVELogIEWnd;
@@ -49,8 +50,11 @@ class CQVEWebWndEx : public CQVEWebWnd {
   BOOL OnCmdMsg(UINT id, int code, void* extra) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The game window's F11 takes it to the full screen and back; Escape
-  // also brings it back.
+  // also brings it back. A key held down toggles once.
   BOOL PreTranslateKeyMessage(MSG* msg) override;
+  // Only the game window goes to the full screen with its page.
+  bool OnPageFullScreen(CQVEHtmlHostWnd* host, bool enter) override;
+  bool AllowsPageFullScreen(CQVEHtmlHostWnd* host) override;
   void RefreshView() override;
   void OnWndDestroyed(CWnd* window) override;
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
@@ -84,9 +88,12 @@ class CQVEWebWndEx : public CQVEWebWnd {
   // Opens the skinned assist menu under its button and carries out the
   // command chosen.
   void OnAssistMenu();
+  // Leaves the full screen, the page's element's too.
+  void LeaveFullScreen();
 
  private:
   std::u16string m_notOpenedLink;
+  CQVEFullScreen m_fullScreen;
 };
 
 // The launcher, hidden, centred, with its login view on the login page and

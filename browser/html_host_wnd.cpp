@@ -135,11 +135,25 @@ HRESULT CQVEHtmlHostWnd::TranslateAccelerator(const MSG* msg) {
     return key == VK_F10 ? S_OK : S_FALSE;
   }
   if (KeyHeld(VK_CONTROL)) {
-    return key == 'A' || key == 'F' || key == 'N' || key == 'P' || key == 'R' || key == VK_F5
+    // Select-all is the field's where the player types, not the page's.
+    if (key == 'A') return m_browser && m_browser->EditableHasFocus() ? S_FALSE : S_OK;
+    return key == 'F' || key == 'N' || key == 'P' || key == 'R' || key == VK_F5
                ? S_OK
                : S_FALSE;
   }
   return key == VK_F1 || key == VK_F5 ? S_OK : S_FALSE;
+}
+
+bool CQVEHtmlHostWnd::PageFullScreenAllowed() {
+  return m_notifySink && m_notifySink->AllowsPageFullScreen(this);
+}
+
+bool CQVEHtmlHostWnd::PageFullScreen(bool enter) {
+  return m_notifySink && m_notifySink->OnPageFullScreen(this, enter);
+}
+
+void CQVEHtmlHostWnd::ExitPageFullScreen() {
+  if (m_browser) m_browser->ExitPageFullScreen();
 }
 
 HRESULT CQVEHtmlHostWnd::GetDropTarget() { return m_webDragging ? E_NOTIMPL : S_FALSE; }

@@ -92,6 +92,10 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   void OnWebProcessTerminated(const std::u16string& reason) override;
   static constexpr DWORD kProcessEndsWindowMs = 60000;
   static constexpr UINT_PTR kLoadDeadlineTimer = 0x51D;
+  // A page's full screen is its owner's to grant (the game window's).
+  bool PageFullScreenAllowed() override;
+  bool PageFullScreen(bool enter) override;
+  void ExitPageFullScreen();
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -21,6 +21,11 @@ class IQVEHtmlNotifyEvent {
   // A message box of page script; answers the button pressed (IDOK ...).
   virtual int ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                           UINT type) = 0;
+  // A page's element asks for the full screen (enter) or has left it; for
+  // a request, true when the window covers the monitor with the page.
+  virtual bool OnPageFullScreen(CQVEHtmlHostWnd*, bool) { return false; }
+  // Whether the host's pages may ask for the full screen at all.
+  virtual bool AllowsPageFullScreen(CQVEHtmlHostWnd*) { return false; }
 
  protected:
   ~IQVEHtmlNotifyEvent() = default;

@@ -103,6 +103,9 @@ void Handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* q
   }
   if (p == "/favicon.ico") return Reply(msg, 404, "text/plain", "");
   if (p == "/game.js") return Reply(msg, 200, "text/javascript; charset=utf-8", ReadFile(g_www + "/game.js"));
+  if (p == "/report.js") return Reply(msg, 200, "text/javascript; charset=utf-8", ReadFile(g_www + "/report.js"));
+  // What the game page saw, in the path, which the line above printed.
+  if (p.rfind("/api/report/", 0) == 0) return Reply(msg, 204, "text/plain", "");
   if (p == "/platform.css") return Reply(msg, 200, "text/css; charset=utf-8", ReadFile(g_www + "/platform.css"));
 
   if (host == "127.0.0.1" && p == "/social/done") return ReplyPage(msg, "social_done.html");

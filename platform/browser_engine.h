@@ -210,6 +210,14 @@ class IBrowserEvents {
   // The engine refused what a page asked for, at the URL given: nothing
   // was written, shown or loaded. Only engines that refuse something call it.
   virtual void EngineRefused(BrowserRefusal, const std::u16string&) {}
+  // Whether pages may ask for the full screen at all, asked once as the
+  // control is created; where not, their requests fail as in a browser
+  // that has none.
+  virtual bool PageFullScreenAllowed() { return false; }
+  // A page's element asks for the full screen (enter) or has left it. For
+  // a request: true when the host's window goes to the full screen with
+  // it; false refuses it.
+  virtual bool PageFullScreen(bool) { return false; }
 
  protected:
   ~IBrowserEvents() = default;
@@ -282,6 +290,12 @@ class IBrowserEngine : public IBrowserFrame {
   // sound plays.
   virtual void SetZoomFactor(double factor) = 0;
   virtual void SetMuted(bool muted) = 0;
+
+  // Ends a page element's full screen, if it has one.
+  virtual void ExitPageFullScreen() {}
+  // Whether the focus is in a field the player types into (an input, a
+  // text area, an editable element) of the page or one of its frames.
+  virtual bool EditableHasFocus() const { return false; }
 };
 
 // The caption engines give the message boxes of page script.

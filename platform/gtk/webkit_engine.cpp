@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "platform/gtk/bridge_channel.h"
+#include "platform/gtk/editable_focus.h"
 #include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/web_extension_folder.h"
 #include "platform/gtk/web_process_groups.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
+#include "platform/key_pairs.h"
 #include "platform/private_files.h"
 #include "platform/scripted_browser_engine.h"
 #include "platform/text.h"
@@ -217,6 +219,11 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   void SetMuted(bool muted) override {
     if (m_view) webkit_web_view_set_is_muted(m_view, muted);
   }
+  // In the engine's world, where page script cannot replace the call.
+  void ExitPageFullScreen() override {
+    RunInEngineWorldImpl("if (document.fullscreenElement) document.exitFullscreen();");
+  }
+  bool EditableHasFocus() const override { return m_editable.Editable(); }
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
@@ -254,6 +261,9 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   bool RefusesFileNavigation(const char* uri);
   friend void TellDownloadRefused(WebKitWebView* view, const char* url);
   static gboolean KeyEvent(GtkWidget*, GdkEventKey* event, CWebKitEngine* self);
+  static gboolean FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self);
+  static gboolean EnterFullScreen(WebKitWebView*, CWebKitEngine* self);
+  static gboolean LeaveFullScreen(WebKitWebView*, CWebKitEngine* self);
   static gboolean ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self);
   static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
   static void GeometryChanged(GObject*, GParamSpec*, CWebKitEngine* self);
@@ -286,6 +296,8 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   std::vector<ParkedRequest> m_parked;
   std::string m_committedUrl;  // the top document the host last took in
   CForeignFrameInput m_input;
+  CEditableFocus m_editable;
+  KeyPairs m_keys;
   bool m_keptDocument = false;  // the engine refused a top load, the document stays
   std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
@@ -306,6 +318,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
   m_input.Attach(m_content, kEngineWorld);
+  m_editable.Attach(m_content, kEngineWorld);
   // A browser window's views share its page process (web_process_groups.h);
   // the first view of all takes the one started ahead.
   CWebProcessGroups& groups = CWebProcessGroups::Instance();
@@ -323,6 +336,9 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   // from the page cache would pass by.
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  // Each view has settings of its own: whether its pages may go to the
+  // full screen is its host's.
+  webkit_settings_set_enable_fullscreen(settings, m_events->PageFullScreenAllowed());
 
   g_signal_connect(m_view, "load-changed", G_CALLBACK(LoadChanged), this);
   g_signal_connect(m_view, "load-failed", G_CALLBACK(LoadFailed), this);
@@ -338,6 +354,9 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(m_view, "print", G_CALLBACK(RefusePrint), this);
   g_signal_connect(m_view, "key-press-event", G_CALLBACK(KeyEvent), this);
   g_signal_connect(m_view, "key-release-event", G_CALLBACK(KeyEvent), this);
+  g_signal_connect(m_view, "focus-out-event", G_CALLBACK(FocusOut), this);
+  g_signal_connect(m_view, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
+  g_signal_connect(m_view, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
   g_signal_connect(m_view, "scroll-event", G_CALLBACK(ScrollEvent), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(HistoryChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
@@ -372,6 +391,7 @@ void CWebKitEngine::Close() {
   if (m_content) {
     g_signal_handlers_disconnect_by_data(m_content, this);
     m_input.Detach(m_content);
+    m_editable.Detach(m_content);
   }
   m_windows.Destroy();
   if (m_view) {
@@ -434,6 +454,7 @@ void CWebKitEngine::InstallScripts() {
   webkit_user_content_manager_add_script(m_content, engine);
   webkit_user_script_unref(engine);
   m_input.AddScripts(m_content, kEngineWorld);
+  m_editable.AddScripts(m_content, kEngineWorld);
 }
 
 void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply) {
@@ -532,6 +553,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_refusedMainUrl.clear();
       self->m_frameLoads.clear();
       self->m_input.DocumentCommitted();
+      self->m_editable.DocumentCommitted();
       self->BeginDocument();
       self->ApplyHostFlags();
       if (self->m_events) self->m_events->NavigateComplete2(self, uri);
@@ -784,14 +806,46 @@ gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitE
   if (key == 0 || event->is_modifier) return FALSE;
   SetCoreKey(key, down);
 
+  const KeyPairs::Route route = self->m_keys.RouteOf(key, down);
+  if (route == KeyPairs::Route::kSwallow) return TRUE;
+  if (route == KeyPairs::Route::kPass) return FALSE;
+  const bool repeat = route == KeyPairs::Route::kOfferRepeat;
   MSG msg;
   msg.hwnd = self->m_windows.Server();
   bool system = (alt && !ctrl) || key == VK_F10;
   msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   msg.wParam = key;
-  msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down ? 0 : (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  // Bit 30: the key was down before, for a repeat as for a release.
+  msg.lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (down && !repeat ? 0 : LPARAM{1} << 30) |
+               (down ? 0 : LPARAM{1} << 31);
   msg.time = event->time;
-  return CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) ? TRUE : FALSE;
+  const guint64 page = webkit_web_view_get_page_id(self->m_view);
+  const bool swallowed = CWnd::WalkPreTranslateTree(GetAncestor(msg.hwnd, GA_ROOT), &msg) != FALSE;
+  // The windows may have closed the view on the key.
+  const auto alive = EnginesByPage().find(page);
+  if (down && !repeat && alive != EnginesByPage().end() && alive->second == self) {
+    self->m_keys.Pressed(key, swallowed);
+  }
+  return swallowed || repeat ? TRUE : FALSE;
+}
+
+gboolean CWebKitEngine::FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self) {
+  self->m_keys.Forget();
+  return FALSE;
+}
+
+// Returning false lets the view go on into the full screen. Returning true
+// keeps the window as it is, but the page goes on believing it is in the
+// full screen: a refused page is taken out again.
+gboolean CWebKitEngine::EnterFullScreen(WebKitWebView*, CWebKitEngine* self) {
+  if (self->m_events && self->m_events->PageFullScreen(true)) return FALSE;
+  self->ExitPageFullScreen();
+  return TRUE;
+}
+
+gboolean CWebKitEngine::LeaveFullScreen(WebKitWebView*, CWebKitEngine* self) {
+  if (self->m_events) self->m_events->PageFullScreen(false);
+  return FALSE;
 }
 
 // A wheel turned with Ctrl held is the program's (it zooms); offered to the

@@ -96,6 +96,9 @@ class CTestBrowserEngine : public IBrowserEngine {
   void SetMuted(bool muted) override { m_muted = muted; }
   double ZoomFactor() const { return m_zoomFactor; }
   bool Muted() const { return m_muted; }
+  bool EditableHasFocus() const override { return m_editableFocus; }
+  // The page's focus moves into a field the player types in, or out.
+  void SetEditableFocus(bool editable) { m_editableFocus = editable; }
 
   // Cache clearing: the requests made and not yet finished; finishing runs
   // their completions.
@@ -214,6 +217,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   int m_ownBoxes = 0;
   double m_zoomFactor = 1.0;
   bool m_muted = false;
+  bool m_editableFocus = false;
   std::vector<std::function<void()>> m_cacheClears;
   bool m_refusesCacheClears = false;
 };

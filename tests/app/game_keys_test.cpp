@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "browser/page_view.h"
+#include "components/component.h"
 #include "tests/app/client_fixture.h"
 
 namespace {
@@ -118,6 +119,36 @@ TEST_F(GameKeysTest, F11TogglesTheGameWindowsFullScreenAndEscapeLeavesIt) {
 
   EXPECT_TRUE(LoginEngine()->PressKey(WM_KEYDOWN, VK_F11)) << "the launcher has no full screen";
   EXPECT_FALSE(IsWindowFullScreen(launcher->m_hWnd));
+}
+
+// In full screen the page is all there is: the caption bar and the border
+// go, the view covers the screen; a held F11 toggles once, and leaving
+// brings the caption and the view's place back.
+TEST_F(GameKeysTest, InFullScreenThePageCoversTheScreenWithoutTheCaption) {
+  Start();
+  OpenGame();
+  CTestBrowserEngine* page = GameEngine();
+  const auto viewRect = [&] {
+    RECT r{};
+    GetWindowRect(page->GetControlWindow(), &r);
+    return r;
+  };
+  const RECT before = viewRect();
+  CQVEComponent* caption = game->GetWndBase().GetTopBar();
+  ASSERT_TRUE(caption && caption->IsVisible());
+  const RECT screenRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  ASSERT_NE(before, screenRect);
+
+  constexpr LPARAM kRepeat = LPARAM{1} << 30;
+  EXPECT_FALSE(page->PressKey(WM_KEYDOWN, VK_F11));
+  EXPECT_FALSE(page->PressKey(WM_KEYDOWN, VK_F11, kRepeat)) << "a repeat is swallowed";
+  EXPECT_TRUE(IsWindowFullScreen(game->m_hWnd)) << "and toggles nothing";
+  EXPECT_EQ(viewRect(), screenRect);
+  EXPECT_FALSE(caption->IsVisible());
+
+  EXPECT_FALSE(page->PressKey(WM_KEYDOWN, VK_ESCAPE));
+  EXPECT_EQ(viewRect(), before);
+  EXPECT_TRUE(caption->IsVisible());
 }
 
 }  // namespace

@@ -418,6 +418,16 @@ TEST_F(KeyFilterTest, BrowserShortcutsAreSwallowedAndEverythingElseReachesThePag
     if (c.held == Ctrl) Hold(VK_CONTROL, false);
   }
 
+  // In a field the player types in, select-all is the field's; the other
+  // shortcuts stay away from it.
+  engine->SetEditableFocus(true);
+  Hold(VK_CONTROL, true);
+  EXPECT_TRUE(engine->PressKey(WM_KEYDOWN, 'A')) << "Ctrl+A in a field";
+  EXPECT_TRUE(engine->PressKey(WM_KEYUP, 'A')) << "its release too";
+  EXPECT_FALSE(engine->PressKey(WM_KEYDOWN, 'F')) << "Ctrl+F in a field";
+  Hold(VK_CONTROL, false);
+  engine->SetEditableFocus(false);
+
   host.SetAcceleratorFilter(false);
   EXPECT_TRUE(engine->PressKey(WM_KEYDOWN, VK_F5)) << "with the filter off every key reaches the page";
   host.SetAcceleratorFilter(true);

@@ -162,10 +162,10 @@ class WebWndWebKitTest : public GtkBackendTest {
     g_seen.clear();
   }
   // A window of its own (it deletes itself when destroyed) for the next Open.
-  void NewWindow() {
+  void NewWindow(CQVEWebWnd* wnd = new AnswerKeepingWebWnd) {
     std::u16string frame;
     ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
-    m_wnd = new AnswerKeepingWebWnd;
+    m_wnd = wnd;
     ASSERT_TRUE(m_wnd->GetWndBase().LoadFrame(frame, &m_appSkin));
     ScriptAccessPolicy access;
     access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
@@ -398,6 +398,58 @@ TEST_F(WebWndWebKitTest, CtrlKeysAndTheCtrlWheelZoomAndMuteTheRealPage) {
   chord("m");
   EXPECT_TRUE(WaitUntil([&] { return webkit_web_view_get_is_muted(View()) != FALSE; }, 5s));
   SessionPageView() = PageView{};
+}
+
+// Only the game window goes to the full screen with its page: in a plain
+// web window (the launcher's and the popup's kind) a page finds no full
+// screen to ask for on a real click, and the window stays where it was.
+TEST_F(WebWndWebKitTest, APlainWebWindowRefusesThePagesFullScreenRequest) {
+  // A window that lets its pages go to the full screen opened first: the
+  // views share a process, each its own choice.
+  struct FullScreenWnd : CQVEWebWnd {
+    bool AllowsPageFullScreen(CQVEHtmlHostWnd*) override { return true; }
+  };
+  CQVEWebWnd* plain = m_wnd;
+  ASSERT_NO_FATAL_FAILURE(NewWindow(new FullScreenWnd));
+  m_server.pages["/other"] = "<!DOCTYPE html><html><head><title>o</title></head><body></body></html>";
+  ASSERT_TRUE(Open("/other"));
+  EXPECT_EQ(Eval("String(document.fullscreenEnabled)"), "true");
+  CQVEWebWnd* allowing = m_wnd;
+  m_wnd = plain;
+  m_server.pages["/page"] =
+      "<!DOCTYPE html><html><head><title>p</title></head><body>"
+      "<button id='b' style='position:fixed;left:0;top:0;width:100%;height:100%'>full</button><script>"
+      "var answer = 'none';"
+      "b.onclick = function () {"
+      "  try { document.documentElement.requestFullscreen().then("
+      "    function () { answer = 'granted'; }, function () { answer = 'refused'; });"
+      "  } catch (e) { answer = 'unavailable'; } };"
+      "</script></body></html>";
+  ASSERT_TRUE(Open("/page"));
+  RECT before{};
+  m_wnd->GetWindowRect(&before);
+  const XWindowId xid = Xid(m_wnd->GetSafeHwnd());
+  const std::optional<RECT> shown = m_x->Geometry(xid);
+  m_x->Focus(xid);
+  m_x->MovePointer((before.left + before.right) / 2, (before.top + before.bottom) / 2);
+  m_x->PressButton(1);
+  m_x->ReleaseButton(1);
+  m_x->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return Eval("answer") != "none"; }, 10s));
+  EXPECT_EQ(Eval("answer"), "unavailable") << "the page has no full screen to ask for";
+  EXPECT_NE(Eval("String(document.fullscreenEnabled)"), "true");
+  EXPECT_EQ(Eval("String(document.fullscreenElement || null)"), "null");
+  RECT after{};
+  m_wnd->GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(m_x->Geometry(xid), shown);
+  EXPECT_FALSE(IsWindowFullScreen(m_wnd->GetSafeHwnd()));
+  m_wnd = allowing;
+  m_wnd->GetHost().RefreshPage();
+  EXPECT_TRUE(WaitUntil([&] { return Eval("String(document.fullscreenEnabled)") == "true"; }, 10s))
+      << "the first window's pages still may";
+  m_wnd = plain;
+  allowing->DestroyWindow();
 }
 
 TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {

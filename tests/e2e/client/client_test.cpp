@@ -869,3 +869,208 @@ TEST_F(WaylandDesktopClientE2ETest, TheClientRunsThroughXWayland) {
 }
 
 }  // namespace
+
+// The game page's reports to the demo platform (demo/www/report.js).
+class GameWindowE2ETest : public ClientE2ETest {
+ protected:
+  // Skips the page's other reports until `what` comes.
+  bool Reported(const std::string& what, std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      std::optional<std::string> line = m_demo->WaitForLine(kReport, timeout);
+      if (!line) return false;
+      if (line->substr(std::strlen(kReport)) == what) return true;
+    }
+    return false;
+  }
+
+  // Lets go of X, on which the page reports its viewport and the keys it
+  // got since the last X: "1920x1080.down.KeyB,up.KeyB".
+  std::string Snapshot() {
+    const std::string keys = std::string(kReport) + "keys.";
+    if (!RunXdotool({"key", "x"})) return "no key";
+    std::optional<std::string> line;
+    while ((line = m_demo->WaitForLine(kReport, 10s)) && line->rfind(keys, 0) != 0) {
+    }
+    return line ? line->substr(keys.size()) : "no report";
+  }
+
+  std::string Viewport() {
+    const std::string snapshot = Snapshot();
+    return snapshot.substr(0, snapshot.find('.'));
+  }
+
+  std::string ScreenViewport() const { return Num(m_screen.cx) + "x" + Num(m_screen.cy); }
+
+  // The view reports its new size a moment after the window took it.
+  bool ViewportBecomes(const std::string& size) {
+    return m_x->WaitFor([&] { return Viewport() == size; }, 10s);
+  }
+
+  bool FullScreenState(XWindowId window) {
+    const std::vector<std::string> state = m_x->AtomListProperty(window, "_NET_WM_STATE");
+    return std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN") != state.end();
+  }
+
+  // The caption's rows across the screen.
+  PixelImage CaptionStrip() { return m_x->CaptureScreen(RECT{0, 0, m_screen.cx, kGamePageOffset.y}); }
+
+  // Covers the screen with nothing of the window's own chrome: the view
+  // at the monitor's size, its page drawn over the caption's rows and to
+  // the screen's bottom right corner, the window manager told.
+  void ExpectFullScreen(XWindowId game, const PixelImage& caption) {
+    EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
+    EXPECT_TRUE(ViewportBecomes(ScreenViewport())) << Viewport();
+    EXPECT_TRUE(m_x->WaitFor(
+        [&] {
+          const PixelImage strip = CaptionStrip();
+          size_t same = 0;
+          for (size_t i = 0; i < strip.pixels.size() && i < caption.pixels.size(); ++i) {
+            same += strip.pixels[i] == caption.pixels[i] ? 1 : 0;
+          }
+          const PixelImage corner = m_x->CaptureScreen(
+              RECT{m_screen.cx - 1, m_screen.cy - 1, m_screen.cx, m_screen.cy});
+          // The page's sky is never black, the window behind it is.
+          return same < caption.pixels.size() / 2 && !corner.Empty() && (corner.At(0, 0) & 0xFFFFFF) != 0;
+        },
+        5s))
+        << "the caption is still shown, or the page does not reach the screen's corner";
+    if (m_x->HasWindowManager()) {
+      EXPECT_TRUE(m_x->WaitFor([&] { return FullScreenState(game); }, 5s));
+    }
+  }
+
+  void ExpectBackAt(XWindowId game, const RECT& where, const std::string& viewport) {
+    EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(game) == where; }, 5s));
+    EXPECT_TRUE(ViewportBecomes(viewport)) << Viewport();
+    if (m_x->HasWindowManager()) {
+      EXPECT_TRUE(m_x->WaitFor([&] { return !FullScreenState(game); }, 5s));
+    }
+  }
+
+  void ClickInPage(XWindowId game, POINT inPage, bool fullScreen) {
+    const POINT offset = fullScreen ? POINT{0, 0} : kGamePageOffset;
+    ClickAt(Geometry(game), POINT{offset.x + inPage.x, offset.y + inPage.y});
+  }
+
+  // Logs in and waits for the game window, maximised over the screen.
+  std::optional<XWindowId> EnterMaximisedGame() {
+    const XWindowId launcher = WaitForLauncherWithLoginPage();
+    if (launcher == 0) return std::nullopt;
+    std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+    if (!game || !m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s)) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(500ms);
+    return game;
+  }
+
+  static constexpr char kReport[] = "GET 127.0.0.1/api/report/";
+  // Where the page starts in the maximised game window: below the caption.
+  static constexpr POINT kGamePageOffset{1, kNewRoundY - 20};
+};
+
+TEST_F(GameWindowE2ETest, F11AndThePagesRequestCoverTheMonitorAndLeaveTheWindowAsItWas) {
+  std::optional<XWindowId> game = EnterMaximisedGame();
+  ASSERT_TRUE(game);
+  const RECT maximised = Geometry(*game);
+  const std::string withCaption = Viewport();
+  const PixelImage caption = CaptionStrip();
+  ASSERT_NE(withCaption, ScreenViewport()) << "the maximised window shows its caption";
+
+  // F11 and F11 again, F11 and Escape.
+  for (const char* leave : {"F11", "Escape"}) {
+    SCOPED_TRACE(leave);
+    ASSERT_TRUE(RunXdotool({"key", "F11"}));
+    ExpectFullScreen(*game, caption);
+    std::this_thread::sleep_for(1500ms);
+    Shot(std::string("game_full_screen_") + leave);
+    ASSERT_TRUE(RunXdotool({"key", leave}));
+    ExpectBackAt(*game, maximised, withCaption);
+  }
+
+  // The page's own request, on a click, left by the page or by Escape.
+  for (const char* leave : {"page", "Escape"}) {
+    SCOPED_TRACE(leave);
+    ClickInPage(*game, kFullScreenInPage, false);
+    EXPECT_TRUE(Reported("fullscreen.1"));
+    ExpectFullScreen(*game, caption);
+    if (std::strcmp(leave, "page") == 0) {
+      ClickInPage(*game, kFullScreenInPage, true);
+    } else {
+      ASSERT_TRUE(RunXdotool({"key", "Escape"}));
+    }
+    EXPECT_TRUE(Reported("fullscreen.0"));
+    ExpectBackAt(*game, maximised, withCaption);
+  }
+
+  // A restored window comes back to its own place and size.
+  ASSERT_TRUE(RunXdotool({"mousemove", "300", "18", "click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game).right - Geometry(*game).left < m_screen.cx; }, 5s));
+  std::this_thread::sleep_for(600ms);
+  const RECT restored = Geometry(*game);
+  const std::string restoredViewport = Viewport();
+  const PixelImage restoredCaption = CaptionStrip();
+  ASSERT_TRUE(RunXdotool({"key", "F11"}));
+  ExpectFullScreen(*game, restoredCaption);
+  ASSERT_TRUE(RunXdotool({"key", "F11"}));
+  ExpectBackAt(*game, restored, restoredViewport);
+}
+
+// Every key the client keeps from the page is kept whole: press, repeats
+// and release; the others reach it whole, and Ctrl+A reaches a field the
+// player types in.
+TEST_F(GameWindowE2ETest, ThePageGetsKeysInPairsOrNotAtAll) {
+  std::optional<XWindowId> game = EnterMaximisedGame();
+  ASSERT_TRUE(game);
+  ClickInPage(*game, POINT{600, 400}, false);
+  const std::string viewport = Viewport();
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> xdotool;
+    const char* page;  // what the page got
+  };
+  const Case cases[] = {
+      {"Ctrl+R", {"key", "ctrl+r"}, "none"},
+      {"Ctrl+F", {"key", "ctrl+f"}, "none"},
+      {"Ctrl+A outside a field", {"key", "ctrl+a"}, "none"},
+      {"Ctrl+P", {"key", "ctrl+p"}, "none"},
+      {"Ctrl+N", {"key", "ctrl+n"}, "none"},
+      {"Shift+F10", {"key", "shift+F10"}, "none"},
+      {"Alt+Left", {"key", "alt+Left"}, "none"},
+      {"Ctrl+M twice", {"key", "ctrl+m", "ctrl+m"}, "none"},
+      {"Ctrl+plus, Ctrl+0", {"key", "ctrl+plus", "ctrl+0"}, "none"},
+      {"F11, Escape", {"key", "--delay", "500", "F11", "Escape"}, "none"},
+      {"Ctrl+R held", {"keydown", "ctrl+r", "sleep", "1", "keyup", "ctrl+r"}, "none"},
+      {"Ctrl let go before R", {"keydown", "ctrl", "keydown", "r", "keyup", "ctrl", "keyup", "r"}, "none"},
+      {"B", {"key", "b"}, "down.KeyB,up.KeyB"},
+      {"R, Ctrl pressed before R is let go",
+       {"keydown", "r", "keydown", "ctrl", "keyup", "r", "keyup", "ctrl"}, "down.KeyR,up.KeyR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RunXdotool(c.xdotool));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Snapshot(), viewport + "." + c.page);
+  }
+
+  // A key of the page's held down: its press, the display's repeats and
+  // its release, in that order.
+  ASSERT_TRUE(RunXdotool({"keydown", "b", "sleep", "1", "keyup", "b"}));
+  std::this_thread::sleep_for(300ms);
+  const std::string held = Snapshot();
+  EXPECT_EQ(held.rfind(viewport + ".down.KeyB,down.KeyB.repeat,", 0), 0u) << held;
+  EXPECT_EQ(held.substr(held.size() - std::strlen(",up.KeyB")), ",up.KeyB") << held;
+
+  ClickInPage(*game, kChatInPage, false);
+  std::this_thread::sleep_for(300ms);
+  Snapshot();
+  ASSERT_TRUE(RunXdotool({"key", "ctrl+a"}));
+  EXPECT_EQ(Snapshot(), viewport + ".down.KeyA,up.KeyA") << "Ctrl+A in the chat box";
+  ClickInPage(*game, POINT{600, 400}, false);
+  std::this_thread::sleep_for(300ms);
+  Snapshot();
+  ASSERT_TRUE(RunXdotool({"key", "ctrl+a"}));
+  EXPECT_EQ(Snapshot(), viewport + ".none") << "Ctrl+A once the chat box lost the focus";
+}

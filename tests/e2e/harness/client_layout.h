@@ -21,3 +21,7 @@ constexpr int kMenuItemHeight = 28;
 // The first of two answer buttons, left of the box's middle.
 constexpr int kBoxButtonOffset = 40;
 constexpr int kBoxButtonY = 125;
+// The game page's chat box and full-screen button at the left of its bar,
+// in the page.
+constexpr POINT kChatInPage{60, 20};
+constexpr POINT kFullScreenInPage{162, 20};
