@@ -34,6 +34,26 @@ TEST(MemoryTrendTest, TheSlopeOfTheLaterRoundsIsWhatRisesForGood) {
   }
 }
 
+// What scatter alone can make of a slope: nothing for exact readings, a
+// little for a long noisy session, more for a short one; a leak well above
+// the bound still shows through the scatter of a short session.
+TEST(MemoryTrendTest, TheAllowanceForScatterShrinksWithLongerSessions) {
+  const auto trend = [](int rounds, long leak, long scatter) {
+    MemoryTrend t;
+    for (int r = 0; r < rounds; ++r) t.Add(45000L + leak * r + (r * 7919 % 7 - 3) * scatter / 3);
+    return t;
+  };
+  EXPECT_EQ(trend(30, 21, 0).SlopeAllowanceKbPerRound(), 0);
+  const double shortSession = trend(25, 0, 700).SlopeAllowanceKbPerRound();
+  const double longSession = trend(1000, 0, 700).SlopeAllowanceKbPerRound();
+  EXPECT_GT(shortSession, 20 * longSession);
+  EXPECT_LT(longSession, 1);
+  // The soak's bound is 32 kB a round: a leak of 300 stands out of the
+  // same scatter in 25 readings.
+  const MemoryTrend leaking = trend(25, 300, 700);
+  EXPECT_GT(leaking.SettledSlopeKbPerRound() - leaking.SlopeAllowanceKbPerRound(), 32);
+}
+
 TEST(MemoryTrendTest, TooFewSamplesShowNoSlope) {
   MemoryTrend trend;
   for (long kb : {100L, 200L, 300L}) trend.Add(kb);

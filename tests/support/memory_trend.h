@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -29,9 +30,31 @@ class MemoryTrend {
         slopes.push_back(static_cast<double>(m_samples[j] - m_samples[i]) / static_cast<double>(j - i));
       }
     }
-    const auto middle = slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2);
-    std::nth_element(slopes.begin(), middle, slopes.end());
-    return *middle;
+    return Median(slopes);
+  }
+
+  // How far the settled slope may stray from the true one by the samples'
+  // scatter alone, in kB a round: three standard errors of a line through
+  // the later half, with the scatter read as the median distance from the
+  // settled line (which one spike does not move). A short session of noisy
+  // readings can only tell a large leak; a long one tells a small one.
+  double SlopeAllowanceKbPerRound() const {
+    const std::size_t first = m_samples.size() / 2;
+    const std::size_t n = m_samples.size() - first;
+    if (n < 3 || m_samples.size() < 4) return 0;
+    const double slope = SettledSlopeKbPerRound();
+    std::vector<double> offsets;
+    for (std::size_t i = first; i < m_samples.size(); ++i) {
+      offsets.push_back(static_cast<double>(m_samples[i]) - slope * static_cast<double>(i));
+    }
+    const double offset = Median(offsets);
+    std::vector<double> distances;
+    for (double o : offsets) distances.push_back(o > offset ? o - offset : offset - o);
+    // The median distance times 1.4826 estimates the deviation of a normal
+    // scatter; rounds spread as n (n^2 - 1) / 12 about their mean.
+    const double deviation = 1.4826 * Median(distances);
+    const double spread = static_cast<double>(n) * (static_cast<double>(n) * n - 1) / 12;
+    return 3 * deviation / std::sqrt(spread);
   }
 
   // Every `step`th sample and the last, as "round: kB" for a test's output.
@@ -45,6 +68,12 @@ class MemoryTrend {
   }
 
  private:
+  static double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  }
+
   std::vector<long> m_samples;
 };
 

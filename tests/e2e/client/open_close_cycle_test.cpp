@@ -101,10 +101,14 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
   std::printf("cycle: %d rounds; page processes %zu -> %zu, descriptors %d -> %d\n", rounds, pageProcesses,
               ChildrenOf(client->Pid(), "WebKitWebProces").size(), descriptors, OpenDescriptors(client->Pid()));
   const double slope = memory.SettledSlopeKbPerRound();
-  std::printf("cycle: unique set (kB) by reading, from round %d: %s; settled slope %.2f kB a round\n",
-              kMemoryWarmUpRounds + 1,
-              memory.Listing(std::max(1, rounds / 20)).c_str(), slope);
-  EXPECT_LE(slope, kMemoryBoundKbPerRound) << "the client's memory keeps rising: " << memory.Listing(1);
+  // The client's unique set scatters by a megabyte from one reading to the
+  // next (the toolkit's and the engine's passing buffers): a short session
+  // is judged within what its scatter lets it tell.
+  const double allowance = memory.SlopeAllowanceKbPerRound();
+  std::printf("cycle: unique set (kB) by reading, from round %d: %s; settled slope %.2f kB a round, "
+              "%.2f of it within the readings' scatter\n",
+              kMemoryWarmUpRounds + 1, memory.Listing(std::max(1, rounds / 20)).c_str(), slope, allowance);
+  EXPECT_LE(slope, kMemoryBoundKbPerRound + allowance) << "the client's memory keeps rising: " << memory.Listing(1);
   // No page process is left behind, and no descriptor beyond a few the
   // browser keeps for a while.
   EXPECT_TRUE(x->WaitFor(
