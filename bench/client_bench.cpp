@@ -6,6 +6,8 @@
 //   bare window of the login view's size, shown when its page's load has
 //   finished (as the launcher shows itself: "loaded_") and shown at once
 //   ("at_once_"), the three in turns that rotate which goes first;
+//   The UI process's CPU time until then is compared by its difference
+//   (clock ticks: 10 ms steps on most systems, so only the median says much);
 // - memory: the UI process's anonymous memory, the proportional (PSS) and
 //   unique (USS) memory of the whole process tree and the number of its
 //   processes, with the login page, and with the game window after a
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,10 +123,28 @@ Memory MemoryOf(pid_t pid) {
   return memory;
 }
 
+// CPU time (user and system) the process has used so far, in milliseconds.
+double CpuMilliseconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces: fields count from the
+  // last ')'.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+  }
+  return 1000 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
 struct Run {
   double milliseconds = 0;
+  double uiCpuMilliseconds = 0;  // the program's own process, until shown
   double uiAnonymousMb = 0;
   double treeUssMb = 0;
   double treePssMb = 0;
@@ -176,6 +197,7 @@ class Bench {
           },
           30s);
       const Clock::time_point end = Clock::now();
+      const double cpu = ready ? CpuMilliseconds(pid) : 0;
       if (ready) {
         // A page's script heap grows and is collected all the time: memory
         // is the median of one reading a second over the settling time's
@@ -199,6 +221,7 @@ class Bench {
         }
         run = Run{};
         run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+        run->uiCpuMilliseconds = cpu;
         run->uiAnonymousMb = Median(anonymous);
         run->treeUssMb = Median(uss);
         run->treePssMb = Median(pss);
@@ -355,7 +378,10 @@ void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>
       state.counters[floor + "_" + name + (ratio ? "_ratio_med" : "_diff_med")] = Median(p);
     }
   };
-  if (timed) report("ms", &Run::milliseconds, true);
+  if (timed) {
+    report("ms", &Run::milliseconds, true);
+    report("ui_cpu_ms", &Run::uiCpuMilliseconds, false);
+  }
   report("ui_anon_MB", &Run::uiAnonymousMb, false);
   report("tree_pss_MB", &Run::treePssMb, false);
   report("tree_uss_MB", &Run::treeUssMb, false);
