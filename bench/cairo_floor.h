@@ -17,12 +17,19 @@ class CairoFloor {
   CairoFloor(const CairoFloor&) = delete;
   CairoFloor& operator=(const CairoFloor&) = delete;
 
-  void FillAndCopy() {
+  // The off-screen image filled, the least a repaint that is not shown yet
+  // costs.
+  void Fill() {
     cairo_t* cr = cairo_create(m_memory);
     cairo_set_source_rgb(cr, 18 / 255.0, 24 / 255.0, 38 / 255.0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cr = cairo_create(m_window);
+    cairo_surface_flush(m_memory);
+  }
+
+  void FillAndCopy() {
+    Fill();
+    cairo_t* cr = cairo_create(m_window);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, m_memory, 0, 0);
     cairo_paint(cr);

@@ -3,20 +3,26 @@
 // which program goes first:
 // - start: from process start to the launcher on screen with the login
 //   page drawn in its view (its blue login button on screen), against the
-//   bare window of the login view's size;
-// - memory: the UI process's anonymous memory, the unique memory (USS) of
-//   the whole process tree and the number of its processes, with the login
-//   page, and with the game window after a settling time, against the bare
-//   window on the game page at the game window's size, read once a second
-//   over the last seconds of the settling time (up to 9 readings, their
-//   median kept). A library's pages count as unique only while no other
-//   process maps them, so other WebKit programs running at the same time
-//   lower the USS of both sides.
+//   bare window of the login view's size, shown when its page's load has
+//   finished (as the launcher shows itself: "loaded_") and shown at once
+//   ("at_once_"), the three in turns that rotate which goes first;
+//   The UI process's CPU time until then is compared by its difference
+//   (clock ticks: 10 ms steps on most systems, so only the median says much);
+// - memory: the UI process's anonymous memory, the proportional (PSS) and
+//   unique (USS) memory of the whole process tree and the number of its
+//   processes, with the login page, and with the game window after a
+//   settling time, against the bare window on the game page at the size of
+//   the game window's page, read once a second over the last seconds of
+//   the settling time (up to 9 readings, their median kept). Memory is
+//   compared by differences in MB. A library's pages count as unique only
+//   while no other process maps them, so other WebKit programs running at
+//   the same time lower the USS of both sides and move its ratio: the USS
+//   ratio is reported only beside the differences.
 // Each run starts with fresh browser data, finds its window by title and
 // by the child's pid (_NET_WM_PID), and waits for the previous program's
 // window and processes to go before the next one starts. Reported: minima
 // and medians of each side, and minima and medians of the pairwise ratios
-// (differences for memory). Both load their pages from the bundled demo
+// of the start and differences of memory. Both load their pages from the bundled demo
 // platform, started here on a port the system picks, and are watched from
 // outside on the display named by QVE_TEST_DISPLAY.
 //
@@ -29,6 +35,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -60,16 +67,38 @@ constexpr POINT kAccountField{206, 91};
 constexpr POINT kPasswordField{206, 153};
 constexpr POINT kLoginButton{206, 206};
 constexpr POINT kLoginViewInLauncher{760 - 416, 140};
+// The game window's page, maximised, is the screen less the frame's 35-px
+// caption above it and its 1-px border around.
+constexpr SIZE kGamePageInset{2, 36};
 // With WebKit's DMA-BUF renderer off (below) nothing draws with GDK's own
 // GL, and the client starts GTK without it: so does the best bare window.
 const std::vector<std::string> kBareEnv{"GDK_GL=disable"};
+
+// CPU time (user and system) the process has used so far, in milliseconds.
+double CpuMilliseconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces: fields count from the
+  // last ')'.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+  }
+  return 1000 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
 struct Run {
   double milliseconds = 0;
+  double uiCpuMilliseconds = 0;  // the program's own process, until shown
   double uiAnonymousMb = 0;
   double treeUssMb = 0;
+  double treePssMb = 0;
   double processes = 0;  // in the tree, the program's own included
 };
 
@@ -119,26 +148,34 @@ class Bench {
           },
           30s);
       const Clock::time_point end = Clock::now();
+      const double cpu = ready ? CpuMilliseconds(pid) : 0;
       if (ready) {
         // A page's script heap grows and is collected all the time: memory
         // is the median of one reading a second over the settling time's
         // last seconds.
         const int samples = static_cast<int>(std::clamp<long long>(settle / 1s, 1, kMemorySamples));
         std::this_thread::sleep_for(settle - (samples - 1) * 1s);
-        std::vector<double> anonymous, uss, processes;
+        std::vector<double> anonymous, uss, pss, processes;
         for (int i = 0; i < samples; ++i) {
           if (i > 0) std::this_thread::sleep_for(1s);
           anonymous.push_back(MemoryOf(pid).anonymousKb / 1024.0);
           const std::set<pid_t> tree = ProcessTree(pid);
-          double treeUss = 0;
-          for (pid_t p : tree) treeUss += MemoryOf(p).ussKb / 1024.0;
+          double treeUss = 0, treePss = 0;
+          for (pid_t p : tree) {
+            const ProcessMemory memory = MemoryOf(p);
+            treeUss += memory.ussKb / 1024.0;
+            treePss += memory.pssKb / 1024.0;
+          }
           uss.push_back(treeUss);
+          pss.push_back(treePss);
           processes.push_back(static_cast<double>(tree.size()));
         }
         run = Run{};
         run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+        run->uiCpuMilliseconds = cpu;
         run->uiAnonymousMb = Median(anonymous);
         run->treeUssMb = Median(uss);
+        run->treePssMb = Median(pss);
         run->processes = Median(processes);
       }
       const std::set<pid_t> tree = ProcessTree(pid);
@@ -198,54 +235,69 @@ class Bench {
   DemoSession m_session;
 };
 
-// Runs the pair of measurements state.iterations() times, alternating the
-// order, and reports both sides and their pairwise comparisons.
+// One floor the client is measured against, and the prefix of its counters.
+struct Floor {
+  std::string name;
+  std::function<std::optional<Run>()> measure;
+};
+
+// Runs the client and its floors state.iterations() times, rotating which
+// goes first, and reports every side and the client's pairwise comparison
+// with each floor: ratios of the start time, differences of memory (and
+// the USS ratio beside its difference).
 void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>& client,
-              const std::function<std::optional<Run>()>& bare, bool timed) {
-  std::vector<Run> clients, bares;
-  bool clientFirst = true;
+              const std::vector<Floor>& floors, bool timed) {
+  const size_t sides = floors.size() + 1;
+  std::vector<std::vector<Run>> runs(sides);  // the client's first
+  size_t turn = 0;
   for (auto _ : state) {
-    std::optional<Run> a, b;
-    if (clientFirst) {
-      a = client();
-      b = bare();
-    } else {
-      b = bare();
-      a = client();
+    std::vector<std::optional<Run>> round(sides);
+    for (size_t k = 0; k < sides; ++k) {
+      const size_t side = (turn + k) % sides;
+      round[side] = side == 0 ? client() : floors[side - 1].measure();
     }
-    clientFirst = !clientFirst;
-    if (!a || !b) {
+    ++turn;
+    if (std::any_of(round.begin(), round.end(), [](const std::optional<Run>& r) { return !r; })) {
       state.SkipWithError("a window or its page did not appear, or did not go");
       return;
     }
-    state.SetIterationTime(a->milliseconds / 1000);
-    clients.push_back(*a);
-    bares.push_back(*b);
+    state.SetIterationTime(round[0]->milliseconds / 1000);
+    for (size_t side = 0; side < sides; ++side) runs[side].push_back(*round[side]);
   }
-  if (clients.empty()) return;
-  auto column = [](const std::vector<Run>& runs, double Run::*field) {
+  if (runs[0].empty()) return;
+  auto column = [](const std::vector<Run>& side, double Run::*field) {
     std::vector<double> values;
-    for (const Run& run : runs) values.push_back(run.*field);
+    for (const Run& run : side) values.push_back(run.*field);
     return values;
   };
-  auto pairwise = [&](double Run::*field, bool ratio) {
+  auto pairwise = [&](size_t side, double Run::*field, bool ratio) {
     std::vector<double> values;
-    for (size_t i = 0; i < clients.size(); ++i) {
-      values.push_back(ratio ? clients[i].*field / bares[i].*field : clients[i].*field - bares[i].*field);
+    for (size_t i = 0; i < runs[0].size(); ++i) {
+      const double c = runs[0][i].*field, f = runs[side][i].*field;
+      values.push_back(ratio ? c / f : c - f);
     }
     return values;
   };
   auto report = [&](const std::string& name, double Run::*field, bool ratio) {
-    const std::vector<double> c = column(clients, field), b = column(bares, field), p = pairwise(field, ratio);
+    const std::vector<double> c = column(runs[0], field);
     state.counters["client_" + name + "_min"] = Min(c);
     state.counters["client_" + name + "_med"] = Median(c);
-    state.counters["bare_" + name + "_min"] = Min(b);
-    state.counters["bare_" + name + "_med"] = Median(b);
-    state.counters[name + (ratio ? "_ratio_min" : "_diff_min")] = Min(p);
-    state.counters[name + (ratio ? "_ratio_med" : "_diff_med")] = Median(p);
+    for (size_t side = 1; side < sides; ++side) {
+      const std::string& floor = floors[side - 1].name;
+      const std::vector<double> f = column(runs[side], field), p = pairwise(side, field, ratio);
+      state.counters[floor + "_" + name + "_min"] = Min(f);
+      state.counters[floor + "_" + name + "_med"] = Median(f);
+      state.counters[floor + "_" + name + (ratio ? "_ratio_min" : "_diff_min")] = Min(p);
+      state.counters[floor + "_" + name + (ratio ? "_ratio_med" : "_diff_med")] = Median(p);
+    }
   };
-  if (timed) report("ms", &Run::milliseconds, true);
+  if (timed) {
+    report("ms", &Run::milliseconds, true);
+    report("ui_cpu_ms", &Run::uiCpuMilliseconds, false);
+  }
   report("ui_anon_MB", &Run::uiAnonymousMb, false);
+  report("tree_pss_MB", &Run::treePssMb, false);
+  report("tree_uss_MB", &Run::treeUssMb, false);
   report("tree_uss_MB", &Run::treeUssMb, true);
   report("processes", &Run::processes, false);
 }
@@ -264,11 +316,20 @@ void BM_LauncherAgainstBareWebKit(benchmark::State& state) {
                                                                           kLoginViewInLauncher.y + kLoginButton.y}),
                               1s);
       },
-      [&] { return bench->Measure(QVE_BARE_WEBKIT, {loginUrl, "416", "320"}, kBareTitle,
-                                  bench->ButtonShown(kLoginButton), 1s, kBareEnv); },
+      {Floor{"loaded",
+             [&] {
+               return bench->Measure(QVE_BARE_WEBKIT, {loginUrl, "416", "320", "when-loaded"}, kBareTitle,
+                                     bench->ButtonShown(kLoginButton), 1s, kBareEnv);
+             }},
+       Floor{"at_once",
+             [&] {
+               return bench->Measure(QVE_BARE_WEBKIT, {loginUrl, "416", "320"}, kBareTitle,
+                                     bench->ButtonShown(kLoginButton), 1s, kBareEnv);
+             }}},
       true);
 }
-BENCHMARK(BM_LauncherAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+// 24 turns resolve a few per cent at the spread of a shared machine.
+BENCHMARK(BM_LauncherAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 
 void BM_GameWindowMemoryAgainstBareWebKit(benchmark::State& state) {
   Bench* bench = Bench::Get();
@@ -280,13 +341,15 @@ void BM_GameWindowMemoryAgainstBareWebKit(benchmark::State& state) {
   const std::chrono::milliseconds settle(1000 * (seconds ? std::max(1, std::atoi(seconds)) : 20));
   const std::string gameUrl = bench->PortalUrl("/xhyz/game/?gameid=1021");
   const SIZE screen = bench->Screen();
+  const SIZE page{screen.cx - kGamePageInset.cx, screen.cy - kGamePageInset.cy};
   RunPairs(
       state, [&] { return bench->Measure(QVE_CLIENT, {}, kTitle, bench->GameWindowAfterLogin(), settle); },
-      [&] {
-        return bench->Measure(QVE_BARE_WEBKIT, {gameUrl, std::to_string(screen.cx), std::to_string(screen.cy)},
-                              kBareTitle, [&](XWindowId window) { return bench->Mapped(window); }, settle,
-                              kBareEnv);
-      },
+      {Floor{"bare",
+             [&] {
+               return bench->Measure(QVE_BARE_WEBKIT, {gameUrl, std::to_string(page.cx), std::to_string(page.cy)},
+                                     kBareTitle, [&](XWindowId window) { return bench->Mapped(window); },
+                                     settle, kBareEnv);
+             }}},
       false);
   state.SetLabel("settled " + std::to_string(settle.count() / 1000) + " s");
 }

@@ -1,5 +1,7 @@
 // Comparing a piece of work with its floor: both run in interleaved pairs,
-// so load that comes and goes touches both sides of a pair alike.
+// so load that comes and goes touches both sides of a pair alike, and the
+// pairs alternate which side goes first, so neither always finds the caches
+// warmed (or spoiled) by the other.
 #pragma once
 
 #include <algorithm>
@@ -18,8 +20,15 @@ template <typename F, typename G>
 double MedianRatio(F work, G floor, int pairs) {
   std::vector<double> ratios;
   for (int i = 0; i < pairs; ++i) {
-    const double a = Seconds(work);
-    ratios.push_back(a / Seconds(floor));
+    double a = 0, b = 0;
+    if (i % 2 == 0) {
+      a = Seconds(work);
+      b = Seconds(floor);
+    } else {
+      b = Seconds(floor);
+      a = Seconds(work);
+    }
+    ratios.push_back(a / b);
   }
   std::sort(ratios.begin(), ratios.end());
   return ratios[ratios.size() / 2];

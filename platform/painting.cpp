@@ -118,7 +118,9 @@ struct WindowDC {
   HDC dc = nullptr;
   HWND hwnd = nullptr;
   HWND topLevel = nullptr;
-  RECT area;  // top-level window coordinates
+  // What the DC can draw on, in top-level window coordinates: the extents
+  // of its clip, so a paint shows again only the part it may have changed.
+  RECT drawable;
 };
 
 std::vector<WindowDC>& WindowDCs() {
@@ -181,10 +183,12 @@ HDC MakeWindowDC(Window* w, bool client, const cairo_region_t* extraClip) {
     cairo_region_intersect(clip, extra);
     cairo_region_destroy(extra);
   }
+  cairo_rectangle_int_t reach;
+  cairo_region_get_extents(clip, &reach);
   cairo_region_translate(clip, -area.left, -area.top);
   SetDCSystemClip(dc, clip);
   cairo_region_destroy(clip);
-  WindowDCs().push_back({dc, w->hwnd, top->hwnd, area});
+  WindowDCs().push_back({dc, w->hwnd, top->hwnd, RECT{reach.x, reach.y, reach.x + reach.width, reach.y + reach.height}});
   return dc;
 }
 
@@ -198,7 +202,7 @@ bool ReleaseWindowDC(HDC dc) {
   DeleteDC(dc);
   if (Window* top = FindWindowObject(d.topLevel); top && !ShownFromLayer(top)) {
     if (top->backing) cairo_surface_mark_dirty(top->backing);
-    MarkDirty(top, d.area);
+    MarkDirty(top, d.drawable);
   }
   return true;
 }

@@ -142,6 +142,7 @@ void HeadlessBackend::PresentNative(HWND hwnd, const SurfacePixels& pixels, cons
     }
   }
   ++w.presentCount;
+  w.lastDirty = dirty;
 }
 
 void HeadlessBackend::ActivateNative(HWND hwnd) { m_active = hwnd; }

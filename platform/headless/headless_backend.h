@@ -95,6 +95,7 @@ class HeadlessBackend : public WindowBackend {
     int scale = 1;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB words
     int presentCount = 0;
+    RECT lastDirty{};  // the part the last present changed, window coordinates
     bool enabled = true;
   };
   struct NativeChild {

@@ -107,6 +107,29 @@ TEST_F(Painting, InvalidatedAreasArePaintedOnceWhenTheLoopGoesIdle) {
   EXPECT_EQ(log().Count(WM_PAINT), 1);
 }
 
+// A paint covering the whole client through its update clip, and drawing
+// through a window DC clipped by a child, show again only what the DC could
+// reach, not the whole window.
+TEST_F(Painting, OnlyWhatAPaintCouldReachIsPresentedAgain) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 400, 300});
+  PaintsIn(hwnd, RGB(255, 0, 0));
+  screen().ProcessPending();
+  const RECT button{300, 8, 340, 28};
+  InvalidateRect(hwnd, &button, FALSE);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().Native(hwnd)->lastDirty, button);
+  EXPECT_EQ(screen().PixelAt(hwnd, 310, 10), kRed);
+
+  Create(WS_CHILD | WS_VISIBLE, {0, 40, 400, 300}, hwnd);
+  screen().ProcessPending();
+  HDC dc = GetDC(hwnd);
+  Fill(dc, RECT{0, 0, 400, 300}, RGB(0, 0, 255));
+  ReleaseDC(hwnd, dc);
+  screen().ProcessPending();
+  EXPECT_EQ(screen().Native(hwnd)->lastDirty, (RECT{0, 0, 400, 40})) << "the child's part is not the DC's";
+  EXPECT_EQ(screen().PixelAt(hwnd, 200, 20), kBlue);
+}
+
 TEST_F(Painting, ShowingAWindowPaintsItsFrameAndClient) {
   HWND hwnd = Create(WS_POPUP, {0, 0, 50, 50});
   screen().ProcessPending();
