@@ -753,6 +753,36 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   Shot("client_10_clear_cache_from_menu");
 }
 
+// The launcher's first platform button shows its tip in a window of its own
+// below the pointer after a rest, and the tip goes when the pointer leaves.
+TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT r = Geometry(launcher);
+  const std::vector<XWindowId> before = m_x->StackingOrder();
+  const POINT button{r.left + 430 + 34, r.top + 93 + 12};
+  ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
+  std::optional<XWindowId> tip;
+  m_x->WaitFor(
+      [&] {
+        for (XWindowId w : m_x->StackingOrder()) {
+          if (std::find(before.begin(), before.end(), w) != before.end() || !m_x->IsMapped(w)) continue;
+          const RECT t = Geometry(w);
+          if (t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200) {
+            tip = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      10s);
+  ASSERT_TRUE(tip) << "no tip window below the button";
+  std::this_thread::sleep_for(300ms);
+  Shot("client_12_platform_button_tip");
+  ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+  EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+}
+
 // A Wayland desktop that asks every GTK program for Wayland, and has
 // XWayland: the client runs through XWayland with nothing set by the user.
 class WaylandDesktopClientE2ETest : public ClientE2ETest {
