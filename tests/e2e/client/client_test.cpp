@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -222,21 +223,28 @@ class ClientE2ETest : public ::testing::Test {
     const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{game.right - game.left - kAssistFromRight, 18};
     ClickAt(game, button);
-    std::optional<XWindowId> menu;
+    return WaitForNewWindow(before, [&](const RECT& r) {
+      return r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
+    });
+  }
+
+  // A mapped top-level window, not one of `before`, whose rectangle `fits`.
+  std::optional<XWindowId> WaitForNewWindow(const std::vector<XWindowId>& before,
+                                            const std::function<bool(const RECT&)>& fits) {
+    std::optional<XWindowId> found;
     m_x->WaitFor(
         [&] {
           for (XWindowId w : m_x->StackingOrder()) {
             if (std::find(before.begin(), before.end(), w) != before.end() || !m_x->IsMapped(w)) continue;
-            const RECT r = Geometry(w);
-            if (r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight) {
-              menu = w;
+            if (fits(Geometry(w))) {
+              found = w;
               return true;
             }
           }
           return false;
         },
         10s);
-    return menu;
+    return found;
   }
 
   bool Closed(XWindowId window) {
@@ -762,20 +770,9 @@ TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
   const std::vector<XWindowId> before = m_x->StackingOrder();
   const POINT button{r.left + 430 + 34, r.top + 93 + 12};
   ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
-  std::optional<XWindowId> tip;
-  m_x->WaitFor(
-      [&] {
-        for (XWindowId w : m_x->StackingOrder()) {
-          if (std::find(before.begin(), before.end(), w) != before.end() || !m_x->IsMapped(w)) continue;
-          const RECT t = Geometry(w);
-          if (t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200) {
-            tip = w;
-            return true;
-          }
-        }
-        return false;
-      },
-      10s);
+  const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
+    return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+  });
   ASSERT_TRUE(tip) << "no tip window below the button";
   std::this_thread::sleep_for(300ms);
   Shot("client_12_platform_button_tip");
