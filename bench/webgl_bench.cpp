@@ -8,7 +8,8 @@
 //   animation frames over the following seconds (10 by default).
 // Quiet, and loaded: one busy thread per core beside both for the whole
 // benchmark. Reported: each side's medians and the medians (and minima) of
-// the pairwise ratios client / bare. Each run starts with fresh browser
+// the pairwise ratios client / bare, also of the CPU time the program's own
+// process and its child processes used up to the report. Each run starts with fresh browser
 // data (and so a fresh shader cache). The pages come from a server on
 // loopback that the client takes for its platform; its login page opens
 // the scene in the game window at once.
@@ -23,6 +24,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +54,26 @@ struct Figures {
   double frameMedianMs = 0;
   double frameP95Ms = 0;
   double frames = 0;
+  double uiCpuS = 0;   // the program's own process, start to report
+  double webCpuS = 0;  // its child processes (web, network), likewise
 };
+
+// User and system CPU seconds a process has used so far.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -124,6 +147,10 @@ class WebGlBench {
         figures->frames = std::atof(result->at("frames").c_str());
       }
       const std::vector<pid_t> children = ChildrenOf(child->Pid());
+      if (figures) {
+        figures->uiCpuS = CpuSeconds(child->Pid());
+        for (pid_t pid : children) figures->webCpuS += CpuSeconds(pid);
+      }
       child.reset();
       const auto deadline = std::chrono::steady_clock::now() + 20s;
       auto alive = [](pid_t pid) { return kill(pid, 0) == 0; };
@@ -188,6 +215,8 @@ void RunPairs(benchmark::State& state, bool loaded) {
   report("frame_ms", &Figures::frameMedianMs);
   report("frame_p95_ms", &Figures::frameP95Ms);
   report("frames", &Figures::frames);
+  report("ui_cpu_s", &Figures::uiCpuS);
+  report("web_cpu_s", &Figures::webCpuS);
   state.SetLabel(std::string(loaded ? "loaded, " + std::to_string(hog->Threads()) + " busy threads" : "quiet") +
                  ", frames over " + std::to_string(FrameSeconds()) + " s");
 }
