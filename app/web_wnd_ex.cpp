@@ -77,11 +77,6 @@ CQVEWebWndEx::~CQVEWebWndEx() {
   if (CQVEBrowserApp* app = QveGetApp(); app && app->m_launcher == this) app->m_launcher = nullptr;
 }
 
-// The platform buttons carry no tips of their own here.
-INT_PTR CQVEWebWndEx::OnToolHitTest(POINT point, TOOLINFOW* info) const {
-  return CWnd::OnToolHitTest(point, info);
-}
-
 void CQVEWebWndEx::ShowWithLoginView(int command) {
   ShowWindow(command);
   if (m_loginView) m_loginView->ShowWindow(command);

@@ -46,7 +46,6 @@ class CQVEWebWndEx : public CQVEWebWnd {
   CQVEWebWndEx();
   ~CQVEWebWndEx() override;
 
-  INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const override;
   BOOL OnCmdMsg(UINT id, int code, void* extra) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The game window's F11 takes it to the full screen and back; Escape

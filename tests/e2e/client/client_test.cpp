@@ -223,21 +223,28 @@ class ClientE2ETest : public ::testing::Test {
     const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{game.right - game.left - kAssistFromRight, 18};
     ClickAt(game, button);
-    std::optional<XWindowId> menu;
+    return WaitForNewWindow(before, [&](const RECT& r) {
+      return r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
+    });
+  }
+
+  // A mapped top-level window, not one of `before`, whose rectangle `fits`.
+  std::optional<XWindowId> WaitForNewWindow(const std::vector<XWindowId>& before,
+                                            const std::function<bool(const RECT&)>& fits) {
+    std::optional<XWindowId> found;
     m_x->WaitFor(
         [&] {
           for (XWindowId w : m_x->StackingOrder()) {
             if (std::find(before.begin(), before.end(), w) != before.end() || !m_x->IsMapped(w)) continue;
-            const RECT r = Geometry(w);
-            if (r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight) {
-              menu = w;
+            if (fits(Geometry(w))) {
+              found = w;
               return true;
             }
           }
           return false;
         },
         10s);
-    return menu;
+    return found;
   }
 
   bool Closed(XWindowId window) {
@@ -852,6 +859,25 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   EXPECT_TRUE(m_x->WaitForTitle("清理缓存", 10s)) << "no clear-cache dialog";
   std::this_thread::sleep_for(300ms);
   Shot("client_10_clear_cache_from_menu");
+}
+
+// The launcher's first platform button shows its tip in a window of its own
+// below the pointer after a rest, and the tip goes when the pointer leaves.
+TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT r = Geometry(launcher);
+  const std::vector<XWindowId> before = m_x->StackingOrder();
+  const POINT button{r.left + 430 + 34, r.top + 93 + 12};
+  ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
+  const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
+    return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+  });
+  ASSERT_TRUE(tip) << "no tip window below the button";
+  std::this_thread::sleep_for(300ms);
+  Shot("client_12_platform_button_tip");
+  ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+  EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
 }
 
 // A Wayland desktop that asks every GTK program for Wayland, and has
