@@ -372,7 +372,12 @@ struct GtkBackendSignals {
   }
 
   static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) {
+    // A manager drops the maximised state of a window it shows full screen
+    // and puts it back as the window leaves: neither is a request.
+    const bool fullScreen =
+        (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) || IsWindowFullScreen(top->hwnd);
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+        !fullScreen) {
       top->backend->ManagerMaximized(*top, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
     }
     // Only a window manager iconifies windows. Without one GDK still calls
@@ -731,6 +736,8 @@ void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
     gtk_window_fullscreen(GTK_WINDOW(top->window));
   } else {
     gtk_window_unfullscreen(GTK_WINDOW(top->window));
+    // Not every manager puts back the maximised state it dropped.
+    if (HasWindowManager(top->window)) TellManagerMaximized(*top);
   }
 }
 
