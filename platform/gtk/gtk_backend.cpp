@@ -372,8 +372,9 @@ struct GtkBackendSignals {
   }
 
   static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
-    // A manager drops the maximised state of a window it shows full screen
-    // and puts it back as the window leaves: neither is a request.
+    // A manager drops the maximised state of a window while it shows it
+    // full screen: no restore request. What it puts back as the window
+    // leaves is the state the window kept, or the echo of our telling.
     const bool fullScreen =
         (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) || IsWindowFullScreen(top->hwnd);
     if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
