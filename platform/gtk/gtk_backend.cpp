@@ -372,7 +372,13 @@ struct GtkBackendSignals {
   }
 
   static gboolean WindowState(GtkWidget* widget, GdkEventWindowState* event, TopLevel* top) {
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) {
+    // A manager drops the maximised state of a window while it shows it
+    // full screen: no restore request. What it puts back as the window
+    // leaves is the state the window kept, or the echo of our telling.
+    const bool fullScreen =
+        (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) || IsWindowFullScreen(top->hwnd);
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+        !fullScreen) {
       top->backend->ManagerMaximized(*top, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
     }
     // Only a window manager iconifies windows. Without one GDK still calls
@@ -731,6 +737,8 @@ void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
     gtk_window_fullscreen(GTK_WINDOW(top->window));
   } else {
     gtk_window_unfullscreen(GTK_WINDOW(top->window));
+    // Not every manager puts back the maximised state it dropped.
+    if (HasWindowManager(top->window)) TellManagerMaximized(*top);
   }
 }
 

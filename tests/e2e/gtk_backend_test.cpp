@@ -194,6 +194,45 @@ TEST_F(GtkBackendTest, TheWindowManagersMaximiseAndRestoreReachTheCoreOrAreTaken
   }
 }
 
+// A manager drops the maximised state while it shows a window full screen
+// and puts it back afterwards; the window stays maximised throughout and
+// still restores to where it was.
+TEST_F(GtkBackendTest, AMaximisedWindowStaysMaximisedThroughFullScreen) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "only a window manager changes the state";
+  const RECT normal{300, 200, 700, 500};
+  HWND hwnd = Create(WS_EX_APPWINDOW, kPopup | WS_THICKFRAME | WS_MAXIMIZEBOX, normal, 0x507030);
+  ASSERT_TRUE(WaitShown(hwnd));
+  const XWindowId xid = Xid(hwnd);
+  ASSERT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == normal; }));
+  auto managerSays = [&](const char* state) { return Contains(m_x->AtomListProperty(xid, "_NET_WM_STATE"), state); };
+  m_x->RequestWmState(xid, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(hwnd) && managerSays("_NET_WM_STATE_MAXIMIZED_VERT"); }));
+
+  ASSERT_TRUE(SetWindowFullScreen(hwnd, TRUE));
+  ASSERT_TRUE(WaitUntil([&] { return managerSays("_NET_WM_STATE_FULLSCREEN"); }));
+  WaitUntil([] { return false; }, 300ms);
+  EXPECT_TRUE(IsZoomed(hwnd)) << "taken for a restore while full screen";
+
+  ASSERT_TRUE(SetWindowFullScreen(hwnd, FALSE));
+  EXPECT_TRUE(WaitUntil([&] {
+    return !managerSays("_NET_WM_STATE_FULLSCREEN") && managerSays("_NET_WM_STATE_MAXIMIZED_VERT");
+  }));
+  WaitUntil([] { return false; }, 300ms);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  EXPECT_TRUE(managerSays("_NET_WM_STATE_MAXIMIZED_VERT"));
+
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r, normal) << "the restore size is still the window's own";
+  auto size = [](const RECT& rect) { return SIZE{rect.right - rect.left, rect.bottom - rect.top}; };
+  EXPECT_TRUE(WaitUntil([&] {
+    std::optional<RECT> shown = m_x->Geometry(xid);
+    return shown && size(*shown) == size(normal) && !managerSays("_NET_WM_STATE_MAXIMIZED_VERT");
+  }));
+  DestroyWindow(hwnd);
+}
+
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   HWND topmost = Create(WS_EX_TOPMOST, kPopup, RECT{200, 200, 500, 500}, 0xC03030);
   ASSERT_TRUE(WaitShown(topmost));
