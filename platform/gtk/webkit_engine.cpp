@@ -15,6 +15,7 @@
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/web_extension_folder.h"
 #include "platform/gtk/web_process_groups.h"
+#include "platform/gtk/local_file_drops.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
 #include "platform/key_pairs.h"
@@ -270,6 +271,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self);
   static gboolean RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
   static gboolean RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
+  static void RefuseDroppedFile(void* self, const std::string& uri);
 
   BrowserControlWindows m_windows;
   WebKitWebView* m_view = nullptr;
@@ -298,6 +300,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   CForeignFrameInput m_input;
   CEditableFocus m_editable;
   KeyPairs m_keys;
+  CLocalFileDrops m_localFileDrops;
   bool m_keptDocument = false;  // the engine refused a top load, the document stays
   std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
@@ -364,6 +367,8 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   if (m_site->GetDropTarget() != E_NOTIMPL) {
     g_signal_connect(m_view, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
     g_signal_connect(m_view, "drag-drop", G_CALLBACK(RefuseDrop), this);
+  } else {
+    m_localFileDrops.Attach(GTK_WIDGET(m_view), RefuseDroppedFile, this);
   }
 
   InstallScripts();
@@ -384,6 +389,7 @@ void CWebKitEngine::Close() {
     EnginesByPage().erase(webkit_web_view_get_page_id(m_view));
     g_object_set_data(G_OBJECT(m_view), "qve-engine", nullptr);
     g_signal_handlers_disconnect_by_data(m_view, this);
+    m_localFileDrops.Detach(GTK_WIDGET(m_view));
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_view), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(m_view), this);
     if (m_windows.Server()) SetWindowNativeWidget(m_windows.Server(), nullptr);
@@ -782,6 +788,11 @@ bool CWebKitEngine::RefusesFileNavigation(const char* uri) {
   if (g_strcmp0(g_uri_peek_scheme(uri), "file") != 0 || m_hostFileUrls.count(uri)) return false;
   if (m_events) m_events->EngineRefused(BrowserRefusal::kLocalFile, Wide(uri));
   return true;
+}
+
+void CWebKitEngine::RefuseDroppedFile(void* self, const std::string& uri) {
+  auto* engine = static_cast<CWebKitEngine*>(self);
+  if (engine->m_events) engine->m_events->EngineRefused(BrowserRefusal::kLocalFile, Wide(uri.c_str()));
 }
 
 void TellDownloadRefused(WebKitWebView* view, const char* url) {

@@ -157,12 +157,24 @@ class WebKitDriver : public GtkBackendTest {
     m_lateServer->pages[path] = Html(page);
   }
 
-  // Loads the page and waits for it to be complete.
-  bool Load(const std::u16string& url) {
+  // Loads the page and waits for its new document to be complete.
+  bool Load(const std::u16string& url) { return LoadShowing(url, url); }
+  // Asks for url and waits for a new document at shown to be complete. When
+  // the view already shows that page, its old document is complete at that
+  // URL too: only a commit after the ask tells the new one from it.
+  bool LoadShowing(const std::u16string& url, const std::u16string& shown) {
+    int commits = 0;
+    auto committed = +[](WebKitWebView*, WebKitLoadEvent event, int* count) {
+      if (event == WEBKIT_LOAD_COMMITTED) ++*count;
+    };
+    const gulong watch = g_signal_connect(View(), "load-changed", G_CALLBACK(committed), &commits);
     host.NavigateTo(url, 0);
-    return Wait([&] {
-      return host.CurrentUrl == url && host.GetDocument() && host.GetDocument()->GetReadyState() == u"complete";
+    const bool loaded = Wait([&] {
+      return commits > 0 && host.CurrentUrl == shown && host.GetDocument() &&
+             host.GetDocument()->GetReadyState() == u"complete";
     });
+    g_signal_handler_disconnect(View(), watch);
+    return loaded;
   }
   bool WaitFor(const std::function<bool()>& ready) { return Wait(ready); }
   // Long enough for anything the engine would still do to show.
@@ -750,7 +762,9 @@ TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(Load(ErrorPageUrl())) << "the error page itself opens";
+    // The host shows its error page after a failed load; asked for it
+    // while it shows it, the host keeps the page it has.
+    ASSERT_TRUE(LoadShowing(UnreachableUrl("/gone"), ErrorPageUrl())) << "the error page itself opens";
     const size_t logged = log.Text().size();
     c.ask();
     EXPECT_TRUE(Wait([&] { return log.Text().find(refused, logged) != std::string::npos; })) << log.Text();
@@ -789,6 +803,9 @@ TEST_F(DroppingWebKitHostTest, ADroppedLocalFileNeverOpens) {
   GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
   gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
   g_signal_connect(box, "drag-data-get", G_CALLBACK(GiveUris), uri.data());
+  GdkDragContext* drag = nullptr;
+  auto began = +[](GtkWidget*, GdkDragContext* context, GdkDragContext** out) { *out = context; };
+  g_signal_connect(box, "drag-begin", G_CALLBACK(began), &drag);
   gtk_widget_show_all(source);
   ASSERT_TRUE(Wait([&] { return gtk_widget_get_mapped(box); }));
   Quiesce();
@@ -803,7 +820,10 @@ TEST_F(DroppingWebKitHostTest, ADroppedLocalFileNeverOpens) {
     m_x->MovePointer(from.x + (to.x - from.x) * step / 20, from.y + (to.y - from.y) * step / 20);
     Settle(std::chrono::milliseconds(20));
   }
-  Settle(std::chrono::milliseconds(200));
+  // A drag let go before the view has answered that it takes it ends with
+  // no drop at all: the view answers from its page process, in its time.
+  EXPECT_TRUE(Wait([&] { return drag && gdk_drag_context_get_selected_action(drag) != 0; }))
+      << "the view never took the drag";
   m_x->ReleaseButton(1);
   EXPECT_TRUE(Wait([&] { return log.Has("Refused to open a local file: " + uri); })) << log.Text();
   Quiesce();
