@@ -45,12 +45,7 @@ void OpenOutside(const std::u16string& url) {
 }  // namespace
 
 ScriptAccessPolicy PlatformScriptAccess() {
-  ScriptAccessPolicy policy;
-  const PlatformHosts& hosts = PlatformHosts::Current();
-  policy.AllowHost(hosts.portal);
-  policy.AllowHost(hosts.gameSiteDomain);
-  policy.AllowHost(hosts.userCenter);
-  policy.AllowHost(hosts.service);
+  ScriptAccessPolicy policy = PlatformPages();
   policy.AllowUrl(ErrorPageUrl());
   return policy;
 }

@@ -1,9 +1,6 @@
 #include "browser/own_popup_rule.h"
 
-#include "platform/script_bridge.h"
 #include "services/platform_hosts.h"
-
-namespace {
 
 ScriptAccessPolicy PlatformPages() {
   ScriptAccessPolicy pages;
@@ -14,6 +11,8 @@ ScriptAccessPolicy PlatformPages() {
   pages.AllowHost(hosts.service);
   return pages;
 }
+
+namespace {
 
 ScriptAccessPolicy ProviderPages() {
   ScriptAccessPolicy providers;

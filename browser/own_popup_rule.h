@@ -6,4 +6,10 @@
 
 #include <string_view>
 
+#include "platform/script_bridge.h"
+
+// The pages of the platform's own hosts (portal, game sites, user centre,
+// customer service).
+ScriptAccessPolicy PlatformPages();
+
 bool OpensAsOwnPopup(std::u16string_view askingUrl, std::u16string_view url);
