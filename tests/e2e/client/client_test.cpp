@@ -401,6 +401,8 @@ TEST_F(ClientE2ETest, ProviderOpenedByThePageAnswersItsOpenerAndClosesItself) {
   ASSERT_TRUE(popup) << "no popup";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
   EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-opener/set", 20s)) << "no opener";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-state/received", 20s))
+      << "the login page's message did not reach the popup";
   std::this_thread::sleep_for(500ms);
   Shot("client_popup_with_opener");
 
