@@ -1,5 +1,6 @@
 #include "app/log_ie_wnd.h"
 
+#include "app/browser_app.h"
 #include "app/platform_links.h"
 #include "app/web_wnd_ex.h"
 #include "browser/browser_messages.h"
@@ -22,4 +23,11 @@ void CQVELogIEWnd::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWOR
   } else {
     LaunchInExplorer(url);
   }
+}
+
+bool CQVELogIEWnd::OnOwnPopup(CQVEHtmlHostWnd*, const std::u16string& url) {
+  // The page's window.open features do not reach here: the popup opens at
+  // its default size, as the platform's own popup call with no size does.
+  CQVEBrowserApp* app = QveGetApp();
+  return app && app->openQQLogWnd(0, 0, u"授权登录", url);
 }

@@ -1,5 +1,6 @@
 #include "browser/html_host_wnd.h"
 
+#include "browser/own_popup_rule.h"
 #include "platform/process_memory.h"
 #include "platform/win_app.h"
 #include "services/platform_hosts.h"
@@ -44,12 +45,7 @@ void OpenOutside(const std::u16string& url) {
 }  // namespace
 
 ScriptAccessPolicy PlatformScriptAccess() {
-  ScriptAccessPolicy policy;
-  const PlatformHosts& hosts = PlatformHosts::Current();
-  policy.AllowHost(hosts.portal);
-  policy.AllowHost(hosts.gameSiteDomain);
-  policy.AllowHost(hosts.userCenter);
-  policy.AllowHost(hosts.service);
+  ScriptAccessPolicy policy = PlatformPages();
   policy.AllowUrl(ErrorPageUrl());
   return policy;
 }
@@ -270,6 +266,8 @@ void CQVEHtmlHostWnd::OnWebProcessTerminated(const std::u16string&) {
 }
 
 void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* cancel) {
+  // Opened inside, the provider's page can answer the platform's page.
+  if (m_notifySink && OpensAsOwnPopup(CurrentUrl, url) && m_notifySink->OnOwnPopup(this, url)) return;
   bool browserDecides = ((flags & NWMF_FORCETAB) && (flags & NWMF_SUGGESTWINDOW)) ||
                         ((flags & NWMF_FORCEWINDOW) && !(flags & NWMF_SUGGESTTAB)) ||
                         (flags & NWMF_SHOWHELP) || (flags & NWMF_HTMLDIALOG);

@@ -15,6 +15,10 @@ class IQVEHtmlNotifyEvent {
   // *cancel stops the browser from opening the window itself.
   virtual void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
                            bool* cancel) = 0;
+  // A platform page asks for a social-login provider's page: true when the
+  // owner opened a window for it, which the browser fills as the asking
+  // page's own popup.
+  virtual bool OnOwnPopup(CQVEHtmlHostWnd*, const std::u16string&) { return false; }
   // window.close() in a page of a child host; *cancel arrives set, and the
   // owner clears it or acts itself.
   virtual void OnWindowClosing(CQVEHtmlHostWnd* host, bool isChildWindow, bool* cancel) = 0;

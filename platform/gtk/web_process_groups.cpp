@@ -25,6 +25,11 @@ WebKitWebView* CWebProcessGroups::MemberOf(HWND group) const {
   return member == m_groups.end() ? nullptr : member->first;
 }
 
+HWND CWebProcessGroups::GroupOfView(WebKitWebView* view) const {
+  const auto entry = m_groups.find(view);
+  return entry == m_groups.end() ? nullptr : entry->second;
+}
+
 void CWebProcessGroups::Join(WebKitWebView* view, HWND group) { m_groups[view] = group; }
 
 bool CWebProcessGroups::Leave(WebKitWebView* view) {

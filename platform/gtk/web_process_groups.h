@@ -25,6 +25,8 @@ class CWebProcessGroups {
   // A view of the group of `group` to relate a new view to; nullptr when
   // the group has no view yet.
   WebKitWebView* MemberOf(HWND group) const;
+  // The group `view` joined; nullptr for a view of none.
+  HWND GroupOfView(WebKitWebView* view) const;
   void Join(WebKitWebView* view, HWND group);
   // Takes `view` out of its group; true when it was the group's last, so
   // that nothing else runs in its page process.

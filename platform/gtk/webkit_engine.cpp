@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/local_file_drops.h"
+#include "platform/gtk/popup_opener.h"
 #include "platform/gtk/web_extension_folder.h"
 #include "platform/gtk/web_process_groups.h"
 #include "platform/gtk/webkit_compat.h"
@@ -302,6 +304,10 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   KeyPairs m_keys;
   CLocalFileDrops m_localFileDrops;
   bool m_keptDocument = false;  // the engine refused a top load, the document stays
+  // A page's own popup, built for its window.open: WebKit loads its first
+  // page, not the host.
+  bool m_openerLoadsFirstPage = false;
+  bool m_openerNavigatesFirst = false;
   std::set<std::string> m_hostFileUrls;  // the only local files a view shows: those the host asked for
 };
 
@@ -323,13 +329,21 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   m_input.Attach(m_content, kEngineWorld);
   m_editable.Attach(m_content, kEngineWorld);
   // A browser window's views share its page process (web_process_groups.h);
-  // the first view of all takes the one started ahead.
+  // the first view of all takes the one started ahead. A page's own popup
+  // runs in its opener's process and is counted in the opener's group, so
+  // the opener is not taken for that process's last view.
   CWebProcessGroups& groups = CWebProcessGroups::Instance();
-  const HWND group = CWebProcessGroups::GroupOf(parent);
-  WebKitWebView* related = groups.MemberOf(group);
+  WebKitWebView* opener = CPopupOpener::Instance().TakeOpener();
+  const HWND group = opener ? groups.GroupOfView(opener) : CWebProcessGroups::GroupOf(parent);
+  WebKitWebView* related = opener ? opener : groups.MemberOf(group);
   if (!related && groups.Empty()) related = SpareView();
   m_view = NewWebView(related, m_content);
   groups.Join(m_view, group);
+  if (opener) {
+    CPopupOpener::Instance().Built(m_view);
+    m_openerLoadsFirstPage = true;
+    m_openerNavigatesFirst = true;
+  }
   g_object_ref_sink(m_view);
   g_object_set_data(G_OBJECT(m_view), "qve-engine", this);
   EnginesByPage()[webkit_web_view_get_page_id(m_view)] = this;
@@ -417,6 +431,9 @@ void CWebKitEngine::Close() {
 HRESULT CWebKitEngine::Navigate2(const std::u16string& url, LONG) {
   if (!m_view) return E_FAIL;
   ++m_requests;
+  // The host's first navigation of a page's own popup is the page WebKit
+  // loads into it already; loading it again would start the page twice.
+  if (std::exchange(m_openerLoadsFirstPage, false)) return S_OK;
   std::string uri = Utf16ToUtf8(url);
   if (g_strcmp0(g_uri_peek_scheme(uri.c_str()), "file") == 0) m_hostFileUrls.insert(uri);
   webkit_web_view_load_uri(m_view, uri.c_str());
@@ -625,7 +642,10 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
-      self->m_input.NoteNavigationAction(uri, webkit_navigation_action_is_user_gesture(action),
+      // The first page of a page's own popup is its opener's request, with
+      // the gesture of a click in the opener: no frame of the popup moved it.
+      const bool opener = std::exchange(self->m_openerNavigatesFirst, false);
+      self->m_input.NoteNavigationAction(uri, webkit_navigation_action_is_user_gesture(action) && !opener,
                                          webkit_navigation_action_is_redirect(action));
       self->m_navigationUrls.push_back(uri);
       if (self->m_navigationUrls.size() > kRememberedNavigations) self->m_navigationUrls.pop_front();
@@ -709,13 +729,16 @@ void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, W
 // Every window of the program is one of its own skinned windows: a request
 // the rules leave to the browser (a forced window, a javascript: URL, one
 // the owner did not take) opens nothing, so no plain window can outlive
-// the window whose page asked for it.
-GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView*, WebKitNavigationAction* action, CWebKitEngine* self) {
+// the window whose page asked for it. A skinned window the host opens for
+// the request holds the page's own popup (popup_opener.h).
+GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView* view, WebKitNavigationAction* action, CWebKitEngine* self) {
   if (!self->m_events) return nullptr;
   std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   bool cancel = false;
+  CPopupOpener::Instance().Begin(view);
   self->m_events->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
-  return nullptr;
+  WebKitWebView* popup = CPopupOpener::Instance().End();
+  return popup ? GTK_WIDGET(popup) : nullptr;
 }
 
 void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {

@@ -323,6 +323,48 @@ TEST_F(ClientTest, NewWindowsOfThePagesOpenOutside) {
   EXPECT_TRUE(LoginEngine()->OpenedWindows().empty());
 }
 
+// A provider's page the login page asks for is the login page's own popup,
+// in the launcher's popup window, gesture or not; a page of any other
+// window, or any other page, still goes outside.
+TEST_F(ClientTest, TheLoginPageOpensAProviderAsItsOwnPopupAndEverythingElseOutside) {
+  RecordingProgram browser{"x-www-browser"};
+  Start();
+  const std::u16string provider = SocialLoginUrl(u"/social/authorize?provider=wx");
+  EXPECT_FALSE(LoginEngine()->PageOpenWindow(provider, 0)) << "the browser fills the popup";
+  Settle();
+  CQVEWebWndEx* popup = launcher->m_gameWnd;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->WebWindowMode, kPopupMode);
+  EXPECT_TRUE(popup->IsWindowVisible());
+  EXPECT_EQ(GameEngine()->CurrentUrl(), provider);
+  EXPECT_FALSE(launcher->IsWindowEnabled());
+  EXPECT_FALSE(launcher->m_loginView->IsWindowEnabled());
+  EXPECT_EQ(LoginEngine()->OpenedWindows(), std::vector<std::u16string>{provider});
+
+  // The provider's page itself is no platform page: it opens no popup of
+  // its own.
+  EXPECT_TRUE(GameEngine()->PageOpenWindow(SocialLoginUrl(u"/social/other"), NWMF_USERINITED));
+  Settle();
+  EXPECT_EQ(launcher->m_gameWnd, popup);
+  EXPECT_TRUE(GameEngine()->PageCloseWindow());
+  Settle();
+  EXPECT_TRUE(LauncherShownAndEnabled());
+
+  // A provider's page a game page asks for goes outside, as does a page
+  // of a host that only begins like a provider's.
+  const std::u16string lookalike = u"http://" + PlatformHosts::Current().socialLogin.back() + u".evil.test/";
+  EXPECT_TRUE(LoginEngine()->PageOpenWindow(lookalike, NWMF_USERINITED));
+  ASSERT_TRUE(app->openGameWnd(0, 0, u"game", kGameUrl));
+  Settle();
+  EXPECT_TRUE(GameEngine()->PageOpenWindow(provider, NWMF_USERINITED));
+  std::vector<std::string> opened = browser.Opened(2);
+  std::sort(opened.begin(), opened.end());
+  std::vector<std::string> expected{Utf8(lookalike), Utf8(provider)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(launcher->m_gameWnd->WebWindowMode, kGameMode);
+}
+
 // A fresh machine may have nothing that opens web pages: no browser
 // program, no xdg-open, no application registered for the scheme. The
 // player hears of it in the program's own message box, once per link.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "browser/web_wnd.h"
+#include "platform/gtk/popup_opener.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/text.h"
 #include "services/resources.h"
@@ -69,6 +70,12 @@ class WebProcessTest : public GtkBackendTest {
 
   // A web window owned by the launcher on `path`, loaded with the bridge.
   CQVEWebWnd* Open(DWORD exStyle, const std::string& path, int left) {
+    CQVEWebWnd* wnd = Build(exStyle, path, left);
+    if (wnd) EXPECT_TRUE(Loaded(wnd, path)) << path << " did not load with the bridge";
+    return wnd;
+  }
+  // The same window, created; its page may still be on its way.
+  CQVEWebWnd* Build(DWORD exStyle, const std::string& path, int left) {
     std::u16string frame;
     EXPECT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
     auto* wnd = new CQVEWebWnd;
@@ -76,21 +83,22 @@ class WebProcessTest : public GtkBackendTest {
     ScriptAccessPolicy access;
     access.AllowHost(Utf8ToUtf16("127.0.0.1:" + std::to_string(m_server.Port())));
     wnd->GetHost().SetScriptAccess(access);
-    const std::u16string url = m_server.Url(path);
-    wnd->SetUrl(url);
+    wnd->SetUrl(m_server.Url(path));
     if (!wnd->CreateEx(exStyle, u"QveWebProcessTest", u"web", WS_POPUP | WS_VISIBLE, left, 100, 600, 500, m_launcher,
                        nullptr)) {
       ADD_FAILURE() << "the window did not open";
       return nullptr;
     }
-    const bool loaded = WaitUntil(
+    return wnd;
+  }
+  bool Loaded(CQVEWebWnd* wnd, const std::string& path) {
+    const std::u16string url = m_server.Url(path);
+    return WaitUntil(
         [&] {
           const char* shown = View(wnd) ? webkit_web_view_get_uri(View(wnd)) : nullptr;
           return shown && Utf8ToUtf16(shown) == url && Eval(wnd, "typeof qvewin") == "object";
         },
         20s);
-    EXPECT_TRUE(loaded) << path << " did not load with the bridge";
-    return wnd;
   }
   CQVEWebWnd* OpenLogin() { return Open(WS_EX_TOOLWINDOW, "/login", 100); }
   CQVEWebWnd* OpenGame() { return Open(WS_EX_APPWINDOW, "/game", 800); }
@@ -169,6 +177,41 @@ TEST_F(WebProcessTest, PopupsShareTheLoginViewsProcessAndEachGameWindowHasItsOwn
   // Another process's write reaches a page's storage a moment later, as
   // between a browser's tabs.
   EXPECT_TRUE(WaitUntil([&] { return Eval(m_login, "String(localStorage.kept)") == kept; }, 10s));
+}
+
+// A page's own popup is built in its opener's process, here a game page's,
+// though the popup window belongs with the launcher's: it is counted with
+// its opener, so the opener's window closing leaves the process running
+// for the popup, which ends it in turn.
+TEST_F(WebProcessTest, APagesOwnPopupKeepsItsOpenersProcessWhenTheOpenerCloses) {
+  m_login = OpenLogin();
+  ASSERT_TRUE(m_login);
+  const std::set<long> login = WebProcessIds();
+  m_game = OpenGame();
+  ASSERT_TRUE(m_game);
+  const std::set<long> game = Added(login);
+  ASSERT_EQ(game.size(), 1u);
+
+  // As while the host answers the game page's window.open; WebKit would
+  // then load the requested page into the view, the host does so here.
+  CPopupOpener::Instance().Begin(View(m_game));
+  CQVEWebWnd* popup = Build(0, "/login", 400);
+  WebKitWebView* built = CPopupOpener::Instance().End();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(built, View(popup));
+  popup->GetHost().NavigateTo(m_server.Url("/login"), 0);
+  ASSERT_TRUE(Loaded(popup, "/login"));
+  EXPECT_EQ(WebProcessIds().size(), 2u) << "no process of its own";
+  EXPECT_EQ(Added(login), game) << "the popup runs in its opener's process";
+
+  m_game->DestroyWindow();
+  m_game = nullptr;
+  Pump();
+  EXPECT_EQ(Eval(popup, "String(1 + 1)"), "2") << "the popup's process ended with its opener";
+  EXPECT_EQ(Added(login), game);
+  popup->DestroyWindow();
+  EXPECT_TRUE(WaitUntil([&] { return Added(login).empty(); }, 10s)) << "the process outlived its last view";
+  EXPECT_EQ(Eval(m_login, "String(1 + 1)"), "2");
 }
 
 // What a game page does to its own process: after its window closed the

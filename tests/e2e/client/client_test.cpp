@@ -39,6 +39,7 @@ constexpr POINT kLauncherService{698, 105};
 constexpr POINT kAccountField{206, 91};
 constexpr POINT kPasswordField{206, 153};
 constexpr POINT kQqLogin{145, 254};
+constexpr POINT kWxLogin{219, 254};
 constexpr POINT kLoginButton{206, 206};
 constexpr int kGameTopUpFromRight = 286;
 constexpr int kCloseFromRight = 16;
@@ -391,6 +392,41 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   EXPECT_TRUE(Gone("QQ 登录", 10s));
   std::this_thread::sleep_for(500ms);
   Shot("client_7_social_game");
+}
+
+// The provider the login page opens with window.open is the page's own
+// popup: it has its opener, the two exchange messages (the page's state
+// comes back with the account), and its window.close() closes the popup
+// and gives the launcher back. Nothing goes to the outside browser.
+TEST_F(ClientE2ETest, ProviderOpenedByThePageAnswersItsOpenerAndClosesItself) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+
+  ClickAt(LoginView(launcherRect), kWxLogin);
+  std::optional<XWindowId> popup = m_x->WaitForTitle("授权登录", 20s);
+  ASSERT_TRUE(popup) << "no popup";
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-opener/set", 20s)) << "no opener";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-state/received", 20s))
+      << "the login page's message did not reach the popup";
+  std::this_thread::sleep_for(500ms);
+  Shot("client_popup_with_opener");
+
+  // The launcher does not answer while the popup is open.
+  ClickAt(launcherRect, kLauncherService);
+  EXPECT_TRUE(Opened(1, 1500ms).empty());
+
+  ClickAt(Geometry(*popup), kGrantButton);
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/report/social-message/state-ok", 20s))
+      << "the login page got no answer with its state";
+  EXPECT_TRUE(Gone("授权登录", 10s)) << "window.close() left the popup open";
+
+  ClickAt(launcherRect, kLauncherService);
+  const std::vector<std::string> opened = Opened(1, 10s);
+  ASSERT_EQ(opened.size(), 1u) << "the launcher is not enabled again";
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.service, "/"));
+  Shot("client_popup_with_opener_closed");
 }
 
 // Players run two accounts at once: a second client beside the first, each
