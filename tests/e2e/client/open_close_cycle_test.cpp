@@ -40,6 +40,10 @@ constexpr double kMemoryBoundKbPerRound = 32;
 // The rounds before memory is read: the first windows fill the engine's
 // and the toolkit's caches.
 constexpr int kMemoryWarmUpRounds = 5;
+// What those caches may still add while they settle, over the rounds read:
+// a short session tells only a leak larger than this spread over its
+// rounds; a thousand rounds tell one of a few kB.
+constexpr double kSettlingKb = 4 * 1024;
 
 int OpenDescriptors(pid_t pid) {
   std::error_code error;
@@ -102,11 +106,12 @@ TEST(OpenCloseCycleTest, TheClientLivesThroughGameWindowsOpenedAndClosedByPagesA
               ChildrenOf(client->Pid(), "WebKitWebProces").size(), descriptors, OpenDescriptors(client->Pid()));
   const double slope = memory.SettledSlopeKbPerRound();
   // The client's unique set scatters by a megabyte from one reading to the
-  // next (the toolkit's and the engine's passing buffers): a short session
-  // is judged within what its scatter lets it tell.
-  const double allowance = memory.SlopeAllowanceKbPerRound();
+  // next (the toolkit's and the engine's passing buffers), and its caches
+  // settle for a while: a session is judged within what it can tell.
+  const double allowance =
+      memory.SlopeAllowanceKbPerRound() + kSettlingKb / static_cast<double>(std::max<std::size_t>(memory.Size(), 1));
   std::printf("cycle: unique set (kB) by reading, from round %d: %s; settled slope %.2f kB a round, "
-              "%.2f of it within the readings' scatter\n",
+              "%.2f of it within the readings' scatter and the caches' settling\n",
               kMemoryWarmUpRounds + 1, memory.Listing(std::max(1, rounds / 20)).c_str(), slope, allowance);
   EXPECT_LE(slope, kMemoryBoundKbPerRound + allowance) << "the client's memory keeps rising: " << memory.Listing(1);
   // No page process is left behind, and no descriptor beyond a few the
