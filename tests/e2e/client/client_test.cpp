@@ -25,6 +25,7 @@
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
+#include "tests/e2e/harness/hang_watchdog.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
 
@@ -105,6 +106,7 @@ class ClientE2ETest : public ::testing::Test {
     m_demoEnvironment = demo.ClientEnvironment();
     std::vector<std::string> environment{"QVE_LOG=" + m_log, m_demoEnvironment};
     for (const std::string& extra : ExtraClientEnvironment()) environment.push_back(extra);
+    hang_watchdog::ShowOnHang(m_log);
     m_client = ChildProcess::Start(QVE_CLIENT, {}, environment);
     ASSERT_TRUE(m_client);
   }
@@ -112,6 +114,14 @@ class ClientE2ETest : public ::testing::Test {
   virtual std::vector<std::string> ExtraClientEnvironment() const { return {}; }
 
   void TearDown() override {
+    // A failed test shows the screen and the client's log as they were.
+    if (HasFailure() && m_x) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      Shot("failed_" + name);
+      std::fprintf(stderr, "screenshot %s\n--- last lines of %s\n", ScreenshotPath("failed_" + name).c_str(),
+                   m_log.c_str());
+      hang_watchdog::PrintTail(m_log, 60);
+    }
     m_client.reset();
     m_demo.reset();
     for (auto& saved : m_saved) {
