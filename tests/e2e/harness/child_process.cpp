@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/child_process.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -91,8 +92,8 @@ ChildProcess::~ChildProcess() {
     kill(m_pid, SIGTERM);
     hang_watchdog::Waiting wait(m_name + " (process " + std::to_string(m_pid) + ") to end on SIGTERM");
     if (!WaitForExit(std::chrono::seconds(15))) {
-      std::fprintf(stderr, "%s (process %d) did not end within 15 s of SIGTERM: killed\n", m_name.c_str(),
-                   static_cast<int>(m_pid));
+      // A program that does not stop when asked is a fault of its own.
+      ADD_FAILURE() << m_name << " (process " << m_pid << ") did not end within 15 s of SIGTERM: killed";
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);
     }
