@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -153,6 +154,15 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
   m_exited = true;
   m_exitCode = -1;
   return -1;
+}
+
+std::string CommandLineOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (char& c : all) {
+    if (c == '\0') c = ' ';
+  }
+  return all;
 }
 
 std::vector<pid_t> ProgramsStillRunning() {

@@ -50,6 +50,10 @@ class ChildProcess {
 // kernel keeps 15 characters of it; empty: every child).
 std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& command = "");
 
+// The process's command line, its arguments between spaces; empty once it
+// is gone.
+std::string CommandLineOf(pid_t pid);
+
 // The programs tests started here and the processes those started (as seen
 // while they ran), ended ones left out; ended ones that came to the test
 // (its subreaper) are reaped on the way.

@@ -22,15 +22,6 @@ using namespace std::chrono_literals;
 // the display server to drop its windows; longer than this is a leftover.
 constexpr auto kSettle = 10s;
 
-std::string Command(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  for (char& c : all) {
-    if (c == '\0') c = ' ';
-  }
-  return all;
-}
-
 template <typename Check>
 bool Within(std::chrono::milliseconds limit, Check done) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -66,7 +57,7 @@ void DisplayHygiene::CheckProcesses() {
   if (Within(kSettle, [] { return ProgramsStillRunning().empty(); })) return;
   const std::vector<pid_t> left = ProgramsStillRunning();
   std::ostringstream names;
-  for (pid_t pid : left) names << "\n  process " << pid << ": " << Command(pid);
+  for (pid_t pid : left) names << "\n  process " << pid << ": " << CommandLineOf(pid);
   ADD_FAILURE() << "the test left processes running:" << names.str();
   for (pid_t pid : left) kill(pid, SIGKILL);
   Within(kSettle, [] { return ProgramsStillRunning().empty(); });

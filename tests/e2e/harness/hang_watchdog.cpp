@@ -46,15 +46,6 @@ State& Shared() {
   return *state;
 }
 
-std::string Command(int pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  for (char& c : all) {
-    if (c == '\0') c = ' ';
-  }
-  return all;
-}
-
 pid_t Spawn(const std::vector<std::string>& args, const std::string& output) {
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
@@ -86,7 +77,7 @@ void PrintStacks(const std::vector<int>& pids) {
   }
   for (auto& [pid, reader] : readers) {
     if (reader > 0) waitpid(reader, nullptr, 0);
-    std::fprintf(stderr, "\n--- stacks of process %d: %s\n", pid, Command(pid).c_str());
+    std::fprintf(stderr, "\n--- stacks of process %d: %s\n", pid, CommandLineOf(pid).c_str());
     std::ifstream file(dir + "/" + std::to_string(pid));
     for (std::string line; std::getline(file, line);) {
       // gdb's chatter about each thread and library it meets.
