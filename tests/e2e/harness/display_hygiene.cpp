@@ -1,11 +1,9 @@
 #include "tests/e2e/harness/display_hygiene.h"
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>

@@ -13,7 +13,6 @@
 #include <deque>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
