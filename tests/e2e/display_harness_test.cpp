@@ -50,7 +50,7 @@ TEST(DisplayHarnessTest, AHangingTestIsStoppedWithWhatItWaitsForAndEveryStack) {
   const ProbeRun run = RunProbe("WaitsForALineThatNeverComes", 8);
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_NE(run.exitCode, 0);
-  // Stopped at three quarters of its time; reading the stacks takes seconds.
+  // Stopped at two thirds of its time; reading the stacks takes seconds.
   EXPECT_LT(took, 60s);
   EXPECT_NE(run.output.find("HarnessProbe.WaitsForALineThatNeverComes hangs"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("waiting for: a line \"never said...\" from sleep"), std::string::npos) << run.output;

@@ -121,7 +121,7 @@ std::vector<std::string> Snapshot(std::vector<std::string> State::*list) {
 [[noreturn]] void Fire(const std::string& test, std::chrono::seconds budget) {
   std::fflush(stdout);
   std::fprintf(stderr, "\n=== %s hangs: still running after %lld s of its %lld s\n", test.c_str(),
-               static_cast<long long>(budget.count() * 3 / 4), static_cast<long long>(budget.count()));
+               static_cast<long long>(budget.count() * 2 / 3), static_cast<long long>(budget.count()));
   SaveScreenshot(test);
   const std::vector<std::string> waits = Snapshot(&State::waits);
   if (waits.empty()) {
@@ -177,7 +177,7 @@ void Arm(const std::string& name) {
   s.test = name;
   s.waits.clear();
   s.lastEnded.clear();
-  s.deadline = Clock::now() + s.budget * 3 / 4;
+  s.deadline = Clock::now() + s.budget * 2 / 3;
   s.changed.notify_all();
 }
 

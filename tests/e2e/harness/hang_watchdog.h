@@ -11,7 +11,7 @@ namespace hang_watchdog {
 
 // Starts the watchdog's thread. A test may run QVE_TEST_TIMEOUT seconds
 // (ctest's timeout for it; two minutes when unset) and the watchdog acts
-// at three quarters of that, leaving time for the stacks to be read.
+// at two thirds of that, leaving time for the stacks to be read.
 void Start();
 // Watches the test named `name` from now on.
 void Arm(const std::string& name);
