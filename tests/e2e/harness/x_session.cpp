@@ -88,9 +88,9 @@ std::string ScreenshotPath(const std::string& name) {
 std::unique_ptr<XSession> XSession::Open() {
   auto name = TestDisplayName();
   if (!name) return nullptr;
-  // A server started without -noreset resets when its last client leaves
-  // and drops connections that come in meanwhile; ask again for a while
-  // before giving up.
+  // A display server under heavy load has been seen to refuse a connection
+  // for a moment (two suites side by side on two cores); ask again for a
+  // while before giving up.
   Display* display = XOpenDisplay(name->c_str());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!display && std::chrono::steady_clock::now() < deadline) {
