@@ -32,6 +32,10 @@ class GtkBackendTest : public ::testing::Test {
     ASSERT_TRUE(m_x) << "the display " << *TestDisplayName() << " takes no connection";
     static const bool gtkReady = StartGtk(nullptr, nullptr);
     ASSERT_TRUE(gtkReady) << "GTK cannot open the display " << *TestDisplayName();
+    // Opened again after GTK, whose X error handler ends the program: ours
+    // lets the session look at windows that vanish while it looks.
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x);
     auto backend = std::make_unique<GtkBackend>();
     m_backend = backend.get();
     InstallWindowBackend(std::move(backend));
