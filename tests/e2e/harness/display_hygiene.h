@@ -1,8 +1,9 @@
 // What a display test leaves behind, checked as it ends: a pointer or
 // keyboard grab still held, a top-level window of a client still on the
-// display, a process it started still running. Each fails the test by name
-// and is then cleared away (processes killed, windows' clients
-// disconnected), so the next test starts on a usable display.
+// display, a process it started still running. Each fails the test by name;
+// the processes are then killed, and with them their windows and grabs, so
+// the next test starts on a usable display (what the test's own process
+// holds goes as it exits).
 #pragma once
 
 #include <gtest/gtest.h>
