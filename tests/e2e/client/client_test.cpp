@@ -37,7 +37,6 @@ using namespace std::chrono_literals;
 // demo platform's pages (window coordinates).
 constexpr POINT kLauncherService{698, 105};
 constexpr POINT kAccountField{206, 91};
-constexpr POINT kPasswordField{206, 153};
 constexpr POINT kQqLogin{145, 254};
 constexpr POINT kLoginButton{206, 206};
 constexpr int kGameTopUpFromRight = 286;
@@ -204,15 +203,15 @@ class ClientE2ETest : public ::testing::Test {
   }
 
   // Types the account and the password into the login page as a person
-  // does; false when a keystroke could not be sent.
+  // does; false when a keystroke could not be sent. Tab, not a click, goes
+  // on to the password: keys reach the page through the input method, and
+  // on a loaded machine a click could overtake the account's last letters.
   bool TypeLogin(const RECT& launcherRect) {
     const RECT view = LoginView(launcherRect);
     ClickAt(view, kAccountField);
     std::this_thread::sleep_for(200ms);
-    if (!RunXdotool({"type", "--delay", "40", "tester"})) return false;
-    ClickAt(view, kPasswordField);
-    std::this_thread::sleep_for(200ms);
-    return RunXdotool({"type", "--delay", "40", "123456"});
+    return RunXdotool({"type", "--delay", "40", "tester"}) && RunXdotool({"key", "Tab"}) &&
+           RunXdotool({"type", "--delay", "40", "123456"});
   }
 
   // Logs in as a person does and waits for the game page.
@@ -482,8 +481,7 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndItsArtAndTheSk
   ClickAt(r, POINT{view.x + 2 * kAccountField.x, view.y + 2 * kAccountField.y});
   std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
-  ClickAt(r, POINT{view.x + 2 * kPasswordField.x, view.y + 2 * kPasswordField.y});
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"key", "Tab"}));
   ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
   std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
