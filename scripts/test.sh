@@ -43,7 +43,10 @@ run_ctest() {
 run_suite() {
   local name=$1 tmp xvfb wm status=0
   tmp=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  # -noreset: the server would otherwise reset whenever its last client
+  # leaves, between two display tests without a window manager, and drop
+  # the connection of the next test that came in meanwhile.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   if [ ! -s "$tmp/display" ]; then

@@ -26,15 +26,21 @@ class GtkBackendTest : public ::testing::Test {
   void SetUp() override {
     QVE_REQUIRE_TEST_DISPLAY();
     setenv("DISPLAY", TestDisplayName()->c_str(), 1);
+    // Our own connection first: it asks again while a loaded server turns
+    // connections away for a moment, which GTK's one attempt does not.
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x) << "the display " << *TestDisplayName() << " takes no connection";
     static const bool gtkReady = StartGtk(nullptr, nullptr);
-    ASSERT_TRUE(gtkReady);
+    ASSERT_TRUE(gtkReady) << "GTK cannot open the display " << *TestDisplayName();
+    // Opened again after GTK, whose X error handler ends the program: ours
+    // lets the session look at windows that vanish while it looks.
+    m_x = XSession::Open();
+    ASSERT_TRUE(m_x);
     auto backend = std::make_unique<GtkBackend>();
     m_backend = backend.get();
     InstallWindowBackend(std::move(backend));
     m_sends = std::make_unique<SendWatch>();
     m_current = this;
-    m_x = XSession::Open();
-    ASSERT_TRUE(m_x);
     m_x->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
     static const bool registered = [] {
       WNDCLASSW wc;

@@ -26,6 +26,7 @@
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
+#include "tests/e2e/harness/hang_watchdog.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
 
@@ -37,7 +38,6 @@ using namespace std::chrono_literals;
 // demo platform's pages (window coordinates).
 constexpr POINT kLauncherService{698, 105};
 constexpr POINT kAccountField{206, 91};
-constexpr POINT kPasswordField{206, 153};
 constexpr POINT kQqLogin{145, 254};
 constexpr POINT kWxLogin{219, 254};
 constexpr POINT kLoginButton{206, 206};
@@ -107,6 +107,7 @@ class ClientE2ETest : public ::testing::Test {
     m_demoEnvironment = demo.ClientEnvironment();
     std::vector<std::string> environment{"QVE_LOG=" + m_log, m_demoEnvironment};
     for (const std::string& extra : ExtraClientEnvironment()) environment.push_back(extra);
+    hang_watchdog::ShowOnHang(m_log);
     m_client = ChildProcess::Start(QVE_CLIENT, {}, environment);
     ASSERT_TRUE(m_client);
   }
@@ -114,6 +115,14 @@ class ClientE2ETest : public ::testing::Test {
   virtual std::vector<std::string> ExtraClientEnvironment() const { return {}; }
 
   void TearDown() override {
+    // A failed test shows the screen and the client's log as they were.
+    if (HasFailure() && m_x) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      Shot("failed_" + name);
+      std::fprintf(stderr, "screenshot %s\n--- last lines of %s\n", ScreenshotPath("failed_" + name).c_str(),
+                   m_log.c_str());
+      hang_watchdog::PrintTail(m_log, 60);
+    }
     m_client.reset();
     m_demo.reset();
     for (auto& saved : m_saved) {
@@ -196,15 +205,15 @@ class ClientE2ETest : public ::testing::Test {
   }
 
   // Types the account and the password into the login page as a person
-  // does; false when a keystroke could not be sent.
+  // does; false when a keystroke could not be sent. Tab, not a click, goes
+  // on to the password: keys reach the page through the input method, and
+  // on a loaded machine a click could overtake the account's last letters.
   bool TypeLogin(const RECT& launcherRect) {
     const RECT view = LoginView(launcherRect);
     ClickAt(view, kAccountField);
     std::this_thread::sleep_for(200ms);
-    if (!RunXdotool({"type", "--delay", "40", "tester"})) return false;
-    ClickAt(view, kPasswordField);
-    std::this_thread::sleep_for(200ms);
-    return RunXdotool({"type", "--delay", "40", "123456"});
+    return RunXdotool({"type", "--delay", "40", "tester"}) && RunXdotool({"key", "Tab"}) &&
+           RunXdotool({"type", "--delay", "40", "123456"});
   }
 
   // Logs in as a person does and waits for the game page.
@@ -516,8 +525,7 @@ TEST_F(ScaledClientE2ETest, TheWholeLauncherShowsAtTwiceItsSizeAndItsArtAndTheSk
   ClickAt(r, POINT{view.x + 2 * kAccountField.x, view.y + 2 * kAccountField.y});
   std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
-  ClickAt(r, POINT{view.x + 2 * kPasswordField.x, view.y + 2 * kPasswordField.y});
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RunXdotool({"key", "Tab"}));
   ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
   std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);

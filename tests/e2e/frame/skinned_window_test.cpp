@@ -35,6 +35,11 @@ class SkinnedWindowE2eTest : public GtkBackendTest {
     }));
   }
 
+  void TearDown() override {
+    if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
+    GtkBackendTest::TearDown();
+  }
+
   // Presses at `from`, moves to `to` in a few steps and releases there
   // (screen coordinates).
   void Drag(POINT from, POINT to) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/harness/child_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,14 +9,43 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
+#include "tests/e2e/harness/hang_watchdog.h"
 #include "tests/e2e/harness/x_session.h"
 
 extern char** environ;
+
+namespace {
+
+std::set<pid_t>& Started() {
+  static std::set<pid_t> started;
+  return started;
+}
+
+void NoteTree(pid_t pid) {
+  Started().insert(pid);
+  for (pid_t child : ChildrenOf(pid)) NoteTree(child);
+}
+
+// Running, not a zombie; a zombie that is ours is reaped.
+bool Alive(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == pid) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+}  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
                                                 const std::vector<std::string>& extra_env,
@@ -65,14 +95,25 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& program, co
     close(fds[0]);
     return nullptr;
   }
-  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, fds[0]));
+  Started().insert(pid);
+  return std::unique_ptr<ChildProcess>(new ChildProcess(program, pid, fds[0]));
+}
+
+void ChildProcess::NoteDescendants() {
+  if (m_pid > 0 && !m_exited) NoteTree(m_pid);
 }
 
 ChildProcess::~ChildProcess() {
   if (m_pid > 0 && !m_exited) {
+    NoteDescendants();
     kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
+    hang_watchdog::Waiting wait(m_name + " (process " + std::to_string(m_pid) + ") to end on SIGTERM");
+    if (!WaitForExit(std::chrono::seconds(15))) {
+      // A program that does not stop when asked is a fault of its own.
+      ADD_FAILURE() << m_name << " (process " << m_pid << ") did not end within 15 s of SIGTERM: killed";
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
   }
   if (out_fd_ >= 0) close(out_fd_);
 }
@@ -88,6 +129,8 @@ bool ChildProcess::Running() {
 }
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  hang_watchdog::Waiting wait(m_name + " (process " + std::to_string(m_pid) + ") to exit");
+  NoteDescendants();
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (Running()) {
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
@@ -97,6 +140,7 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
 }
 
 std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout) {
+  hang_watchdog::Waiting wait("a line \"" + prefix + "...\" from " + m_name);
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     size_t newline;
@@ -116,18 +160,46 @@ std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix, 
   }
 }
 
-int ChildProcess::Wait() {
-  if (m_pid <= 0 || m_exited) return -1;
-  int status = 0;
-  if (waitpid(m_pid, &status, 0) != m_pid) return -1;
+int ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  if (m_pid <= 0) return -1;
+  if (std::optional<int> code = WaitForExit(timeout)) return *code;
+  std::fprintf(stderr, "%s (process %d) still runs after %lld ms: killed\n", m_name.c_str(), static_cast<int>(m_pid),
+               static_cast<long long>(timeout.count()));
+  kill(m_pid, SIGKILL);
+  waitpid(m_pid, nullptr, 0);
   m_exited = true;
-  m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return m_exitCode;
+  m_exitCode = -1;
+  return -1;
+}
+
+std::string CommandLineOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (char& c : all) {
+    if (c == '\0') c = ' ';
+  }
+  return all;
+}
+
+std::vector<pid_t> ProgramsStillRunning() {
+  std::vector<pid_t> running;
+  for (pid_t pid : Started()) {
+    if (Alive(pid)) running.push_back(pid);
+  }
+  for (pid_t pid : running) NoteTree(pid);
+  std::vector<pid_t> all;
+  for (pid_t pid : Started()) {
+    if (Alive(pid)) all.push_back(pid);
+  }
+  return all;
 }
 
 bool RunXdotool(const std::vector<std::string>& args) {
+  std::string command = "xdotool";
+  for (const std::string& arg : args) command += " " + arg;
+  hang_watchdog::Waiting wait(command);
   auto xdotool = ChildProcess::Start("xdotool", args);
-  return xdotool && xdotool->Wait() == 0;
+  return xdotool && xdotool->Wait(std::chrono::seconds(30)) == 0;
 }
 
 std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& command) {

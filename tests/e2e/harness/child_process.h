@@ -1,5 +1,5 @@
 // A program under test started on the test display, stopped when the object
-// goes away. Its standard output is read line by line, so a test can wait
+// goes away (SIGTERM, then SIGKILL when it has not ended within seconds). Its standard output is read line by line, so a test can wait
 // for what the program reports.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -28,16 +29,19 @@ class ChildProcess {
   // program ends or falls silent for `timeout`.
   std::optional<std::string> WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout);
   bool Running();
-  // Waits for the program to end; its exit code, or -1 when it did not
-  // exit normally.
-  int Wait();
+  // Waits up to `timeout` for the program to end; its exit code, or -1 when
+  // it did not exit normally or was killed for outliving the wait.
+  int Wait(std::chrono::milliseconds timeout);
   // Waits up to `timeout` for the program to end: its exit code (-1 when it
   // did not exit normally), or nothing while it still runs.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   pid_t Pid() const { return m_pid; }
 
  private:
-  ChildProcess(pid_t pid, int out_fd) : m_pid(pid), out_fd_(out_fd) {}
+  // Notes the program's own children, which outlive it for a moment.
+  void NoteDescendants();
+  ChildProcess(std::string name, pid_t pid, int out_fd) : m_name(std::move(name)), m_pid(pid), out_fd_(out_fd) {}
+  std::string m_name;
   pid_t m_pid = -1;
   int out_fd_ = -1;
   std::string m_buffered;
@@ -49,5 +53,15 @@ class ChildProcess {
 // kernel keeps 15 characters of it; empty: every child).
 std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& command = "");
 
-// Runs xdotool on the test display with `args`; true when it exits with 0.
+// The process's command line, its arguments between spaces; empty once it
+// is gone.
+std::string CommandLineOf(pid_t pid);
+
+// The programs tests started here and the processes those started (as seen
+// while they ran), ended ones left out; ended ones that came to the test
+// (its subreaper) are reaped on the way.
+std::vector<pid_t> ProgramsStillRunning();
+
+// Runs xdotool on the test display with `args`; true when it exits with 0
+// within 30 s (its waits, as --sync, wait for ever otherwise).
 bool RunXdotool(const std::vector<std::string>& args);

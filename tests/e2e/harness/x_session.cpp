@@ -14,6 +14,8 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/e2e/harness/hang_watchdog.h"
+
 namespace {
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
@@ -227,17 +229,43 @@ std::vector<XWindowId> XSession::StackingOrder() {
   return out;
 }
 
-std::vector<XWindowId> XSession::FindByTitle(const std::string& title) {
+std::vector<XWindowId> XSession::MappedTopLevels() {
   std::vector<XWindowId> out;
   for (XWindowId w : StackingOrder()) {
-    if (!IsMapped(w)) continue;
+    if (IsMapped(w)) out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<XWindowId> XSession::FindByTitle(const std::string& title) {
+  std::vector<XWindowId> out;
+  for (XWindowId w : MappedTopLevels()) {
     if (Property(w, "_NET_WM_NAME") == title || Property(w, "WM_NAME") == title) out.push_back(w);
   }
   return out;
 }
 
+bool XSession::PointerGrabFree() {
+  Display* d = Dpy(m_display);
+  const int status = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                  CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+  return status == GrabSuccess;
+}
+
+bool XSession::KeyboardGrabFree() {
+  Display* d = Dpy(m_display);
+  const int status = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (status == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return status == GrabSuccess;
+}
+
 bool XSession::WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
-                       const std::function<void()>& pump) {
+                       const std::function<void()>& pump, const char* file, int line) {
+  hang_watchdog::Waiting wait("the condition of " + std::string(file) + ":" + std::to_string(line) + " (up to " +
+                              std::to_string(timeout.count()) + " ms)");
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     if (pump) pump();
@@ -249,6 +277,7 @@ bool XSession::WaitFor(const std::function<bool()>& ready, std::chrono::millisec
 
 std::optional<XWindowId> XSession::WaitForTitle(const std::string& title, std::chrono::milliseconds timeout,
                                                 const std::function<void()>& pump) {
+  hang_watchdog::Waiting wait("a window titled \"" + title + "\"");
   std::optional<XWindowId> found;
   WaitFor(
       [&] {
@@ -345,6 +374,11 @@ PixelImage XSession::CaptureWindow(XWindowId window) {
   if (!XGetWindowAttributes(d, window, &attrs)) return {};
   XImage* image = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
   return FromXImage(image, attrs.depth);
+}
+
+RECT XSession::ScreenArea() {
+  Display* d = Dpy(m_display);
+  return RECT{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
 PixelImage XSession::CaptureScreen(const RECT& area) {

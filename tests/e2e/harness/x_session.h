@@ -53,9 +53,11 @@ class XSession {
   // Mapped top-level windows whose title is `title` (WM_NAME or _NET_WM_NAME).
   std::vector<XWindowId> FindByTitle(const std::string& title);
   // Waits until `ready` holds, calling `pump` between looks (a test that owns
-  // windows in-process pumps its own main loop there).
+  // windows in-process pumps its own main loop there). The wait is named
+  // for the hang watchdog by the line that asked for it.
   bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
-               const std::function<void()>& pump = {});
+               const std::function<void()>& pump = {}, const char* file = __builtin_FILE(),
+               int line = __builtin_LINE());
   std::optional<XWindowId> WaitForTitle(const std::string& title, std::chrono::milliseconds timeout,
                                         const std::function<void()>& pump = {});
 
@@ -87,6 +89,8 @@ class XSession {
 
   // The window's own contents (alpha kept for 32-bit windows).
   PixelImage CaptureWindow(XWindowId window);
+  // The whole screen, in root coordinates.
+  RECT ScreenArea();
   // What the screen shows in `area` (root coordinates), with no alpha.
   PixelImage CaptureScreen(const RECT& area);
 
@@ -107,6 +111,13 @@ class XSession {
   void MovePointer(int x, int y);
   void PressButton(unsigned button);
   void ReleaseButton(unsigned button);
+
+  // Mapped top-level windows (clients of a window manager's frames).
+  std::vector<XWindowId> MappedTopLevels();
+  // True when nobody holds an active grab of the pointer (or keyboard): a
+  // grab of our own succeeds, and is let go at once.
+  bool PointerGrabFree();
+  bool KeyboardGrabFree();
 
   // A plain 24-bit window filling `area`, of one colour, for tests that need
   // a known backdrop; destroyed with the session.
