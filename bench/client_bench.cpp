@@ -74,23 +74,6 @@ constexpr SIZE kGamePageInset{2, 36};
 // GL, and the client starts GTK without it: so does the best bare window.
 const std::vector<std::string> kBareEnv{"GDK_GL=disable"};
 
-// CPU time (user and system) the process has used so far, in milliseconds.
-double CpuMilliseconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold spaces: fields count from the
-  // last ')'.
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
-  }
-  return 1000 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), F_OK) == 0; }
 
 struct Run {
@@ -148,7 +131,7 @@ class Bench {
           },
           30s);
       const Clock::time_point end = Clock::now();
-      const double cpu = ready ? CpuMilliseconds(pid) : 0;
+      const double cpu = ready ? 1000 * CpuSeconds(pid) : 0;
       if (ready) {
         // A page's script heap grows and is collected all the time: memory
         // is the median of one reading a second over the settling time's

@@ -1,13 +1,15 @@
-// A program's process tree and the memory of its processes, read from /proc
-// by the benchmarks that watch a client or a bare WebKit program from
-// outside.
+// A program's process tree, and the memory and CPU time of its processes,
+// read from /proc by the benchmarks that watch a client or a bare WebKit
+// program from outside.
 #pragma once
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -58,4 +60,21 @@ inline ProcessMemory MemoryOf(pid_t pid) {
     if (key == "Anonymous:") memory.anonymousKb = kb;
   }
   return memory;
+}
+
+// User and system CPU seconds a process has used so far.
+inline double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench/cpu_hog.h"
+#include "bench/process_tree.h"
 #include "bench/webgl_page_server.h"
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/x_session.h"
@@ -57,23 +58,6 @@ struct Figures {
   double uiCpuS = 0;   // the program's own process, start to report
   double webCpuS = 0;  // its child processes (web, network), likewise
 };
-
-// User and system CPU seconds a process has used so far.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  // After the name: state is field 3; utime and stime are fields 14 and 15.
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stoull(field);
-    if (i == 15) system = std::stoull(field);
-  }
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
