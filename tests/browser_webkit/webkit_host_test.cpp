@@ -778,6 +778,17 @@ TEST_F(WebKitHostTest, NoLocalFileButTheErrorPageIsOpened) {
 class DroppingWebKitHostTest : public WebKitDriver {
  protected:
   void BeforeFirstView() override { host.SetWebDragging(true); }
+  // The toolkit keeps the window it showed the drag's icon in for later
+  // drags; the test's drag was its last, so it goes with the test.
+  void TearDown() override {
+    WebKitDriver::TearDown();
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));
+    g_list_free(windows);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    gdk_display_sync(gdk_display_get_default());
+  }
 };
 
 void GiveUris(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer uri) {
