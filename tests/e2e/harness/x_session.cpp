@@ -327,7 +327,11 @@ std::vector<RECT> XSession::BoundingShape(XWindowId window) { return Shape(windo
 std::vector<RECT> XSession::InputShape(XWindowId window) { return Shape(window, ShapeInput); }
 
 bool XSession::HasWindowManager() {
-  return WindowProperty(DefaultRootWindow(Dpy(m_display)), "_NET_SUPPORTING_WM_CHECK").has_value();
+  // A manager that ended leaves its mark on the root of a server that does
+  // not reset; the check window it named goes with it, and only a live one
+  // names itself.
+  const std::optional<XWindowId> check = WindowProperty(DefaultRootWindow(Dpy(m_display)), "_NET_SUPPORTING_WM_CHECK");
+  return check && WindowProperty(*check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 std::optional<XWindowId> XSession::FocusWindow() {
