@@ -76,15 +76,23 @@ TEST(DisplayHarnessTest, WhatATestLeavesBehindFailsItByName) {
       {"LeavesAWindowOnTheDisplay", "the test left windows on the display:\n  window 0x"},
       {"LeavesThePointerGrabbed", "the test left the pointer grabbed"},
   };
+  std::string leftProgram;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.test);
     const ProbeRun run = RunProbe(c.test, 120);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(std::string("[  FAILED  ] HarnessProbe.") + c.test), std::string::npos) << run.output;
+    std::smatch left;
+    if (std::regex_search(run.output, left, std::regex("left processes running:\n  process ([0-9]+)"))) {
+      leftProgram = left[1];
+    }
   }
-  // The program left running was ended by the probe's check.
-  EXPECT_TRUE(XSession::Open()->WaitFor([] { return std::system("pgrep -x -f 'sleep 601' >/dev/null") != 0; }, 10s));
+  // The program left running was ended by the probe's check (this one, by
+  // its number: another run of the suite may run the same probe meanwhile).
+  ASSERT_FALSE(leftProgram.empty());
+  const pid_t pid = std::stoi(leftProgram);
+  EXPECT_TRUE(XSession::Open()->WaitFor([&] { return Ended(pid); }, 10s)) << "process " << pid << " still runs";
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ class GtkBackendTest : public ::testing::Test {
     }
   }
 
-  bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+  // Long enough for a window manager's round trip on a loaded machine; a
+  // wait that is met returns at once.
+  bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     return m_x->WaitFor(ready, timeout, [this] { Pump(); });
   }
 
