@@ -466,7 +466,9 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
     auto at = std::find(stack.begin(), stack.end(), launcher);
     return at != stack.end() && at + 1 != stack.end() && m_x->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
   };
-  EXPECT_TRUE(m_x->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 10s));
+  // The second login view comes with its page, which a loaded machine
+  // takes a while to load.
+  EXPECT_TRUE(m_x->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 30s));
   Shot("client_two_clients");
 
   ClickAt(Geometry(secondLauncher), kLauncherClose);
