@@ -2,7 +2,7 @@
 
 #include "app/log_ie_wnd.h"
 #include "app/web_wnd_ex.h"
-#include "platform/browser_engine.h"
+#include "platform/web/browser_engine.h"
 #include "services/app_config.h"
 #include "services/session_log.h"
 

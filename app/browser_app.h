@@ -9,8 +9,8 @@
 
 #include "app/game_catalog.h"
 #include "app/store_notice.h"
-#include "platform/script_dispatch.h"
-#include "platform/win_app.h"
+#include "platform/web/script_dispatch.h"
+#include "platform/framework/win_app.h"
 #include "services/resources.h"
 #include "skin/menu_skin.h"
 #include "skin/skin.h"

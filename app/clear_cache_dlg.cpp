@@ -10,9 +10,9 @@
 #include "components/component.h"
 #include "components/placement.h"
 #include "frame/app_icon.h"
-#include "platform/icon.h"
-#include "platform/system_services.h"
-#include "platform/text.h"
+#include "platform/gdi/icon.h"
+#include "platform/os/system_services.h"
+#include "platform/base/text.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 

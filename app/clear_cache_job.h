@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class CClearCacheJob {
  public:

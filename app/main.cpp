@@ -9,8 +9,8 @@
 #include "platform/gtk/backend_choice.h"
 #include "platform/gtk/display_loss.h"
 #include "platform/gtk/stop_signals.h"
-#include "platform/system_services.h"
-#include "platform/text.h"
+#include "platform/os/system_services.h"
+#include "platform/base/text.h"
 #include "services/session_log.h"
 
 // The one application object; constructing it selects the build's game.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/platform_hosts.h"
 #include "services/processes.h"
 #include "services/session_log.h"

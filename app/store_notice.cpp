@@ -1,7 +1,7 @@
 #include "app/store_notice.h"
 
 #include "components/message_box.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/session_log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/browser_store.h"
+#include "platform/os/browser_store.h"
 
 class CWnd;
 class CQVESkin;

@@ -13,7 +13,7 @@
 
 #include "browser/html_host_wnd.h"
 #include "platform/gtk/backend_choice.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 
 #include "bench/demo_session.h"
 #include "bench/process_tree.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/demo_platform.h"

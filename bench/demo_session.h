@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/demo_platform.h"

@@ -14,8 +14,8 @@
 
 #include "bench/cairo_floor.h"
 #include "bench/pairwise.h"
-#include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
 #include "tests/platform/canvas.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/base/text.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"

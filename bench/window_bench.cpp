@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window.h"
-#include "platform/wnd.h"
+#include "platform/window/window.h"
+#include "platform/framework/wnd.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/pairwise.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/xml_document.h"
 
 namespace {

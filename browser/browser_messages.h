@@ -1,7 +1,7 @@
 // The private messages of the browser host and the web windows.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A page asked to close its window; wParam is the host.
 constexpr UINT WM_QVE_CLOSEBROWSER = 960;

@@ -1,6 +1,6 @@
 #include "browser/failed_loads.h"
 
-#include "platform/browser_engine.h"
+#include "platform/web/browser_engine.h"
 #include "services/app_config.h"
 
 bool FailedLoadShowsErrorPage(bool topLevel, LONG status) {

@@ -2,7 +2,7 @@
 // top-level load may go without an answer before it counts as failed.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class AppConfig;
 

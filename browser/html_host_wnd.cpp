@@ -1,8 +1,8 @@
 #include "browser/html_host_wnd.h"
 
 #include "browser/own_popup_rule.h"
-#include "platform/process_memory.h"
-#include "platform/win_app.h"
+#include "platform/os/process_memory.h"
+#include "platform/framework/win_app.h"
 #include "services/platform_hosts.h"
 #include "services/processes.h"
 #include "services/session_log.h"

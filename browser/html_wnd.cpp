@@ -2,7 +2,7 @@
 
 #include "browser/page_view.h"
 #include "frame/wnd_registry.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/app_config.h"
 #include "services/session_log.h"
 

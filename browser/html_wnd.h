@@ -9,9 +9,9 @@
 
 #include "browser/shell_ui_helper.h"
 #include "browser/web_control_site.h"
-#include "platform/browser_engine.h"
-#include "platform/file_url.h"
-#include "platform/wnd.h"
+#include "platform/web/browser_engine.h"
+#include "platform/base/file_url.h"
+#include "platform/framework/wnd.h"
 
 // The local page shown when a page is not found, beside the executable.
 inline constexpr char16_t kErrorPageRelativePath[] = u"skin/html/none_net.html";

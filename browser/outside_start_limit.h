@@ -3,7 +3,7 @@
 // loop gets the first few and the rest are refused, not queued for later.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class COutsideStartLimit {
  public:

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/script_bridge.h"
+#include "platform/web/script_bridge.h"
 
 // The pages of the platform's own hosts (portal, game sites, user centre,
 // customer service).

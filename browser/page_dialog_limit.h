@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class CPageDialogLimit {
  public:

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/browser_engine.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/web/browser_engine.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
 
 namespace {
 

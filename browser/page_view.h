@@ -4,7 +4,7 @@
 // page the same way.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 class IBrowserEngine;
 

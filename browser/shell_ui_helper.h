@@ -6,7 +6,7 @@
 // that calls one goes on without an error.
 #pragma once
 
-#include "platform/script_dispatch.h"
+#include "platform/web/script_dispatch.h"
 
 class CShellUIHelper : public IScriptDispatch {
  public:

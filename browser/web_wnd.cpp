@@ -6,7 +6,7 @@
 #include "components/container.h"
 #include "components/message_box.h"
 #include "frame/app_icon.h"
-#include "platform/icon.h"
+#include "platform/gdi/icon.h"
 #include "services/app_config.h"
 
 IMPLEMENT_DYNAMIC(CQVEWebWnd, CQVEWnd)

@@ -18,7 +18,7 @@
 #include "components/message_box.h"
 #include "frame/wnd.h"
 #include "frame/wnd_registry.h"
-#include "platform/script_dispatch.h"
+#include "platform/web/script_dispatch.h"
 
 class CQVEWebWnd : public CQVEWnd,
                    public IQVEWndManager,

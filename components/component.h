@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dc.h"
-#include "platform/object.h"
-#include "platform/region.h"
-#include "platform/window.h"
+#include "platform/gdi/dc.h"
+#include "platform/framework/object.h"
+#include "platform/gdi/region.h"
+#include "platform/window/window.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
 #include "skin/tip_description.h"

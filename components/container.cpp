@@ -1,7 +1,7 @@
 #include "components/container.h"
 
 #include "components/placement.h"
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 
 IMPLEMENT_DYNCREATE(CQVEContainer, CQVEComponent)
 

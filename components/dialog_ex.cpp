@@ -3,7 +3,7 @@
 #include <cwctype>
 
 #include "components/placement.h"
-#include "platform/win_app.h"
+#include "platform/framework/win_app.h"
 
 IMPLEMENT_DYNAMIC(CQVEDialogEx, CQVEWnd)
 

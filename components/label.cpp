@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "components/placement.h"
-#include "platform/font.h"
+#include "platform/gdi/font.h"
 #include "services/xml_document.h"
 #include "skin/multiline_text.h"
 #include "skin/skin_element.h"

@@ -5,9 +5,9 @@
 
 #include "components/menu_wnd_hook.h"
 #include "components/placement.h"
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/system_colors.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/gdi/system_colors.h"
 #include "services/menu_resource.h"
 #include "skin/menu_skin.h"
 #include "skin/skin_drawing.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/menu.h"
+#include "platform/framework/menu.h"
 
 class CQVEMenu;
 class CQVEMenuSkin;

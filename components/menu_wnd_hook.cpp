@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "frame/memory_dib_dc.h"
-#include "platform/dc.h"
-#include "platform/menu.h"
+#include "platform/gdi/dc.h"
+#include "platform/framework/menu.h"
 #include "skin/menu_skin.h"
 #include "skin/skin_drawing.h"
 

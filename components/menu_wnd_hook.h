@@ -6,7 +6,7 @@
 // "qvemenu_proc".
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 class CQVEMenuSkin;
 

@@ -3,7 +3,7 @@
 // against a parent area and the size the rectangle was designed for.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 #include "skin/skin_values.h"
 
 // Dock bits of a placement word.

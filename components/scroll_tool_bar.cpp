@@ -6,7 +6,7 @@
 #include "components/placement.h"
 #include "components/toolbar_button.h"
 #include "frame/wnd_base.h"
-#include "platform/saved_clip_region.h"
+#include "platform/gdi/saved_clip_region.h"
 #include "services/xml_document.h"
 #include "skin/skin.h"
 #include "skin/skin_values.h"

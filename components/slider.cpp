@@ -7,7 +7,7 @@
 #include "components/placement.h"
 #include "frame/frame_description.h"
 #include "frame/wnd_base.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"

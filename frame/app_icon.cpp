@@ -1,7 +1,7 @@
 #include "frame/app_icon.h"
 
-#include "platform/icon.h"
-#include "platform/image.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/image.h"
 #include "services/resources.h"
 
 namespace {

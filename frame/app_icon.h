@@ -1,7 +1,7 @@
 // The program's icon (resource ICON 128) as a window icon of a given size.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 constexpr int kAppIconId = 128;
 // The same icon painted at 256 pixels, for the sizes the small one would

@@ -4,8 +4,8 @@
 // while it lives.
 #pragma once
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 
 class CBufferDC : public CDC {
  public:

@@ -4,8 +4,8 @@
 
 #include "components/component.h"
 #include "frame/wnd_base.h"
-#include "platform/font.h"
-#include "platform/image.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/image.h"
 #include "services/session_log.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"

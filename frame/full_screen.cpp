@@ -2,7 +2,7 @@
 
 #include "components/component.h"
 #include "frame/wnd_base.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

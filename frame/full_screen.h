@@ -4,7 +4,7 @@
 // were, with the window's earlier place, size and maximised state.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class CQVEWndBase;
 

@@ -3,8 +3,8 @@
 // destruction copies the result to the target once.
 #pragma once
 
-#include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
 
 class CMemoryDibDC : public CDC {
  public:

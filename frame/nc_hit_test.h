@@ -2,7 +2,7 @@
 // skin border, the caption band, and components that keep the client code.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct NcHitInput {
   POINT point;          // client coordinates

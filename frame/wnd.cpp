@@ -2,9 +2,9 @@
 
 #include "components/component.h"
 #include "components/placement.h"
-#include "platform/dc.h"
-#include "platform/icon.h"
-#include "platform/process_memory.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
+#include "platform/os/process_memory.h"
 
 IMPLEMENT_DYNCREATE(CQVEWnd, CWnd)
 

@@ -7,7 +7,7 @@
 
 #include "frame/wnd_base.h"
 #include "frame/wnd_registry.h"
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 
 class CQVEWnd : public CWnd {
   DECLARE_DYNCREATE(CQVEWnd)

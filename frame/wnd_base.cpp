@@ -10,9 +10,9 @@
 #include "frame/buffer_dc.h"
 #include "frame/frame_description.h"
 #include "frame/nc_hit_test.h"
-#include "platform/dc.h"
-#include "platform/saved_clip_region.h"
-#include "platform/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/saved_clip_region.h"
+#include "platform/base/text.h"
 #include "services/resources.h"
 #include "skin/skin_drawing.h"
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/wnd.h"
+#include "platform/framework/object.h"
+#include "platform/framework/wnd.h"
 #include "skin/skin.h"
 
 class CDC;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "components/component.h"
-#include "platform/exceptions.h"
-#include "platform/win_app.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/win_app.h"
 
 CQVEWndManage& CQVEWndManage::Instance() {
   static CQVEWndManage registry;

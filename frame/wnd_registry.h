@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <unordered_map>
 
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 
 // Told when a window it manages goes away.
 class IQVEWndManager {

@@ -8,9 +8,9 @@
 
 #include "frame/frame_description.h"
 #include "frame/wnd_base.h"
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 #include "services/xml_document.h"
 #include "skin/skin.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script_bridge.h"
-#include "platform/text.h"
+#include "platform/web/script_bridge.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "build_settings.h"
-#include "platform/file_url.h"
-#include "platform/system_services.h"
-#include "platform/text.h"
+#include "platform/base/file_url.h"
+#include "platform/os/system_services.h"
+#include "platform/base/text.h"
 #include "services/ini_file.h"
 #include "services/session_log.h"
 

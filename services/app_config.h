@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_services.h"
+#include "platform/os/system_services.h"
 
 class AppConfig {
  public:

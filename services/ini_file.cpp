@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

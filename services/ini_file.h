@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_services.h"
+#include "platform/os/system_services.h"
 
 // A settings file holds a few keys: anything larger is not one.
 inline constexpr std::size_t kIniFileMaxBytes = 64 * 1024;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/menu.h"
+#include "platform/framework/menu.h"
 #include "services/resources.h"
 
 // The menu the text describes, or null when it is not a menu document.

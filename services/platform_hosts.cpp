@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "build_settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

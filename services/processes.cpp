@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/default_application.h"
+#include "platform/os/default_application.h"
 
 namespace {
 

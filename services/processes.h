@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "platform/os/child_process.h"
 
 // Splits a command line at unquoted whitespace. Double quotes group; a run
 // of 2n backslashes before a quote gives n backslashes and the quote acts,

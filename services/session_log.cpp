@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/system_services.h"
-#include "platform/text.h"
+#include "platform/os/system_services.h"
+#include "platform/base/text.h"
 
 namespace {
 

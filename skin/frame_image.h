@@ -2,7 +2,7 @@
 // bound and a counted reference to the skin element it draws.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class CQVESkinElement;
 

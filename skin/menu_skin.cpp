@@ -1,6 +1,6 @@
 #include "skin/menu_skin.h"
 
-#include "platform/system_colors.h"
+#include "platform/gdi/system_colors.h"
 #include "services/xml_document.h"
 #include "skin/skin_values.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/dc.h"
-#include "platform/window.h"
+#include "platform/gdi/dc.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class CDC;
 class CFont;

@@ -3,7 +3,7 @@
 // (its own transparent colour).
 #pragma once
 
-#include "platform/image.h"
+#include "platform/gdi/image.h"
 
 struct ResourceEntry;
 

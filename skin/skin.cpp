@@ -4,11 +4,11 @@
 #include <charconv>
 #include <string>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/system_colors.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/base/text.h"
+#include "platform/window/window.h"
 #include "services/app_config.h"
 #include "services/resources.h"
 #include "services/xml_document.h"

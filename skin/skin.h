@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/object.h"
-#include "platform/win_types.h"
+#include "platform/gdi/font.h"
+#include "platform/framework/object.h"
+#include "platform/base/win_types.h"
 #include "skin/skin_element.h"
 
 class XmlDocument;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/saved_clip_region.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/gdi/saved_clip_region.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
 #include "skin/skin_element.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/image.h"
+#include "platform/gdi/image.h"
 #include "services/xml_document.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin.h"

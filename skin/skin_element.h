@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/win_types.h"
+#include "platform/gdi/image.h"
+#include "platform/base/win_types.h"
 
 class XmlDocument;
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Anchor and placement bits of the things a skin places.
 constexpr DWORD kPlaceAnchorLeft = 0x1;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/font.h"
+#include "platform/gdi/font.h"
 #include "skin/skin.h"
 
 SkinFontHolder::~SkinFontHolder() { Reset(); }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/browser_engine.h"
+#include "platform/web/browser_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
 #include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

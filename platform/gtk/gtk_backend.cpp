@@ -13,8 +13,8 @@
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
 #include "platform/gtk/x_error_trap.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/base/text.h"
+#include "platform/window/window.h"
 
 struct GtkBackend::TopLevel {
   GtkBackend* backend = nullptr;

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkCursor GdkCursor;

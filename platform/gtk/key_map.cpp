@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 namespace {
 

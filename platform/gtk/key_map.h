@@ -3,7 +3,7 @@
 
 #include <gdk/gdk.h>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The virtual-key code of the key whose unshifted symbol is `keyval`
 // (a GDK key symbol), or 0 for keys the core has no code for.

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <map>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 class CWebProcessGroups {
  public:

@@ -20,12 +20,12 @@
 #include "platform/gtk/web_process_groups.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_downloads.h"
-#include "platform/key_pairs.h"
-#include "platform/private_files.h"
-#include "platform/scripted_browser_engine.h"
-#include "platform/text.h"
-#include "platform/window_internal.h"
-#include "platform/wnd.h"
+#include "platform/window/key_pairs.h"
+#include "platform/os/private_files.h"
+#include "platform/web/scripted_browser_engine.h"
+#include "platform/base/text.h"
+#include "platform/window/window_internal.h"
+#include "platform/framework/wnd.h"
 
 namespace {
 

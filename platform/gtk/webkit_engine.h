@@ -18,7 +18,7 @@
 //   frames, object elements     script world, which page script cannot see
 //
 // The engine world's script and the bridge protocol are the shared engine
-// base's (platform/scripted_browser_engine.h); here the script travels as a
+// base's (platform/web/scripted_browser_engine.h); here the script travels as a
 // user script and its reports as messages of a handler in the engine's
 // world. The bridge is decided in the web process, where the frame is
 // known: the web-process extension (platform/gtk/web_extension) gives the
@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/browser_engine.h"
+#include "platform/web/browser_engine.h"
 
 std::unique_ptr<IBrowserEngine> CreateWebKitEngine();
 

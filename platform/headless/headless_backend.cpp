@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win_app.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/framework/win_app.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 
 class HeadlessBackend : public WindowBackend {
  public:

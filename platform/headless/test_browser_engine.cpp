@@ -1,6 +1,6 @@
 #include "platform/headless/test_browser_engine.h"
 
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 
 class CTestBrowserDocument : public IBrowserDocument {
  public:

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser_engine.h"
+#include "platform/web/browser_engine.h"
 
 // What a URL shows.
 struct TestPage {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/clear_cache_dlg.h"
-#include "platform/menu.h"
+#include "platform/framework/menu.h"
 #include "tests/app/client_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "components/component.h"
 #include "frame/wnd_base.h"
-#include "platform/font.h"
-#include "platform/image.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/image.h"
 #include "services/resources.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "build_settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

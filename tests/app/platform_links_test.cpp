@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "build_settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/no_registered_applications.h"
 #include "tests/support/temp_dir.h"

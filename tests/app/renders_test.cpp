@@ -12,7 +12,7 @@
 #include "components/component.h"
 #include "components/message_box.h"
 #include "frame/wnd.h"
-#include "platform/image.h"
+#include "platform/gdi/image.h"
 #include "platform/headless/headless_backend.h"
 #include "services/resources.h"
 #include "skin/skin.h"

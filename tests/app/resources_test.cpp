@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/image.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/image.h"
 #include "services/resources.h"
 #include "services/xml_document.h"
 #include "skin/menu_skin.h"

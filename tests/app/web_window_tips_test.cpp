@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/wnd.h"
+#include "platform/framework/wnd.h"
 #include "tests/app/client_fixture.h"
 
 namespace {

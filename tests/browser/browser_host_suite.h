@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script_bridge.h"
-#include "platform/text.h"
+#include "platform/web/script_bridge.h"
+#include "platform/base/text.h"
 #include "tests/browser/browser_test_support.h"
 
 // What a page holds, in terms every engine can show.

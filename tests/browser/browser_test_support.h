@@ -16,7 +16,7 @@
 
 #include "browser/html_host_wnd.h"
 #include "platform/headless/test_browser_engine.h"
-#include "platform/win_app.h"
+#include "platform/framework/win_app.h"
 #include "tests/support/platform_urls.h"
 #include "tests/support/recording_program.h"
 

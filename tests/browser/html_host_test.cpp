@@ -5,10 +5,10 @@
 
 #include "browser/failed_loads.h"
 #include "browser_test_support.h"
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "services/app_config.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/no_registered_applications.h"
 #include "tests/support/temp_dir.h"

@@ -1,9 +1,9 @@
-#include "platform/script_bridge.h"
+#include "platform/web/script_bridge.h"
 
 #include <gtest/gtest.h>
 
 #include "browser/html_host_wnd.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/support/platform_urls.h"
 
 namespace {

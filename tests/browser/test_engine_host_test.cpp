@@ -1,6 +1,6 @@
 // The browser-host behaviours of tests/browser/browser_host_suite.h on the
 // test engine, headless: pages are TestPages, page actions the engine's own.
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 #include "tests/browser/browser_host_suite.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browser/html_wnd.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/app_config.h"
 
 inline void InstallErrorPage() {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 // Pages by path, served on every address the server listens on.
 class PageServer {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/gtk/web_extension_folder.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/x_session.h"

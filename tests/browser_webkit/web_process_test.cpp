@@ -16,7 +16,7 @@
 #include "browser/web_wnd.h"
 #include "platform/gtk/popup_opener.h"
 #include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 #include "tests/browser_webkit/evaluate_script.h"

@@ -20,7 +20,7 @@
 #include "components/component.h"
 #include "frame/wnd_base.h"
 #include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/resources.h"
 #include "tests/browser_webkit/browser_tree.h"
 #include "tests/browser_webkit/evaluate_script.h"

@@ -21,7 +21,7 @@
 #include "browser/outside_start_limit.h"
 #include "platform/gtk/webkit_compat.h"
 #include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/app_config.h"
 #include "tests/browser/browser_host_suite.h"
 #include "tests/browser_webkit/evaluate_script.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "component_test_support.h"
-#include "platform/image.h"
+#include "platform/gdi/image.h"
 #include "services/app_config.h"
 #include "skin/multiline_text.h"
 #include "skin/frame_image.h"

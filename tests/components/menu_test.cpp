@@ -9,10 +9,10 @@
 #include <string>
 
 #include "components/menu_wnd_hook.h"
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/system_colors.h"
-#include "platform/wnd.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/framework/wnd.h"
 #include "services/resources.h"
 #include "skin/menu_skin.h"
 #include "skin/skin_element.h"

@@ -6,7 +6,7 @@
 #include "component_test_support.h"
 #include "components/scroll_tool_bar.h"
 #include "components/toolbar_button.h"
-#include "platform/font.h"
+#include "platform/gdi/font.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 

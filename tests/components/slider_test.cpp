@@ -2,7 +2,7 @@
 
 #include "component_test_support.h"
 #include "components/slider.h"
-#include "platform/image.h"
+#include "platform/gdi/image.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "components/scroll_tool_bar.h"
 #include "components/slider.h"
 #include "components/toolbar_button.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/gdi/image.h"
+#include "platform/base/text.h"
 #include "skin/frame_image.h"
 #include "tests/frame/frame_test_support.h"
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/bitmap.h"
-#include "platform/icon.h"
-#include "platform/image.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/image.h"
 #include "platform/gtk/backend_choice.h"
 #include "tests/e2e/gtk_fixture.h"
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/platform/message_log.h"
 

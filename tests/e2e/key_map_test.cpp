@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gtk/key_map.h"
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace frame_test {
 

@@ -9,8 +9,8 @@
 #include "components/static.h"
 #include "frame/border_shadow.h"
 #include "frame_test_support.h"
-#include "platform/dc.h"
-#include "platform/icon.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/nc_hit_test.h"
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 namespace {
 

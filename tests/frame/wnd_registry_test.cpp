@@ -4,8 +4,8 @@
 
 #include "components/component.h"
 #include "frame/wnd_registry.h"
-#include "platform/exceptions.h"
-#include "platform/win_app.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/win_app.h"
 #include "tests/frame/frame_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/browser_store.h"
+#include "platform/os/browser_store.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/private_files.h"
+#include "platform/os/private_files.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/temp_dir.h"
 

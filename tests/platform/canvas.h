@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
 
 class Canvas {
  public:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dc.h"
-#include "platform/system_colors.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/system_colors.h"
 #include "tests/platform/canvas.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The framework classes: run-time classes, CWnd message dispatch and life
 // cycle, CWinApp's loop, modal loops and tool tips.
-#include "platform/win_app.h"
+#include "platform/framework/win_app.h"
 #include "tests/platform/window_test_support.h"
 
 namespace {

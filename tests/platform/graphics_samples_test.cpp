@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/base/text.h"
 #include "tests/platform/canvas.h"
 #include "tests/platform/nine_part.h"
 #include "tests/support/temp_dir.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/icon.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/image.h"
+#include "platform/base/text.h"
 #include "tests/platform/canvas.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/key_pairs.h"
+#include "platform/window/key_pairs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Popup menus: the item store, and TrackPopupMenu's windows and modal loop
 // driven by input at screen coordinates.
-#include "platform/menu.h"
+#include "platform/framework/menu.h"
 
-#include "platform/system_colors.h"
-#include "platform/wnd.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/framework/wnd.h"
 #include "tests/platform/window_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 struct LoggedMessage {
   HWND hwnd;

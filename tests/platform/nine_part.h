@@ -3,8 +3,8 @@
 // graphics sample sheet and the repaint benchmark both draw their faces so.
 #pragma once
 
-#include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
 
 inline void DrawNinePart(CDC& dc, const CImage& image, const RECT& d, int corner) {
   const int sw = image.GetWidth();

@@ -10,13 +10,13 @@
 #include <iterator>
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/gui_resources.h"
-#include "platform/image.h"
-#include "platform/process_memory.h"
-#include "platform/text.h"
-#include "platform/wnd.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/window/gui_resources.h"
+#include "platform/gdi/image.h"
+#include "platform/os/process_memory.h"
+#include "platform/base/text.h"
+#include "platform/framework/wnd.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/process_held.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/region.h"
+#include "platform/gdi/region.h"
 
 namespace {
 

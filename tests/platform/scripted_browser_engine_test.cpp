@@ -1,11 +1,11 @@
 // The engine-neutral half of a script-running engine: the bridge protocol
 // and the document model built from the engine world's reports, over a
 // backend that records what it is asked to run.
-#include "platform/scripted_browser_engine.h"
+#include "platform/web/scripted_browser_engine.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/store_database.h"
+#include "platform/os/store_database.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/font.h"
+#include "platform/gdi/font.h"
 #include "tests/platform/canvas.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // window store.
 #include <vector>
 
-#include "platform/icon.h"
-#include "platform/image.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/image.h"
 #include "tests/platform/window_test_support.h"
 
 namespace {

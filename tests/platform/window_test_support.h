@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "tests/platform/message_log.h"
 
 // One expected message, sent unless kPosted says it comes through the

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/dc.h"
-#include "platform/font.h"
-#include "platform/gdi.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

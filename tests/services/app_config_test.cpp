@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/ini_file.h"
 #include "test_files.h"
 #include "tests/support/environment_change.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/private_files.h"
-#include "platform/text.h"
+#include "platform/os/private_files.h"
+#include "platform/base/text.h"
 #include "test_files.h"
 #include "tests/support/environment_change.h"
 

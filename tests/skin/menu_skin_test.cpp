@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
-#include "platform/image.h"
-#include "platform/system_colors.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/image.h"
+#include "platform/gdi/system_colors.h"
 #include "skin_test_support.h"
 
 using skin_test::FixtureText;

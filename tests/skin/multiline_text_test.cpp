@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dc.h"
-#include "platform/font.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "skin_test_support.h"
 
 using skin_test::Surface;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/region.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/gdi/region.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
 #include "skin/skin_element.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
 #include "skin_test_support.h"
 
 using skin_test::PositionedDoc;

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dc.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/image.h"
+#include "platform/base/text.h"
 #include "services/xml_document.h"
 
 namespace skin_test {

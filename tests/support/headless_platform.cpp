@@ -3,7 +3,7 @@
 // needs another installs it and puts these back when it is done.
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/window/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/test_browser_engine.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/platform_hosts.h"
 
 inline std::u16string PortalUrl(const std::u16string& path = u"/") {

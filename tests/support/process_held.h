@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui_resources.h"
-#include "platform/process_memory.h"
+#include "platform/window/gui_resources.h"
+#include "platform/os/process_memory.h"
 
 // An open descriptor: what it points at, and the file's identity, which a
 // rename leaves alone.

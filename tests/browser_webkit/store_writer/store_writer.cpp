@@ -14,7 +14,7 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
 #include "platform/gtk/webkit_engine.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/browser/browser_test_support.h"
 
 // Last: X11's headers define names such as Bool.

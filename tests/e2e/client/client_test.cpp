@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "services/platform_hosts.h"
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/client_layout.h"

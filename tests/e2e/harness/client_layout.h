@@ -2,7 +2,7 @@
 // coordinates), from their frame descriptions and the demo platform's pages.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 constexpr char kTitle[] = "星海远征";
 constexpr POINT kLauncherClose{744, 67};

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 using XWindowId = unsigned long;
 

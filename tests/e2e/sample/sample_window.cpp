@@ -14,9 +14,9 @@
 
 #include <cstdio>
 
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 #include "platform/gtk/backend_choice.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 
