@@ -21,6 +21,8 @@ using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using COLORREF = DWORD;  // 0x00BBGGRR
+// A kernel object, such as a process.
+using HANDLE = void*;
 
 #ifndef TRUE
 #define TRUE 1

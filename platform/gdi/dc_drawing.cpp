@@ -8,7 +8,7 @@
 
 #include "platform/gdi/cairo_access.h"
 #include "platform/gdi/dc.h"
-#include "platform/base/device_scale.h"
+#include "platform/gdi/device_scale.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/system_colors.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/cairo_access.h"
-#include "platform/base/device_scale.h"
+#include "platform/gdi/device_scale.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/image.h"
 #include "platform/base/text.h"

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/window/window.h"
+#include "platform/base/win_types.h"
 
 using SIZE_T = std::size_t;
 

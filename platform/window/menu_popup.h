@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/framework/menu.h"
+#include "platform/window/menu_store.h"
 
 namespace wincore {
 

@@ -6,7 +6,7 @@
 
 #include "platform/gdi/cairo_access.h"
 #include "platform/gdi/dc.h"
-#include "platform/base/device_scale.h"
+#include "platform/gdi/device_scale.h"
 #include "platform/window/window_internal.h"
 
 namespace wincore {

@@ -14,7 +14,6 @@ using ULONG_PTR = std::uintptr_t;
 using ATOM = WORD;
 using LPCWSTR = const char16_t*;
 using LPWSTR = char16_t*;
-using HANDLE = void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

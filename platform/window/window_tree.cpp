@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
-#include "platform/framework/menu.h"
+#include "platform/window/menu_store.h"
 #include "platform/window/window_internal.h"
 
 namespace wincore {

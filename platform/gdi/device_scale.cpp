@@ -1,4 +1,4 @@
-#include "platform/base/device_scale.h"
+#include "platform/gdi/device_scale.h"
 
 int SurfaceScale(cairo_surface_t* surface) {
   double x = 1;
