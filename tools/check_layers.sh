@@ -4,12 +4,20 @@
 #
 #   app > browser > frame, components (one layer) > skin > services > platform
 #
-# A folder may include its own layer and those below it. The GTK backend
-# (platform/gtk) is included only by itself and by the composition root,
-# app/main.cpp. Only platform/ includes the system's own headers (<unistd.h>,
-# <sys/wait.h>, <gtk/gtk.h>): above it, an include in angle brackets is a C++
-# standard header (<cstdio>, <vector>). Tests, benchmarks and tools may
-# include anything.
+# A folder may include its own layer and those below it. Inside platform/
+# the sources stand in sub-folders by concern, in their own order, highest
+# first:
+#
+#   web > framework > window > gdi > os > base
+#
+# and a sub-folder includes itself and those below it. The backends,
+# platform/gtk and platform/headless, stand above every sub-folder: no
+# sub-folder includes them, and the GTK backend is included only by itself
+# and by the composition root, app/main.cpp. A source of platform/ outside
+# these folders has no place in the order. Only platform/ includes the
+# system's own headers (<unistd.h>, <sys/wait.h>, <gtk/gtk.h>): above it, an
+# include in angle brackets is a C++ standard header (<cstdio>, <vector>).
+# Tests, benchmarks and tools may include anything.
 #
 # Usage: tools/check_layers.sh [root]   (root: the source tree, default the
 # repository this script is in). Exit status 1 names every include that
@@ -19,14 +27,37 @@ root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
 
 declare -A rank=([platform]=0 [services]=1 [skin]=2 [components]=3 [frame]=3 [browser]=4 [app]=5)
+declare -A platform_rank=([base]=0 [os]=1 [gdi]=2 [window]=3 [framework]=4 [web]=5)
 composition_root=app/main.cpp
 
-# The layer a path belongs to: its top-level folder, or platform/gtk.
+# The layer a path belongs to: its top-level folder or, inside platform/,
+# its sub-folder or backend (platform/gdi, platform/gtk); plain platform for
+# a path of platform/ in neither.
 layer_of() {
   case $1 in
-    platform/gtk/*) echo platform/gtk ;;
+    platform/gtk/* | platform/headless/*) local rest=${1#platform/}; echo "platform/${rest%%/*}" ;;
+    platform/*/*)
+      local rest=${1#platform/}
+      if [ -n "${platform_rank[${rest%%/*}]+set}" ]; then echo "platform/${rest%%/*}"; else echo platform; fi ;;
     *) echo "${1%%/*}" ;;
   esac
+}
+
+# The fault of an include from one platform/ layer to another, if any.
+platform_fault() {
+  local from=$1 to=$2 included=$3
+  if [ "$from" = platform ] || [ "$to" = platform ]; then
+    echo "platform/ keeps its sources in its sub-folders and backends"
+    return
+  fi
+  local from_sub=${from#platform/} to_sub=${to#platform/}
+  # A backend includes any sub-folder.
+  [ -n "${platform_rank[$from_sub]+set}" ] || return 0
+  if [ -z "${platform_rank[$to_sub]+set}" ]; then
+    echo "$from/ may not include $to/, a backend above the platform's sub-folders"
+  elif [ "${platform_rank[$to_sub]}" -gt "${platform_rank[$from_sub]}" ]; then
+    echo "$from/ may not include $to/, a layer above it"
+  fi
 }
 
 declare -A edges=()
@@ -48,10 +79,15 @@ for folder in "${!rank[@]}"; do
         violations+=("$file:$line: includes $included: only $composition_root may include platform/gtk")
         continue
       fi
+      if [ "${from%%/*}" = platform ] && [ "${to%%/*}" = platform ]; then
+        fault=$(platform_fault "$from" "$to" "$included")
+        [ -z "$fault" ] || violations+=("$file:$line: includes $included: $fault")
+        continue
+      fi
       from_rank=${rank[${from%%/*}]}
-      if [ -z "${rank[$to]+set}" ]; then
+      if [ -z "${rank[${to%%/*}]+set}" ]; then
         violations+=("$file:$line: includes $included from $to/, which is outside the client's layers")
-      elif [ "${rank[$to]}" -gt "$from_rank" ]; then
+      elif [ "${rank[${to%%/*}]}" -gt "$from_rank" ]; then
         violations+=("$file:$line: includes $included: $from/ may not include $to/, a layer above it")
       fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
@@ -68,7 +104,7 @@ done
 
 echo "Include edges between folders (includes per edge):"
 for edge in "${!edges[@]}"; do
-  printf '  %-32s %s\n' "$edge" "${edges[$edge]}"
+  printf '  %-40s %s\n' "$edge" "${edges[$edge]}"
 done | sort
 if [ ${#violations[@]} -gt 0 ]; then
   echo "Includes that break the layering:"
