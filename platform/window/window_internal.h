@@ -263,7 +263,7 @@ int PresentedAlphaAt(Window* topLevel, POINT windowPoint);
 void DestroyAllWindows();
 void ResetQueues();
 
-// Menus (menu.cpp, menu_tracking.cpp).
+// Menus (menu_store.cpp, menu_tracking.cpp).
 void DestroyAllMenus();
 Menu* FindMenu(HMENU menu);
 // The item of `menu` at a position or, by command, with that id anywhere
