@@ -1,10 +1,10 @@
-#include "components/menu.h"
+#include "frame/menu.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "components/menu_wnd_hook.h"
 #include "components/placement.h"
+#include "frame/menu_wnd_hook.h"
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/system_colors.h"
