@@ -2,7 +2,7 @@
 # Lists the include edges between the client's top-level folders and fails on
 # an edge that runs upward. The layers, highest first:
 #
-#   app > browser > frame, components (one layer) > skin > services > platform
+#   app > browser > frame > components > skin > services > platform
 #
 # A folder may include its own layer and those below it. The GTK backend
 # (platform/gtk) is included only by itself and by the composition root,
@@ -18,7 +18,7 @@ set -euo pipefail
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
 
-declare -A rank=([platform]=0 [services]=1 [skin]=2 [components]=3 [frame]=3 [browser]=4 [app]=5)
+declare -A rank=([platform]=0 [services]=1 [skin]=2 [components]=3 [frame]=4 [browser]=5 [app]=6)
 composition_root=app/main.cpp
 
 # The layer a path belongs to: its top-level folder, or platform/gtk.

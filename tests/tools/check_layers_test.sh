@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering check on a small tree that breaks each rule once and keeps
-# the allowed edges: it fails, and names exactly the four faults.
+# the allowed edges: it fails, and names exactly the faults it holds.
 set -uo pipefail
 source_dir=$1
 output=$(bash "$source_dir/tools/check_layers.sh" "$source_dir/tests/fixtures/layers")
@@ -8,12 +8,14 @@ status=$?
 fail() { echo "FAIL: $1"; echo "$output"; exit 1; }
 [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
 expected="  skin/reader.cpp:3: includes frame/wnd_base.h: skin/ may not include frame/, a layer above it
+  components/button.cpp:3: includes frame/wnd_base.h: components/ may not include frame/, a layer above it
   browser/host.cpp:1: includes platform/gtk/gtk_backend.h: only app/main.cpp may include platform/gtk
   services/config.cpp:2: includes tests/support/helper.h from tests/, which is outside the client's layers
   services/config.cpp:3: includes <unistd.h>: only platform/ includes the system's headers"
 found=$(printf '%s\n' "$output" | sed -n '/^Includes that break the layering:/,$p' | tail -n +2)
 [ "$(printf '%s\n' "$found" | sort)" = "$(printf '%s\n' "$expected" | sort)" ] ||
-  fail "the faults named differ from the four faults of the tree"
+  fail "the faults named differ from the faults of the tree"
 printf '%s\n' "$output" | grep -Eq '^  skin -> frame +1$' || fail "the edge list lacks skin -> frame"
 printf '%s\n' "$output" | grep -Eq '^  app -> platform/gtk +1$' || fail "the edge list lacks app -> platform/gtk"
+printf '%s\n' "$output" | grep -Eq '^  frame -> components +1$' || fail "the edge list lacks frame -> components"
 echo "ok"
