@@ -3,7 +3,7 @@
 // window, owns the window's component tree and private skin resources,
 // answers the non-client questions, paints the window off screen, routes
 // input and commands to components, keeps layered windows up to date and
-// makes the border shadow.
+// makes the border shadow. Its components reach it as their host.
 #pragma once
 
 #include <functional>
