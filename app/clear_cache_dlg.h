@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "components/dialog_ex.h"
+#include "frame/dialog_ex.h"
 
 class CClearCacheJob;
 class CQVEWebWndEx;

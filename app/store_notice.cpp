@@ -1,6 +1,6 @@
 #include "app/store_notice.h"
 
-#include "components/message_box.h"
+#include "frame/message_box.h"
 #include "platform/base/text.h"
 #include "services/session_log.h"
 

@@ -9,9 +9,9 @@
 #include "app/platform_links.h"
 #include "browser/html_wnd.h"
 #include "components/component.h"
-#include "components/menu.h"
-#include "components/message_box.h"
 #include "components/placement.h"
+#include "frame/menu.h"
+#include "frame/message_box.h"
 #include "services/processes.h"
 #include "services/app_config.h"
 

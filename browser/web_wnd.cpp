@@ -4,8 +4,8 @@
 #include "browser/page_view.h"
 #include "components/component.h"
 #include "components/container.h"
-#include "components/message_box.h"
 #include "frame/app_icon.h"
+#include "frame/message_box.h"
 #include "platform/gdi/icon.h"
 #include "services/app_config.h"
 

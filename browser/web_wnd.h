@@ -15,7 +15,7 @@
 #include <string>
 
 #include "browser/html_host_wnd.h"
-#include "components/message_box.h"
+#include "frame/message_box.h"
 #include "frame/wnd.h"
 #include "frame/wnd_registry.h"
 #include "platform/web/script_dispatch.h"

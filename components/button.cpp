@@ -1,7 +1,7 @@
 #include "components/button.h"
 
+#include "components/component_host.h"
 #include "components/placement.h"
-#include "frame/wnd_base.h"
 #include "services/app_config.h"
 #include "services/processes.h"
 #include "services/session_log.h"

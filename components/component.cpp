@@ -2,9 +2,8 @@
 
 #include <memory>
 
+#include "components/component_host.h"
 #include "components/placement.h"
-#include "frame/wnd_base.h"
-#include "frame/wnd_registry.h"
 #include "platform/gdi/saved_clip_region.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/framework/win_app.h"
@@ -85,7 +84,7 @@ CWindowlessDC::~CWindowlessDC() {
 CQVEComponent::CQVEComponent() : m_disableColor(GetSysColor(COLOR_GRAYTEXT)) {}
 
 CQVEComponent::~CQVEComponent() {
-  if (CQVEWndBase* base = GetWindowSkinBase()) base->UnregisterComponent(this);
+  if (IQVEComponentHost* host = GetHost()) host->UnregisterComponent(this);
   LeaveParent();
   m_parent = nullptr;
   delete m_foreImage;
@@ -98,9 +97,9 @@ CQVEComponent::~CQVEComponent() {
 
 // ---- Tree and identity ----
 
-CQVEWndBase* CQVEComponent::GetWindowSkinBase() const {
+IQVEComponentHost* CQVEComponent::GetHost() const {
   for (CObject* p = m_parent; p;) {
-    if (auto* base = dynamic_cast<CQVEWndBase*>(p)) return base;
+    if (auto* host = dynamic_cast<IQVEComponentHost*>(p)) return host;
     auto* component = dynamic_cast<CQVEComponent*>(p);
     if (!component) return nullptr;
     p = component->m_parent;
@@ -109,28 +108,28 @@ CQVEWndBase* CQVEComponent::GetWindowSkinBase() const {
 }
 
 CWnd* CQVEComponent::GetOwnerWindow() const {
-  CQVEWndBase* base = GetWindowSkinBase();
-  return base ? base->GetOwnerWnd() : nullptr;
+  IQVEComponentHost* host = GetHost();
+  return host ? host->GetOwnerWnd() : nullptr;
 }
 
 HWND CQVEComponent::GetOwnerHwnd() const {
-  CQVEWndBase* base = GetWindowSkinBase();
-  return base ? base->GetHwnd() : nullptr;
+  IQVEComponentHost* host = GetHost();
+  return host ? host->GetHwnd() : nullptr;
 }
 
 CQVEComponent* CQVEComponent::GetParentComponent() const {
   return dynamic_cast<CQVEComponent*>(m_parent);
 }
 
-CQVEWndBase* CQVEComponent::GetParentWndBase() const {
-  return dynamic_cast<CQVEWndBase*>(m_parent);
+IQVEComponentHost* CQVEComponent::GetParentHost() const {
+  return dynamic_cast<IQVEComponentHost*>(m_parent);
 }
 
 void CQVEComponent::LeaveParent() {
   if (CQVEComponent* parent = GetParentComponent()) {
     parent->RemoveChild(this);
-  } else if (CQVEWndBase* base = GetParentWndBase()) {
-    base->RemoveComponent(this);
+  } else if (IQVEComponentHost* host = GetParentHost()) {
+    host->RemoveComponent(this);
   }
 }
 
@@ -149,7 +148,7 @@ LRESULT CQVEComponent::NotifyParent(UINT message, WPARAM wParam, LPARAM lParam) 
   if (CQVEComponent* parent = GetParentComponent()) {
     LRESULT result = 0;
     if (parent->OnMessage(message, wParam, lParam, &result, FALSE) && result) return result;
-  } else if (GetParentWndBase()) {
+  } else if (GetParentHost()) {
     if (LRESULT result = SendToWindow(message, wParam, lParam)) return result;
   }
   LRESULT result = 0;
@@ -160,14 +159,14 @@ void CQVEComponent::AddChild(CQVEComponent* child, BOOL registerChild) {
   if (!child) return;
   if (registerChild) {
     child->m_parent = this;
-    if (CQVEWndBase* base = GetWindowSkinBase()) base->RegisterComponent(child);
+    if (IQVEComponentHost* host = GetHost()) host->RegisterComponent(child);
   }
   child->m_owner = this;
 }
 
 void CQVEComponent::RemoveChild(CQVEComponent* child) {
   if (!child) return;
-  if (CQVEWndBase* base = GetWindowSkinBase()) base->UnregisterComponent(child);
+  if (IQVEComponentHost* host = GetHost()) host->UnregisterComponent(child);
   child->m_parent = nullptr;
 }
 
@@ -211,8 +210,8 @@ void CQVEComponent::GetRect(RECT* rect, BOOL minusScroll) const {
   POINT offset{0, 0};
   if (CQVEComponent* parent = GetParentComponent()) {
     parent->GetChildOffset(&offset, this);
-  } else if (CQVEWndBase* base = GetParentWndBase()) {
-    offset = base->GetChildOffset(this);
+  } else if (IQVEComponentHost* host = GetParentHost()) {
+    offset = host->GetChildOffset(this);
   }
   *rect = MoveRect(*rect, -offset.x, -offset.y);
 }
@@ -265,8 +264,8 @@ bool CQVEComponent::GetParentArea(RECT* area, int* dx, int* dy) const {
     *dy = outer.top;
     return true;
   }
-  if (CQVEWndBase* base = GetParentWndBase()) {
-    *area = base->GetPlacementArea(this);
+  if (IQVEComponentHost* host = GetParentHost()) {
+    *area = host->GetPlacementArea(this);
     *dx = 0;
     *dy = 0;
     return true;
@@ -441,9 +440,8 @@ void CQVEComponent::PlaceAgainInParent() {
 }
 
 BOOL CQVEComponent::Invalidate(const RECT* part) {
-  CQVEWndBase* base = GetWindowSkinBase();
-  HWND hwnd = base ? base->GetHwnd() : nullptr;
-  if (!hwnd) return FALSE;
+  IQVEComponentHost* host = GetHost();
+  if (!host || !host->GetHwnd()) return FALSE;
   RECT rect;
   if (part) {
     RECT outer;
@@ -452,8 +450,7 @@ BOOL CQVEComponent::Invalidate(const RECT* part) {
   } else {
     GetWindowRect(&rect);
   }
-  if (base->m_layeredMode == 2) return base->UpdateLayered();
-  return InvalidateRect(hwnd, &rect, FALSE);
+  return host->InvalidateComponentArea(rect);
 }
 
 // ---- State ----
@@ -471,13 +468,13 @@ void CQVEComponent::SetVisible(BOOL visible, BOOL repaint) {
     if (CQVEComponent* parent = GetParentComponent()) {
       parent->RecalcLayout();
       if (repaint) parent->Invalidate();
-    } else if (CQVEWndBase* base = GetParentWndBase()) {
-      if (HWND hwnd = base->GetHwnd()) {
+    } else if (IQVEComponentHost* host = GetParentHost()) {
+      if (HWND hwnd = host->GetHwnd()) {
         RECT window;
         ::GetWindowRect(hwnd, &window);
-        base->LayoutComponents(RectWidth(window), RectHeight(window));
+        host->LayoutComponents(RectWidth(window), RectHeight(window));
       }
-      if (repaint) base->Redraw();
+      if (repaint) host->Redraw();
     }
     return;
   }
@@ -533,41 +530,40 @@ void CQVEComponent::SetChecked(BOOL checked) {
 }
 
 void CQVEComponent::SetCapture(BOOL capture) {
-  CQVEWndBase* base = GetWindowSkinBase();
+  IQVEComponentHost* host = GetHost();
   if (capture) {
-    HWND hwnd = base ? base->GetHwnd() : nullptr;
+    HWND hwnd = host ? host->GetHwnd() : nullptr;
     if (!hwnd) return;
     ::SetCapture(hwnd);
-    base->SetCaptureComponent(this);
+    host->SetCaptureComponent(this);
     return;
   }
-  if (base) base->SetCaptureComponent(nullptr);
+  if (host) host->SetCaptureComponent(nullptr);
   ReleaseCapture();
 }
 
 void CQVEComponent::SetFocus() {
   if ((m_style & kStyleNoFocus) || IsFocused()) return;
-  CQVEWndBase* base = GetWindowSkinBase();
-  HWND hwnd = base ? base->GetHwnd() : nullptr;
+  IQVEComponentHost* host = GetHost();
+  HWND hwnd = host ? host->GetHwnd() : nullptr;
   if (!hwnd) return;
-  base->SetFocusComponent(this);
+  host->SetFocusComponent(this);
   ::SetFocus(hwnd);
 }
 
 BOOL CQVEComponent::IsFocused() const {
-  CQVEWndBase* base = GetWindowSkinBase();
-  return base && base->GetFocusComponent() == this;
+  IQVEComponentHost* host = GetHost();
+  return host && host->GetFocusComponent() == this;
 }
 
 UINT_PTR CQVEComponent::SetTimer(UINT elapseMs) {
-  HWND hwnd = GetOwnerHwnd();
-  if (!hwnd) return 0;
-  return ::SetTimer(hwnd, reinterpret_cast<UINT_PTR>(this), elapseMs, ComponentTimerProc);
+  IQVEComponentHost* host = GetHost();
+  return host ? host->SetComponentTimer(this, elapseMs) : 0;
 }
 
 BOOL CQVEComponent::KillTimer() {
-  HWND hwnd = GetOwnerHwnd();
-  return hwnd ? ::KillTimer(hwnd, reinterpret_cast<UINT_PTR>(this)) : FALSE;
+  IQVEComponentHost* host = GetHost();
+  return host ? host->KillComponentTimer(this) : FALSE;
 }
 
 BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
@@ -639,9 +635,9 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
   cs.lpszClass = nullptr;
   cs.dwExStyle = align;
   auto* parentComponent = dynamic_cast<CQVEComponent*>(parent);
-  auto* parentBase = dynamic_cast<CQVEWndBase*>(parent);
+  auto* parentHost = dynamic_cast<IQVEComponentHost*>(parent);
   if (parentComponent) cs.hwndParent = parentComponent->GetOwnerHwnd();
-  if (parentBase) cs.hwndParent = parentBase->GetHwnd();
+  if (parentHost) cs.hwndParent = parentHost->GetHwnd();
   if (!PreCreate(cs)) return FALSE;
 
   m_style = static_cast<DWORD>(cs.style);
@@ -668,13 +664,13 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
       LayoutInParent(&size, area, dx, dy, RectWidth(area), RectHeight(area), nullptr);
     }
     if (!m_font.font) SetFont(parentComponent->GetFont(), TRUE);
-  } else if (parentBase) {
-    if (!m_parent) parentBase->AdoptComponent(this);
-    RECT area = parentBase->GetPlacementArea(this);
+  } else if (parentHost) {
+    if (!m_parent) parentHost->AdoptComponent(this);
+    RECT area = parentHost->GetPlacementArea(this);
     SIZE size;
     LayoutInParent(&size, area, 0, 0, RectWidth(area), RectHeight(area), nullptr);
     if (!m_font.font) {
-      SetFont(parentBase->GetFont(), TRUE);
+      SetFont(parentHost->GetFont(), TRUE);
       m_state |= kCompParentFont;
     }
   }
@@ -746,8 +742,10 @@ int CQVEComponent::Paint(CDC* dc, const ComponentPaint* paint) {
   DeleteObject(shape);
 
   if (!(m_state & kCompTransparent)) {
-    CQVEWndBase* base = GetWindowSkinBase();
-    if (base && base->m_backColor != CLR_NONE) dc->FillSolidRect(&m_clientRect, base->m_backColor);
+    IQVEComponentHost* host = GetHost();
+    if (host && host->GetBackColor() != CLR_NONE) {
+      dc->FillSolidRect(&m_clientRect, host->GetBackColor());
+    }
   }
 
   const DWORD state = GetDrawState();
@@ -937,7 +935,7 @@ LRESULT CQVEComponent::SendCommand(WPARAM wParam, ComponentNotify* record) {
   if (CQVEComponent* parent = GetParentComponent()) {
     LRESULT result = 0;
     if (parent->OnMessage(WM_COMMAND, wParam, lParam, &result, FALSE) && result) return result;
-  } else if (GetParentWndBase()) {
+  } else if (GetParentHost()) {
     if (HWND hwnd = GetOwnerHwnd()) {
       if (LRESULT result = SendMessageW(hwnd, WM_COMMAND, wParam, lParam)) return result;
     }

@@ -20,7 +20,7 @@ class CQVEFrameImage;
 class CQVESkin;
 class CQVESkinElement;
 struct SkinBackground;
-class CQVEWndBase;
+class IQVEComponentHost;
 class CWnd;
 class XmlDocument;
 
@@ -175,7 +175,7 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   virtual BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                          BOOL prePass);
 
-  // Reading from a frame description (frame/frame_description.h), which
+  // Reading from a frame description: the frame reader, a layer above,
   // creates a component by its registered class name and reads the settings
   // every component shares itself. The component then reads the attributes
   // of its own class from the description the document is positioned on; an
@@ -200,12 +200,14 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   virtual bool ReadFrameSubDescription(XmlDocument& doc, std::u16string_view tag, CQVESkin* skin,
                                        const SkinImageList* listA, const SkinImageList* listB);
 
-  // Tree and identity.
-  CQVEWndBase* GetWindowSkinBase() const;
+  // Tree and identity. The host is the window holding the tree: the first
+  // parent up the tree that is one, or null.
+  IQVEComponentHost* GetHost() const;
   CWnd* GetOwnerWindow() const;
   HWND GetOwnerHwnd() const;
   CQVEComponent* GetParentComponent() const;
-  CQVEWndBase* GetParentWndBase() const;
+  // The host when it is the direct parent (a top-level component), or null.
+  IQVEComponentHost* GetParentHost() const;
   CObject* GetParent() const { return m_parent; }
   CObject* GetOwner() const { return m_owner; }
   void SetParent(CObject* parent) { m_parent = parent; }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "components/component_host.h"
 #include "components/placement.h"
 #include "components/toolbar_button.h"
-#include "frame/wnd_base.h"
 #include "platform/gdi/saved_clip_region.h"
 #include "services/xml_document.h"
 #include "skin/skin.h"
@@ -280,8 +280,8 @@ int CQVEScrollToolBar::PaintChildren(CDC* dc, const RECT& paint) {
 // ---- Built-in buttons and scrolling ----
 
 void CQVEScrollToolBar::CreateBuiltInButtons() {
-  CQVEWndBase* base = GetWindowSkinBase();
-  CQVESkin* skin = base ? base->m_skin : nullptr;
+  IQVEComponentHost* host = GetHost();
+  CQVESkin* skin = host ? host->GetSkin() : nullptr;
   const int w = RectWidth(m_rect);
   const int h = RectHeight(m_rect);
   const bool vertical = Vertical();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "components/component_host.h"
+#include "components/fore_image_description.h"
 #include "components/placement.h"
-#include "frame/frame_description.h"
-#include "frame/wnd_base.h"
 #include "platform/gdi/gdi_object.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
@@ -84,14 +84,14 @@ void CQVESlider::CreateChannelAndThumb() {
   const int w = RectWidth(m_rect);
   const int h = RectHeight(m_rect);
   m_channel = RECT{9, 0, w - 9, h * 27 / 38};
-  CQVEWndBase* base = GetWindowSkinBase();
-  if (!base || m_thumb) return;
+  IQVEComponentHost* host = GetHost();
+  if (!host || m_thumb) return;
   auto thumb = std::make_unique<CQVEFrameImageItem>();
   thumb->m_bound = RECT{0, 0, 19, 27};
   thumb->m_skinId = kDefaultThumbElement;
   m_thumb = thumb.release();
-  if (base->m_skin) {
-    if (CQVESkinElement* element = base->m_skin->GetSkinElement(kDefaultThumbElement)) {
+  if (CQVESkin* skin = host->GetSkin()) {
+    if (CQVESkinElement* element = skin->GetSkinElement(kDefaultThumbElement)) {
       SetFrameImageElement(element, m_thumb, kDefaultThumbElement);
       PlaceThumb();
     }
@@ -141,7 +141,7 @@ void CQVESlider::OnThumbDragStep(int x) {
 
 void CQVESlider::OnThumbDragEnd() {
   PlaceThumb();
-  if (CQVEWndBase* base = GetWindowSkinBase()) base->SetCaptureComponent(nullptr);
+  if (IQVEComponentHost* host = GetHost()) host->SetCaptureComponent(nullptr);
   ReleaseCapture();
   if (m_pressedPart) {
     SetPartState(m_pressedPart, kPartNormal);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "components/component_host.h"
 #include "components/placement.h"
-#include "frame/wnd_base.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 

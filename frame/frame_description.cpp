@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "components/component.h"
+#include "components/fore_image_description.h"
 #include "frame/wnd_base.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/image.h"
@@ -340,31 +341,6 @@ int ParseBorderDescription(XmlDocument& doc, ComponentBorder& border, const Skin
       record.image = ImageAt(listB, index);
     }
   }
-  return 1;
-}
-
-int ParseForeImage(XmlDocument& doc, CQVEFrameImage& image, CQVESkin* skin,
-                   const SkinImageList* listA, const SkinImageList* listB) {
-  const std::u16string mode = doc.GetAttribute(u"alignmode");
-  DWORD placement = 0;
-  if (Is(mode, u"image")) placement = kPlaceImageWidth | kPlaceImageHeight;
-  if (Is(mode, u"image-width")) placement = kPlaceImageWidth;
-  if (Is(mode, u"image-height")) placement = kPlaceImageHeight;
-  if (Is(mode, u"fixed")) placement = kPlaceFixed;
-  image.m_placement = placement | ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
-  if (IsFalse(doc.GetAttribute(u"visible"))) image.m_visible = 0;
-  const std::u16string corner = doc.GetAttribute(u"rgn-corner");
-  if (!corner.empty()) ParseSkinPair(corner, &image.m_rgnCornerWidth, &image.m_rgnCornerHeight);
-  const std::u16string skinId = doc.GetAttribute(u"skinid");
-  CQVESkinElement* element = nullptr;
-  if (skin && !skinId.empty()) {
-    const int id = ParseSkinNumber(skinId);
-    element = skin->GetSkinElement(id);
-    if (element) SetFrameImageElement(element, &image, id);
-  }
-  if (!element) SetFrameImageElement(ParseSkinElement(doc, listA, listB), &image, 0);
-  image.m_bound = RECT{};
-  ParseSkinRect(doc.GetAttribute(u"bound"), &image.m_bound);
   return 1;
 }
 

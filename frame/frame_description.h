@@ -8,7 +8,6 @@
 #include "skin/skin.h"
 
 class CQVEComponent;
-class CQVEFrameImage;
 class CQVEWndBase;
 class SkinFontHolder;
 class TipDescription;
@@ -26,11 +25,10 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
                         CQVESkin* skin, SkinFontList& frameFonts, TipStyleList& frameTips,
                         const SkinImageList* listA, const SkinImageList* listB);
 
-// Sub-description readers, each on the element the document is positioned on.
+// Sub-description readers, each on the element the document is positioned on
+// (the foreground image's: components/fore_image_description.h).
 int ParseBorderDescription(XmlDocument& doc, ComponentBorder& border,
                            const SkinImageList* listA, const SkinImageList* listB);
-int ParseForeImage(XmlDocument& doc, CQVEFrameImage& image, CQVESkin* skin,
-                   const SkinImageList* listA, const SkinImageList* listB);
 int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
                         TipStyleList& frameTips, const SkinImageList* listA,
                         const SkinImageList* listB);

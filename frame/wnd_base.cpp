@@ -10,6 +10,7 @@
 #include "frame/buffer_dc.h"
 #include "frame/frame_description.h"
 #include "frame/nc_hit_test.h"
+#include "frame/wnd_registry.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/saved_clip_region.h"
 #include "platform/base/text.h"
@@ -237,6 +238,25 @@ bool CQVEWndBase::Redraw() {
   if (!hwnd) return false;
   if (m_layeredMode == 2) return UpdateLayered();
   return InvalidateRect(hwnd, nullptr, FALSE) != FALSE;
+}
+
+BOOL CQVEWndBase::InvalidateComponentArea(const RECT& rect) {
+  HWND hwnd = GetHwnd();
+  if (!hwnd) return FALSE;
+  if (m_layeredMode == 2) return UpdateLayered();
+  return InvalidateRect(hwnd, &rect, FALSE);
+}
+
+UINT_PTR CQVEWndBase::SetComponentTimer(CQVEComponent* component, UINT elapseMs) {
+  HWND hwnd = GetHwnd();
+  return hwnd ? ::SetTimer(hwnd, reinterpret_cast<UINT_PTR>(component), elapseMs,
+                           ComponentTimerProc)
+              : 0;
+}
+
+BOOL CQVEWndBase::KillComponentTimer(CQVEComponent* component) {
+  HWND hwnd = GetHwnd();
+  return hwnd ? ::KillTimer(hwnd, reinterpret_cast<UINT_PTR>(component)) : FALSE;
 }
 
 void CQVEWndBase::SetBorderMargin(int left, int top, int right, int bottom, bool apply) {

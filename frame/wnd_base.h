@@ -3,7 +3,7 @@
 // window, owns the window's component tree and private skin resources,
 // answers the non-client questions, paints the window off screen, routes
 // input and commands to components, keeps layered windows up to date and
-// makes the border shadow.
+// makes the border shadow. Its components reach it as their host.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "components/component_host.h"
 #include "platform/framework/object.h"
 #include "platform/framework/wnd.h"
 #include "skin/skin.h"
@@ -18,12 +19,10 @@
 class CDC;
 class CQVEComponent;
 
-// Private messages of skinned windows.
-constexpr UINT WM_QVE_CALLCOMPONENT = 0x3A0;
+// Private messages of skinned windows (those components send are in
+// components/component_host.h).
 constexpr UINT WM_QVE_GETPAINTCLIP = 0x3A1;
 constexpr UINT WM_QVE_SETCOLORS = 0x3A5;
-// Sent by URL buttons with (mode << 16 | id, url); no window acts on it.
-constexpr UINT WM_QVE_URLNAVIGATE = 0x3A8;
 
 // The window property that points at a window's skin base.
 inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
@@ -31,7 +30,7 @@ inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
 // Makes a custom shadow object for (owner, border radius, setting), or null.
 using ShadowFactory = std::function<CWnd*(CWnd*, int, const std::u16string&)>;
 
-class CQVEWndBase : public CObject {
+class CQVEWndBase : public CObject, public IQVEComponentHost {
   DECLARE_DYNAMIC(CQVEWndBase)
  public:
   explicit CQVEWndBase(CWnd* owner);
@@ -42,16 +41,16 @@ class CQVEWndBase : public CObject {
   // Runs the frame description reader on this object.
   virtual bool LoadFrame(const std::u16string& frameText, CQVESkin* appSkin);
   // Top-level components are not scrolled: (0, 0).
-  virtual POINT GetChildOffset(const CQVEComponent* component) const;
+  POINT GetChildOffset(const CQVEComponent* component) const override;
   // The capture component while the mouse capture belongs to the window.
-  virtual CQVEComponent* GetCaptureComponent() const;
-  virtual void SetCaptureComponent(CQVEComponent* component);
-  virtual CQVEComponent* GetFocusComponent() const;
-  virtual void SetFocusComponent(CQVEComponent* component);
+  CQVEComponent* GetCaptureComponent() const override;
+  void SetCaptureComponent(CQVEComponent* component) override;
+  CQVEComponent* GetFocusComponent() const override;
+  void SetFocusComponent(CQVEComponent* component) override;
 
-  CWnd* GetOwnerWnd() const { return m_owner; }
+  CWnd* GetOwnerWnd() const override { return m_owner; }
   // The window's handle while it exists, else null.
-  HWND GetHwnd() const;
+  HWND GetHwnd() const override;
 
   // Components.
   CQVEComponent* FindComponent(int id) const;
@@ -59,13 +58,13 @@ class CQVEWndBase : public CObject {
   void AddComponent(CQVEComponent* component);
   void SetTopBar(CQVEComponent* component);
   void SetBottomBar(CQVEComponent* component);
-  void RemoveComponent(CQVEComponent* component);
-  void UnregisterComponent(CQVEComponent* component);
+  void RemoveComponent(CQVEComponent* component) override;
+  void UnregisterComponent(CQVEComponent* component) override;
   // Enters a component in the id map (ids of 0 and more).
-  void RegisterComponent(CQVEComponent* component);
+  void RegisterComponent(CQVEComponent* component) override;
   // A component created with the window as parent: the caption panel, the
   // status component or an ordinary top-level component.
-  void AdoptComponent(CQVEComponent* component);
+  void AdoptComponent(CQVEComponent* component) override;
   // Deletes the bars and every top-level component and empties the id map,
   // the tip styles, the fonts and the images; a private skin is deleted.
   void DestroyComponents();
@@ -81,10 +80,18 @@ class CQVEWndBase : public CObject {
   RECT GetContentRect() const;
   void OffsetToContent(RECT* rect) const;
   // The area a top-level component is placed in at creation.
-  RECT GetPlacementArea(const CQVEComponent* component) const;
+  RECT GetPlacementArea(const CQVEComponent* component) const override;
   int AddTip(const TipStyle& tip);
-  CFont* GetFont() const;
-  bool Redraw();
+  CFont* GetFont() const override;
+  bool Redraw() override;
+  // A layered window of mode 2 is drawn again whole; others invalidate the
+  // part.
+  BOOL InvalidateComponentArea(const RECT& rect) override;
+  COLORREF GetBackColor() const override { return m_backColor; }
+  CQVESkin* GetSkin() const override { return m_skin; }
+  // Timers tick through ComponentTimerProc (frame/wnd_registry.h).
+  UINT_PTR SetComponentTimer(CQVEComponent* component, UINT elapseMs) override;
+  BOOL KillComponentTimer(CQVEComponent* component) override;
 
   void SetBorderMargin(int left, int top, int right, int bottom, bool apply);
 
@@ -112,7 +119,7 @@ class CQVEWndBase : public CObject {
   bool ApplyLayered();
   bool UpdateLayered();
   void ApplyWindowRegion(int cx, int cy);
-  void LayoutComponents(int cx, int cy);
+  void LayoutComponents(int cx, int cy) override;
   void CreateBorderShadow();
   // The skin outline over a rectangle, or null without a skin.
   HRGN CreateSkinOutline(const RECT& rect) const;

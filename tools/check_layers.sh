@@ -2,7 +2,7 @@
 # Lists the include edges between the client's top-level folders and fails on
 # an edge that runs upward. The layers, highest first:
 #
-#   app > browser > frame, components (one layer) > skin > services > platform
+#   app > browser > frame > components > skin > services > platform
 #
 # A folder may include its own layer and those below it. Inside platform/
 # the sources stand in sub-folders by concern, in their own order, highest
@@ -26,7 +26,7 @@ set -euo pipefail
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
 
-declare -A rank=([platform]=0 [services]=1 [skin]=2 [components]=3 [frame]=3 [browser]=4 [app]=5)
+declare -A rank=([platform]=0 [services]=1 [skin]=2 [components]=3 [frame]=4 [browser]=5 [app]=6)
 declare -A platform_rank=([base]=0 [os]=1 [gdi]=2 [window]=3 [framework]=4 [web]=5)
 composition_root=app/main.cpp
 

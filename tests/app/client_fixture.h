@@ -18,7 +18,7 @@
 #include "app/log_ie_wnd.h"
 #include "app/web_wnd_ex.h"
 #include "components/component.h"
-#include "components/message_box.h"
+#include "frame/message_box.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/test_browser_engine.h"
 #include "tests/support/platform_urls.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client_fixture.h"
-#include "components/message_box.h"
 #include "components/placement.h"
+#include "frame/message_box.h"
 #include "skin/multiline_text.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "components/component.h"
-#include "components/message_box.h"
+#include "frame/message_box.h"
 #include "frame/wnd.h"
 #include "platform/gdi/image.h"
 #include "platform/headless/headless_backend.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "components/component.h"
-#include "components/message_box.h"
 #include "components/placement.h"
+#include "frame/message_box.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
 #include "skin/frame_image.h"

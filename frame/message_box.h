@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "components/dialog_ex.h"
+#include "frame/dialog_ex.h"
 #include "services/resources.h"
 
 class CQVESkin;

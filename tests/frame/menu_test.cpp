@@ -1,6 +1,6 @@
 // The skinned popup menu: conversion, measuring, drawing, and the hook that
 // frames the menu windows while menu objects live.
-#include "components/menu.h"
+#include "frame/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "components/menu_wnd_hook.h"
+#include "frame/menu_wnd_hook.h"
 #include "platform/gdi/dc.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/gdi/system_colors.h"

@@ -1,10 +1,10 @@
-#include "components/menu.h"
+#include "frame/menu.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "components/menu_wnd_hook.h"
 #include "components/placement.h"
+#include "frame/menu_wnd_hook.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/image.h"
 #include "platform/gdi/system_colors.h"

@@ -1,4 +1,4 @@
-#include "components/dialog_ex.h"
+#include "frame/dialog_ex.h"
 
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "components/message_box.h"
+#include "frame/message_box.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "components/menu_wnd_hook.h"
+#include "frame/menu_wnd_hook.h"
 
 #include <memory>
 #include <string>
