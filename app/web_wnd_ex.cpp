@@ -391,6 +391,9 @@ bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   view->SetUrl(BrowserBridgeRefusal().empty() ? url : ErrorPageUrl() + kBridgeOffFragment);
   CQVEHtmlHostWnd& host = view->GetHost();
   host.HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+  // The login page is laid out for the view's fixed area, which does not
+  // grow with the desktop's text scale: drawn larger it would be cut off.
+  host.HostFlags &= ~DOCHOSTUIFLAG_DPI_AWARE;
   host.SetCompletionNotice(1);
   ApplyDebugSettings(host);
 
