@@ -421,6 +421,7 @@ TEST_F(WebWndWebKitTest, OnlyADpiAwareHostsPageFollowsTheDesktopsTextScale) {
   } restore{[&] { setScale(resolution / 96.0); }};
   setScale(1.0);
   m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  m_wnd->GetHost().HostFlags |= DOCHOSTUIFLAG_DPI_AWARE;
   ASSERT_TRUE(Open("/page"));
   const int width = std::stoi(Eval("String(window.innerWidth)"));
   const auto widthNear = [&](double expected) {
