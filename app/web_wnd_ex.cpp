@@ -390,6 +390,9 @@ bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   // Without the bridge the login page cannot log in: the view says so.
   view->SetUrl(BrowserBridgeRefusal().empty() ? url : ErrorPageUrl() + kBridgeOffFragment);
   CQVEHtmlHostWnd& host = view->GetHost();
+  // Not DPI aware: the login page is laid out for the view's fixed area,
+  // which does not grow with the desktop's text scale; drawn larger it would
+  // be cut off.
   host.HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
   host.SetCompletionNotice(1);
   ApplyDebugSettings(host);
@@ -433,7 +436,9 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
   building->SetWndManager(owner);
   building->SetUrl(url);
   building->WebWindowMode = mode;
-  building->GetHost().HostFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+  // The game's and the provider's pages have room to follow the desktop's
+  // text scale.
+  building->GetHost().HostFlags |= DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DPI_AWARE;
   ApplyDebugSettings(building->GetHost());
 
   const SIZE size = FrameSize(base, contentWidth, contentHeight);

@@ -217,7 +217,8 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   HRESULT TranslateAccelerator(const MSG* msg) override;
   bool ClearCaches(std::function<void()> done) override;
   void SetZoomFactor(double factor) override {
-    if (m_view) webkit_web_view_set_zoom_level(m_view, factor);
+    m_zoom = factor;
+    ApplyZoom();
   }
   void SetMuted(bool muted) override {
     if (m_view) webkit_web_view_set_is_muted(m_view, muted);
@@ -243,6 +244,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   void AnswerParkedBridgeRequests();
   static void BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply);
   void ApplyHostFlags();
+  void ApplyZoom();
   std::shared_ptr<IBrowserFrame> FrameFor(const std::string& uri, bool* cancelled);
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self);
@@ -270,6 +272,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   static gboolean ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self);
   static void HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self);
   static void GeometryChanged(GObject*, GParamSpec*, CWebKitEngine* self);
+  static void TextScaleChanged(GObject*, GParamSpec*, CWebKitEngine* self) { self->ApplyZoom(); }
   static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, CWebKitEngine* self);
   static gboolean RefuseDragMotion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
   static gboolean RefuseDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, CWebKitEngine*);
@@ -279,6 +282,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   WebKitWebView* m_view = nullptr;
   WebKitUserContentManager* m_content = nullptr;
   DWORD m_appliedHostFlags = 0;
+  double m_zoom = 1.0;  // the host's, before the desktop's text scale
 
   unsigned m_requests = 0;            // navigations the host asked for
   std::string m_refusedMainUrl;       // a cancelled top-level load, refused at its response
@@ -378,6 +382,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(webkit_web_view_get_back_forward_list(m_view), "changed", G_CALLBACK(HistoryChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
                    this);
+  g_signal_connect(gdk_screen_get_default(), "notify::resolution", G_CALLBACK(TextScaleChanged), this);
   if (m_site->GetDropTarget() != E_NOTIMPL) {
     g_signal_connect(m_view, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
     g_signal_connect(m_view, "drag-drop", G_CALLBACK(RefuseDrop), this);
@@ -387,6 +392,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
 
   InstallScripts();
   ApplyHostFlags();
+  ApplyZoom();
   SetWindowNativeWidget(m_windows.Server(), m_view);
   return m_windows.Control();
 }
@@ -406,6 +412,7 @@ void CWebKitEngine::Close() {
     m_localFileDrops.Detach(GTK_WIDGET(m_view));
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_view), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(m_view), this);
+    g_signal_handlers_disconnect_by_data(gdk_screen_get_default(), this);
     if (m_windows.Server()) SetWindowNativeWidget(m_windows.Server(), nullptr);
   }
   if (m_content) {
@@ -515,13 +522,16 @@ void CWebKitEngine::AnswerParkedBridgeRequests() {
   }
 }
 
-// The host's UI flags in WebKit's terms; only "no scroll bars" has one.
+// The host's UI flags in WebKit's terms: "no scroll bars" and whether the
+// page follows the desktop's text scale.
 void CWebKitEngine::ApplyHostFlags() {
   DOCHOSTUIINFO info;
   if (!m_site || m_site->GetHostInfo(&info) != S_OK) return;
   bool hide = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
   bool hidden = (m_appliedHostFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+  const bool scaledBefore = (m_appliedHostFlags & DOCHOSTUIFLAG_DPI_AWARE) != 0;
   m_appliedHostFlags = info.dwFlags;
+  if (scaledBefore != ((info.dwFlags & DOCHOSTUIFLAG_DPI_AWARE) != 0)) ApplyZoom();
   if (!m_content || hide == hidden) return;
   webkit_user_content_manager_remove_all_style_sheets(m_content);
   if (hide) {
@@ -530,6 +540,17 @@ void CWebKitEngine::ApplyHostFlags() {
     webkit_user_content_manager_add_style_sheet(m_content, sheet);
     webkit_user_style_sheet_unref(sheet);
   }
+}
+
+// WebKit draws every page at the screen's resolution over 96 dpi (the
+// desktop's text scale, GDK_DPI_SCALE): for a host that is not DPI aware
+// the zoom takes that back, so the page keeps its own size.
+void CWebKitEngine::ApplyZoom() {
+  if (!m_view) return;
+  double zoom = m_zoom;
+  const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+  if (!(m_appliedHostFlags & DOCHOSTUIFLAG_DPI_AWARE) && dpi > 0) zoom *= 96.0 / dpi;
+  webkit_web_view_set_zoom_level(m_view, zoom);
 }
 
 std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, bool* cancelled) {

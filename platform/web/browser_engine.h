@@ -56,6 +56,9 @@ constexpr DWORD DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE = 0x4000;
 constexpr DWORD DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 = 0x2000;
 constexpr DWORD DOCHOSTUIFLAG_THEME = 0x40000;
 constexpr DWORD DOCHOSTUIFLAG_NO3DOUTERBORDER = 0x200000;
+// The page is drawn at the desktop's text scale; without it, at its own
+// size whatever the desktop's text scale (zoom still applies).
+constexpr DWORD DOCHOSTUIFLAG_DPI_AWARE = 0x40000000;
 
 struct DOCHOSTUIINFO {
   ULONG cbSize = 0;
@@ -286,8 +289,8 @@ class IBrowserEngine : public IBrowserFrame {
   // the engine cannot clear them.
   virtual bool ClearCaches(std::function<void()> done) = 0;
 
-  // How the page is shown: its zoom (1 is its own size) and whether its
-  // sound plays.
+  // How the page is shown: its zoom (1 is its own size, or the desktop's
+  // text scale for a host that is DPI aware) and whether its sound plays.
   virtual void SetZoomFactor(double factor) = 0;
   virtual void SetMuted(bool muted) = 0;
 

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "browser/page_view.h"
 #include "browser/web_wnd.h"
@@ -397,6 +399,46 @@ TEST_F(WebWndWebKitTest, CtrlKeysAndTheCtrlWheelZoomAndMuteTheRealPage) {
   EXPECT_EQ(Eval("String(window.innerWidth)"), width);
   chord("m");
   EXPECT_TRUE(WaitUntil([&] { return webkit_web_view_get_is_muted(View()) != FALSE; }, 5s));
+  SessionPageView() = PageView{};
+}
+
+// The desktop's text scale (the screen's resolution over 96 dpi) enlarges
+// the page of a DPI-aware host; one that is not keeps the page at its own
+// size, at start and when the scale changes while it is shown, and the
+// player's zoom still applies there.
+TEST_F(WebWndWebKitTest, OnlyADpiAwareHostsPageFollowsTheDesktopsTextScale) {
+  SessionPageView() = PageView{};
+  GdkScreen* screen = gdk_screen_get_default();
+  const double resolution = gdk_screen_get_resolution(screen);
+  // WebKit reads the resolution again when GTK's font resolution changes.
+  const auto setScale = [&](double scale) {
+    gdk_screen_set_resolution(screen, 96.0 * scale);
+    g_object_notify(G_OBJECT(gtk_settings_get_default()), "gtk-xft-dpi");
+  };
+  struct Restore {
+    std::function<void()> done;
+    ~Restore() { done(); }
+  } restore{[&] { setScale(resolution / 96.0); }};
+  setScale(1.0);
+  m_server.pages["/page"] = "<!DOCTYPE html><html><head><title>p</title></head><body></body></html>";
+  m_wnd->GetHost().HostFlags |= DOCHOSTUIFLAG_DPI_AWARE;
+  ASSERT_TRUE(Open("/page"));
+  const int width = std::stoi(Eval("String(window.innerWidth)"));
+  const auto widthNear = [&](double expected) {
+    return WaitUntil([&] { return std::abs(std::stoi(Eval("String(window.innerWidth)")) - expected) <= 1; }, 5s);
+  };
+
+  setScale(1.5);
+  EXPECT_TRUE(widthNear(width / 1.5)) << "the DPI-aware host's page is laid out larger";
+
+  m_wnd->GetHost().HostFlags &= ~DOCHOSTUIFLAG_DPI_AWARE;
+  m_wnd->GetHost().RefreshPage();
+  EXPECT_TRUE(widthNear(width)) << "the page of a host that is not DPI aware keeps its size";
+  setScale(1.25);
+  EXPECT_TRUE(widthNear(width)) << "and keeps it when the scale changes";
+  SessionPageView().zoom = 1.25;
+  ApplySessionPageView(m_wnd->GetHost().GetBrowser());
+  EXPECT_TRUE(widthNear(width / 1.25)) << "the player's zoom applies over it";
   SessionPageView() = PageView{};
 }
 

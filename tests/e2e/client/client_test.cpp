@@ -45,6 +45,10 @@ constexpr int kGameTopUpFromRight = 286;
 constexpr int kCloseFromRight = 16;
 constexpr int kCaptionButtonY = 16;
 constexpr POINT kGrantButton{260, 208};
+// The login page's last line: the user centre's register and forgotten
+// password links.
+constexpr POINT kRegisterLink{61, 297};
+constexpr POINT kForgotPasswordLink{144, 297};
 // The game window's title once "tester" has logged in.
 constexpr char kGameTitle[] = "星海远征 - tester";
 
@@ -939,6 +943,56 @@ TEST_F(WaylandDesktopClientE2ETest, TheClientRunsThroughXWayland) {
   EXPECT_NE(WaitForLauncherWithLoginPage(), 0u);
   EXPECT_TRUE(m_client->Running());
 }
+
+// Large text on the desktop (GDK_DPI_SCALE): the login page keeps its own
+// layout in the view's fixed area, every control in reach: its links down to
+// the last open their pages, its login button enters the maximised game,
+// whose page follows the large text.
+class LargeTextClientE2ETest : public ClientE2ETest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::vector<std::string> ExtraClientEnvironment() const override {
+    return {std::string("GDK_DPI_SCALE=") + GetParam()};
+  }
+  std::string ShotName(const std::string& what) const { return "client_text_scale_" + std::string(GetParam()) + "_" + what; }
+};
+
+TEST_P(LargeTextClientE2ETest, EveryControlOfTheLoginPageIsInReachAndWorks) {
+  // The login button is found where it is at the desktop's own scale.
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT launcherRect = Geometry(launcher);
+  // The picture shows no link under the pointer.
+  ASSERT_TRUE(RunXdotool({"mousemove", "0", "0"}));
+  std::this_thread::sleep_for(300ms);
+  SavePng(m_x->CaptureScreen(launcherRect), ScreenshotPath(ShotName("launcher")));
+
+  const RECT view = LoginView(launcherRect);
+  ClickAt(view, kRegisterLink);
+  ASSERT_EQ(Opened(1, 10s).size(), 1u) << "the register link did not open its page";
+  ClickAt(view, kForgotPasswordLink);
+  const std::vector<std::string> opened = Opened(2, 10s);
+  ASSERT_EQ(opened.size(), 2u) << "the last link did not open its page";
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.userCenter, "/register"));
+  EXPECT_EQ(opened[1], HostUrl(m_hosts.userCenter, "/forgot"));
+
+  ASSERT_TRUE(TypeLogin(launcherRect));
+  ClickAt(view, kLoginButton);
+  std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
+  ASSERT_TRUE(game) << "the login button did not enter the game";
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+  EXPECT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == RECT{0, 0, m_screen.cx, m_screen.cy}; }, 5s));
+  std::this_thread::sleep_for(1s);
+  Shot(ShotName("game"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, LargeTextClientE2ETest, ::testing::Values("1.25", "1.5"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = "Scale";
+                           for (const char* c = info.param; *c; ++c) {
+                             if (*c != '.') name += *c;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 
