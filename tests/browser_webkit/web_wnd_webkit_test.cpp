@@ -468,7 +468,7 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
   const int before = CacheRecords(cache / "WebKitCache");
 
   bool done = false;
-  ASSERT_TRUE(m_wnd->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
+  ASSERT_TRUE(m_wnd->GetHost().GetEngine()->ClearCaches([&done] { done = true; }));
   ASSERT_TRUE(WaitUntil([&] { return done; }, 10s));
   EXPECT_GE(before, 2);
   EXPECT_EQ(CacheRecords(cache / "WebKitCache"), 0) << "the engine's disk cache is empty";
