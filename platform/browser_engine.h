@@ -12,8 +12,8 @@
 //   IBrowserDocument    the page's document model, as far as hosts use it.
 //
 // Everything runs on the UI thread; no call raises an error across the
-// boundary. The host speaks to its engine through an adapter of its own
-// (browser/browser_control.h).
+// boundary. Hosts that speak another shape put an adapter of their own
+// between it and the engine.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 //
 //   CTestBrowserEngine* engine = ...;           // the host's browser
 //   engine->SetPage(u"http://a/", page);        // what a URL shows
-//   host.NavigateTo(u"http://a/", 0);           // queued, as the control is
+//   host.NavigateTo(u"http://a/", 0);           // queued, as in a real engine
 //   engine->RunUntilIdle();                     // events run now
 //   engine->PageCall(u"qveweb", u"openGameWnd", "[500,400,\"t\",\"u\"]");
 //
@@ -32,7 +32,7 @@ struct TestPage {
   std::u16string title;
   // Non-zero: navigating here fails with this status before any document.
   LONG errorStatus = 0;
-  // Navigating here never gets an answer: nothing follows BeforeNavigate2.
+  // Navigating here never gets an answer: nothing follows AllowNavigation.
   bool unanswered = false;
   bool hasDocumentMode = true;
   double documentMode = 11;
