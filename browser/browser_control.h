@@ -36,13 +36,6 @@ struct DOCHOSTUIINFO {
 constexpr LONG CSC_NAVIGATEFORWARD = 1;
 constexpr LONG CSC_NAVIGATEBACK = 2;
 
-// Context-menu kinds the control reports to ShowContextMenu.
-constexpr DWORD CONTEXT_MENU_DEFAULT = 0;
-constexpr DWORD CONTEXT_MENU_IMAGE = 1;
-constexpr DWORD CONTEXT_MENU_CONTROL = 2;
-constexpr DWORD CONTEXT_MENU_TEXTSELECT = 4;
-constexpr DWORD CONTEXT_MENU_ANCHOR = 5;
-
 // The document-host command that asks whether to show a script error.
 constexpr DWORD OLECMDID_SHOWSCRIPTERROR = 40;
 
@@ -112,7 +105,8 @@ class IBrowserEvents {
 // The questions the control asks its container.
 class IBrowserSite {
  public:
-  // S_OK: the host handled it (no menu); S_FALSE: the control shows its own.
+  // menuId: a ContextMenuKind's value. S_OK: the host handled it (no
+  // menu); S_FALSE: the control shows its own.
   virtual HRESULT ShowContextMenu(DWORD menuId, const POINT& screenPoint) = 0;
   virtual HRESULT GetHostInfo(DOCHOSTUIINFO* info) = 0;
   // Offered every key message before the control acts on it; S_OK
