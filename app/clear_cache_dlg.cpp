@@ -59,7 +59,7 @@ void CQVEClearCacheDlg::StopWorker() {
 
 std::shared_ptr<CClearCacheJob> CQVEClearCacheDlg::StartBrowserClear() {
   auto* owner = dynamic_cast<CQVEWebWnd*>(CWnd::FromHandlePermanent(::GetWindow(m_hWnd, GW_OWNER)));
-  IBrowserEngine* engine = owner ? owner->GetHost().GetBrowser() : nullptr;
+  IBrowserEngine* engine = owner ? owner->GetHost().GetEngine() : nullptr;
   if (!engine) return nullptr;
   auto job = std::make_shared<CClearCacheJob>();
   if (!engine->ClearCaches([job] { job->Finish(); })) return nullptr;

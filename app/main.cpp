@@ -1,14 +1,20 @@
-// The client's executable: the command line's questions, the window
-// backend and the browser engine, then the framework's run.
+// The client's executable and its composition root: the command line's
+// questions, the choice of the window backend and the browser engine (GTK
+// on X11, WebKit), then the framework's run.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/browser_app.h"
 #include "app/command_line.h"
 #include "build_settings.h"
-#include "platform/gtk/backend_choice.h"
+#include "platform/window/backend.h"
+#include "platform/web/browser_engine.h"
 #include "platform/gtk/display_loss.h"
+#include "platform/gtk/gtk_backend_start.h"
 #include "platform/gtk/stop_signals.h"
+#include "platform/gtk/webkit_engine.h"
 #include "platform/os/system_services.h"
 #include "platform/base/text.h"
 #include "services/session_log.h"
@@ -30,14 +36,17 @@ void ReportLostDisplay(const char* display) {
 int main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
   std::string whyNot;
-  const BackendKind backend = ChooseWindowBackend(&argc, &argv, &whyNot);
-  if (backend == BackendKind::Unavailable) {
+  std::unique_ptr<WindowBackend> backend = StartGtkBackend(&argc, &argv, &whyNot);
+  if (!backend) {
     std::fprintf(stderr, "%s: %s\n", BuildSettings::kProgramName, whyNot.c_str());
     return 1;
   }
-  if (backend == BackendKind::Gtk) {
-    QuitOnStopSignals();
-    ExitWhenTheDisplayGoes(ReportLostDisplay);
-  }
+  InstallWindowBackend(std::move(backend));
+  SetBrowserEngineFactory(CreateWebKitEngine);
+  SetBrowserBridgeRefusal(Utf8ToUtf16(WebExtensionRefusal()));
+  // Its processes come up while the program builds its windows.
+  WarmUpWebKit();
+  QuitOnStopSignals();
+  ExitWhenTheDisplayGoes(ReportLostDisplay);
   return AfxWinMain();
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "browser/html_host_wnd.h"
-#include "platform/gtk/backend_choice.h"
+#include "platform/window/backend.h"
+#include "platform/gtk/gtk_backend_start.h"
+#include "platform/gtk/webkit_engine.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -30,7 +32,13 @@ class CompletingHost : public CQVEHtmlHostWnd {
 bool DisplayReady() {
   static const bool ready = [] {
     if (const char* display = std::getenv("QVE_TEST_DISPLAY")) setenv("DISPLAY", display, 1);
-    return std::getenv("DISPLAY") && ChooseWindowBackend(nullptr, nullptr) == BackendKind::Gtk;
+    std::unique_ptr<WindowBackend> backend = std::getenv("DISPLAY") ? StartGtkBackend(nullptr, nullptr) : nullptr;
+    if (!backend) return false;
+    InstallWindowBackend(std::move(backend));
+    SetBrowserEngineFactory(CreateWebKitEngine);
+    SetBrowserBridgeRefusal(Utf8ToUtf16(WebExtensionRefusal()));
+    WarmUpWebKit();
+    return true;
   }();
   return ready;
 }

@@ -26,8 +26,8 @@
 
 #include "components/component.h"
 #include "frame/wnd.h"
-#include "platform/gtk/backend_choice.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_backend_start.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 
@@ -44,7 +44,9 @@ constexpr DWORD kGameStyle =
 GtkBackend* Backend() {
   static GtkBackend* backend = []() -> GtkBackend* {
     if (const char* display = std::getenv("QVE_TEST_DISPLAY")) setenv("DISPLAY", display, 1);
-    if (!std::getenv("DISPLAY") || ChooseWindowBackend(nullptr, nullptr) != BackendKind::Gtk) return nullptr;
+    std::unique_ptr<WindowBackend> started = std::getenv("DISPLAY") ? StartGtkBackend(nullptr, nullptr) : nullptr;
+    if (!started) return nullptr;
+    InstallWindowBackend(std::move(started));
     return dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
   }();
   return backend;

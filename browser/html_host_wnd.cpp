@@ -132,7 +132,7 @@ HRESULT CQVEHtmlHostWnd::TranslateAccelerator(const MSG* msg) {
   }
   if (KeyHeld(VK_CONTROL)) {
     // Select-all is the field's where the player types, not the page's.
-    if (key == 'A') return m_browser && m_browser->EditableHasFocus() ? S_FALSE : S_OK;
+    if (key == 'A') return m_browser && m_browser->Engine().EditableHasFocus() ? S_FALSE : S_OK;
     return key == 'F' || key == 'N' || key == 'P' || key == 'R' || key == VK_F5
                ? S_OK
                : S_FALSE;
@@ -149,7 +149,7 @@ bool CQVEHtmlHostWnd::PageFullScreen(bool enter) {
 }
 
 void CQVEHtmlHostWnd::ExitPageFullScreen() {
-  if (m_browser) m_browser->ExitPageFullScreen();
+  if (m_browser) m_browser->Engine().ExitPageFullScreen();
 }
 
 HRESULT CQVEHtmlHostWnd::GetDropTarget() { return m_webDragging ? E_NOTIMPL : S_FALSE; }

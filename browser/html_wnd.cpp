@@ -63,7 +63,7 @@ BOOL CHtmlWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DW
 
 void CHtmlWnd::SetScriptAccess(const ScriptAccessPolicy& policy) {
   m_scriptAccess = policy;
-  if (m_browser) m_browser->SetScriptAccessPolicy(m_scriptAccess);
+  if (m_browser) m_browser->Engine().SetScriptAccessPolicy(m_scriptAccess);
 }
 
 BOOL CHtmlWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -98,8 +98,10 @@ int CHtmlWnd::OnCreateBrowser(CREATESTRUCTW*) {
   GetClientRect(&rect);
   AdjustBrowserRect(&rect);
   m_site = std::make_unique<CWebControlSite<CHtmlWnd>>(this);
-  m_browser = CreateBrowserEngine();
-  if (m_browser) m_browser->SetScriptAccessPolicy(m_scriptAccess);
+  if (std::unique_ptr<IBrowserEngine> engine = CreateBrowserEngine()) {
+    m_browser = std::make_unique<CBrowserControl>(std::move(engine));
+    m_browser->Engine().SetScriptAccessPolicy(m_scriptAccess);
+  }
   HWND control = m_browser ? m_browser->Create(m_hWnd, rect, WS_CHILD | WS_VISIBLE, kBrowserControlId,
                                                m_site.get(), this)
                            : nullptr;
@@ -108,7 +110,7 @@ int CHtmlWnd::OnCreateBrowser(CREATESTRUCTW*) {
     m_site.reset();
     return -1;
   }
-  ApplySessionPageView(m_browser.get());
+  ApplySessionPageView(&m_browser->Engine());
   LONG style = GetWindowLongW(control, GWL_STYLE);
   if (style & (WS_HSCROLL | WS_VSCROLL)) {
     SetWindowLongW(control, GWL_STYLE, style & ~static_cast<LONG>(WS_HSCROLL | WS_VSCROLL));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/browser_control.h"
 #include "browser/shell_ui_helper.h"
 #include "browser/web_control_site.h"
 #include "platform/web/browser_engine.h"
@@ -44,7 +45,9 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   void GoBackInHistory();
   void GoForwardInHistory();
 
-  IBrowserEngine* GetBrowser() const { return m_browser.get(); }
+  CBrowserControl* GetBrowser() const { return m_browser.get(); }
+  // The engine under the control, or none.
+  IBrowserEngine* GetEngine() const { return m_browser ? &m_browser->Engine() : nullptr; }
   const std::shared_ptr<IBrowserDocument>& GetDocument() const { return m_document; }
   HWND GetControlWindow() const { return m_browser ? m_browser->GetControlWindow() : nullptr; }
   bool CanGoBack() const { return m_canGoBack != 0; }
@@ -132,7 +135,7 @@ class CHtmlWnd : public CWnd, protected IBrowserEvents, protected IBrowserDocume
   // Before the browser, which may name it in a document, so it goes after.
   std::unique_ptr<CShellUIHelper> m_external;
   std::unique_ptr<CWebControlSite<CHtmlWnd>> m_site;
-  std::unique_ptr<IBrowserEngine> m_browser;
+  std::unique_ptr<CBrowserControl> m_browser;
   std::shared_ptr<IBrowserDocument> m_document;
   ScriptAccessPolicy m_scriptAccess;
   DWORD m_goingBack = 0;

@@ -63,8 +63,7 @@ double ZoomedOut(double zoom) {
 
 void ApplySessionPageView(IBrowserEngine* engine) {
   if (!engine) return;
-  engine->SetZoomFactor(SessionPageView().zoom);
-  engine->SetMuted(SessionPageView().muted);
+  engine->SetPageView(SessionPageView().zoom, SessionPageView().muted);
 }
 
 bool HandlePageViewInput(const MSG& msg, IBrowserEngine* engine) {

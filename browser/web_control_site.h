@@ -5,7 +5,7 @@
 // services) and the command target (no script-error dialogs).
 #pragma once
 
-#include "platform/web/browser_engine.h"
+#include "browser/browser_control.h"
 
 template <class T>
 class CWebControlSite : public IBrowserSite, public IHTMLOMWindowServices {

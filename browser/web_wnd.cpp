@@ -44,7 +44,7 @@ BOOL CQVEWebWnd::PreCreateWindow(CREATESTRUCTW& cs) {
 // Keys reach here after the browser host's key filter let them through; the
 // zoom and sound keys are the window's, every other key goes on to the page.
 BOOL CQVEWebWnd::PreTranslateKeyMessage(MSG* msg) {
-  return msg && HandlePageViewInput(*msg, m_host.GetBrowser()) ? TRUE : FALSE;
+  return msg && HandlePageViewInput(*msg, m_host.GetEngine()) ? TRUE : FALSE;
 }
 
 void CQVEWebWnd::AdjustHostRect(RECT*) {}

@@ -17,7 +17,7 @@ typedef struct _GdkCursor GdkCursor;
 
 class GtkBackend : public WindowBackend {
  public:
-  // GTK must already be initialised on an X11 display (ChooseWindowBackend
+  // GTK must already be initialised on an X11 display (StartGtkBackend
   // does both).
   GtkBackend();
   ~GtkBackend() override;

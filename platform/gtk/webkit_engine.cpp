@@ -205,22 +205,16 @@ class CWebKitEngine : public CScriptedBrowserEngine {
  public:
   ~CWebKitEngine() override { Close(); }
 
-  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
-              IBrowserEvents* events) override;
-  HWND GetControlWindow() override { return m_windows.Control(); }
+  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserEngineHost* host) override;
+  HWND ControlWindow() override { return m_windows.Control(); }
   void Close() override;
-  HRESULT Navigate2(const std::u16string& url, LONG flags) override;
-  HRESULT Refresh() override;
-  HRESULT GoBack() override;
-  HRESULT GoForward() override;
-  HWND GetShellBrowserWindow() override { return m_windows.Control(); }
-  HRESULT TranslateAccelerator(const MSG* msg) override;
+  bool Navigate(const std::u16string& url) override;
+  bool Reload() override;
+  bool MoveInHistory(HistoryMove move) override;
   bool ClearCaches(std::function<void()> done) override;
-  void SetZoomFactor(double factor) override {
-    m_zoom = factor;
+  void SetPageView(double zoom, bool muted) override {
+    m_zoom = zoom;
     ApplyZoom();
-  }
-  void SetMuted(bool muted) override {
     if (m_view) webkit_web_view_set_is_muted(m_view, muted);
   }
   // In the engine's world, where page script cannot replace the call.
@@ -321,11 +315,9 @@ std::map<guint64, CWebKitEngine*>& EnginesByPage() {
   return engines;
 }
 
-HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
-                           IBrowserEvents* events) {
-  if (!site || !events || !m_windows.Create(parent, rect, style, id)) return nullptr;
-  m_site = site;
-  m_events = events;
+HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserEngineHost* host) {
+  if (!host || !m_windows.Create(parent, rect, style, id)) return nullptr;
+  m_host = host;
 
   m_content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_in_world(m_content, kEngineHandler, kEngineWorld);
@@ -359,7 +351,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   // Each view has settings of its own: whether its pages may go to the
   // full screen is its host's.
-  webkit_settings_set_enable_fullscreen(settings, m_events->PageFullScreenAllowed());
+  webkit_settings_set_enable_fullscreen(settings, m_host->PageFullScreenAllowed());
 
   g_signal_connect(m_view, "load-changed", G_CALLBACK(LoadChanged), this);
   g_signal_connect(m_view, "load-failed", G_CALLBACK(LoadFailed), this);
@@ -383,7 +375,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(webkit_web_view_get_window_properties(m_view), "notify::geometry", G_CALLBACK(GeometryChanged),
                    this);
   g_signal_connect(gdk_screen_get_default(), "notify::resolution", G_CALLBACK(TextScaleChanged), this);
-  if (m_site->GetDropTarget() != E_NOTIMPL) {
+  if (!m_host->AllowDrops()) {
     g_signal_connect(m_view, "drag-motion", G_CALLBACK(RefuseDragMotion), this);
     g_signal_connect(m_view, "drag-drop", G_CALLBACK(RefuseDrop), this);
   } else {
@@ -398,8 +390,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
 }
 
 void CWebKitEngine::Close() {
-  m_site = nullptr;
-  m_events = nullptr;
+  m_host = nullptr;
   EndDocument();
   m_committedUrl.clear();
   AnswerParkedBridgeRequests();
@@ -435,44 +426,37 @@ void CWebKitEngine::Close() {
   }
 }
 
-HRESULT CWebKitEngine::Navigate2(const std::u16string& url, LONG) {
-  if (!m_view) return E_FAIL;
+bool CWebKitEngine::Navigate(const std::u16string& url) {
+  if (!m_view) return false;
   ++m_requests;
   // The host's first navigation of a page's own popup is the page WebKit
   // loads into it already; loading it again would start the page twice.
-  if (std::exchange(m_openerLoadsFirstPage, false)) return S_OK;
+  if (std::exchange(m_openerLoadsFirstPage, false)) return true;
   std::string uri = Utf16ToUtf8(url);
   if (g_strcmp0(g_uri_peek_scheme(uri.c_str()), "file") == 0) m_hostFileUrls.insert(uri);
   webkit_web_view_load_uri(m_view, uri.c_str());
-  return S_OK;
+  return true;
 }
 
-HRESULT CWebKitEngine::Refresh() {
-  if (!m_view) return E_FAIL;
+bool CWebKitEngine::Reload() {
+  if (!m_view) return false;
   ++m_requests;
   webkit_web_view_reload(m_view);
-  return S_OK;
+  return true;
 }
 
 // WebKit moves its current history entry when a move starts, so a move
 // made while another is starting continues from where that one heads.
-HRESULT CWebKitEngine::GoBack() {
-  if (!m_view || !webkit_web_view_can_go_back(m_view)) return E_FAIL;
+bool CWebKitEngine::MoveInHistory(HistoryMove move) {
+  const bool back = move == HistoryMove::kBack;
+  if (!m_view || !(back ? webkit_web_view_can_go_back(m_view) : webkit_web_view_can_go_forward(m_view))) return false;
   ++m_requests;
-  webkit_web_view_go_back(m_view);
-  return S_OK;
-}
-
-HRESULT CWebKitEngine::GoForward() {
-  if (!m_view || !webkit_web_view_can_go_forward(m_view)) return E_FAIL;
-  ++m_requests;
-  webkit_web_view_go_forward(m_view);
-  return S_OK;
-}
-
-HRESULT CWebKitEngine::TranslateAccelerator(const MSG* msg) {
-  if (!m_site) return S_FALSE;
-  return m_site->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
+  if (back) {
+    webkit_web_view_go_back(m_view);
+  } else {
+    webkit_web_view_go_forward(m_view);
+  }
+  return true;
 }
 
 void CWebKitEngine::InstallScripts() {
@@ -525,13 +509,13 @@ void CWebKitEngine::AnswerParkedBridgeRequests() {
 // The host's UI flags in WebKit's terms: "no scroll bars" and whether the
 // page follows the desktop's text scale.
 void CWebKitEngine::ApplyHostFlags() {
-  DOCHOSTUIINFO info;
-  if (!m_site || m_site->GetHostInfo(&info) != S_OK) return;
-  bool hide = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+  if (!m_host) return;
+  const DWORD flags = m_host->HostUiFlags();
+  bool hide = (flags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
   bool hidden = (m_appliedHostFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
   const bool scaledBefore = (m_appliedHostFlags & DOCHOSTUIFLAG_DPI_AWARE) != 0;
-  m_appliedHostFlags = info.dwFlags;
-  if (scaledBefore != ((info.dwFlags & DOCHOSTUIFLAG_DPI_AWARE) != 0)) ApplyZoom();
+  m_appliedHostFlags = flags;
+  if (scaledBefore != ((flags & DOCHOSTUIFLAG_DPI_AWARE) != 0)) ApplyZoom();
   if (!m_content || hide == hidden) return;
   webkit_user_content_manager_remove_all_style_sheets(m_content);
   if (hide) {
@@ -560,8 +544,7 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
     load.frame = std::make_shared<CReportedFrame>(nullptr);
     it = m_frameLoads.emplace(uri, load).first;
     std::shared_ptr<IBrowserFrame> frame = load.frame;
-    bool cancel = false;
-    if (m_events) m_events->BeforeNavigate2(frame.get(), Utf8ToUtf16(uri), &cancel);
+    const bool cancel = m_host && !m_host->AllowNavigation(frame.get(), Utf8ToUtf16(uri));
     auto again = m_frameLoads.find(uri);
     if (again == m_frameLoads.end()) {
       *cancelled = cancel;
@@ -577,7 +560,7 @@ std::shared_ptr<IBrowserFrame> CWebKitEngine::FrameFor(const std::string& uri, b
 void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEngine* self) {
   // The page is in the process now and keeps it.
   DropSpareView();
-  if (!self->m_events) return;
+  if (!self->m_host) return;
   std::u16string uri = self->CurrentUri();
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
@@ -585,8 +568,7 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_keptDocument = false;
       self->m_refusedMainUrl.clear();
       unsigned before = self->m_requests;
-      bool cancel = false;
-      self->m_events->BeforeNavigate2(self, uri, &cancel);
+      const bool cancel = !self->m_host->AllowNavigation(nullptr, uri);
       if (!self->m_view || !cancel) return;
       self->m_refusedMainUrl = Utf16ToUtf8(uri);
       // A navigation the host started meanwhile replaces this one by itself.
@@ -600,13 +582,13 @@ void CWebKitEngine::LoadChanged(WebKitWebView*, WebKitLoadEvent event, CWebKitEn
       self->m_editable.DocumentCommitted();
       self->BeginDocument();
       self->ApplyHostFlags();
-      if (self->m_events) self->m_events->NavigateComplete2(self, uri);
+      if (self->m_host) self->m_host->DocumentCommitted(nullptr, uri);
       self->m_committedUrl = Utf16ToUtf8(self->CurrentUri());
       self->AnswerParkedBridgeRequests();
       return;
     }
     case WEBKIT_LOAD_FINISHED:
-      if (!self->m_mainLoadFailed) self->m_events->DocumentComplete(self, uri);
+      if (!self->m_mainLoadFailed) self->m_host->DocumentLoaded(nullptr, uri);
       return;
     case WEBKIT_LOAD_REDIRECTED:
       return;
@@ -620,16 +602,14 @@ gboolean CWebKitEngine::LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
     // The host let go of its document when the refused load started: the
     // page it had is still shown, it takes it in again.
     self->m_keptDocument = false;
-    if (self->m_events && !self->m_committedUrl.empty()) {
-      self->m_events->NavigateComplete2(self, Utf8ToUtf16(self->m_committedUrl));
+    if (self->m_host && !self->m_committedUrl.empty()) {
+      self->m_host->DocumentCommitted(nullptr, Utf8ToUtf16(self->m_committedUrl));
     }
     return FALSE;
   }
   LONG status = 0;
-  if (!self->m_events || !NavigationStatus(error, &status)) return FALSE;
-  bool cancel = false;
-  self->m_events->NavigateError(self, Wide(uri), status, &cancel);
-  return cancel ? TRUE : FALSE;
+  if (!self->m_host || !NavigationStatus(error, &status)) return FALSE;
+  return self->m_host->LoadFailed(nullptr, Wide(uri), status) ? TRUE : FALSE;
 }
 
 void CWebKitEngine::WebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -637,23 +617,23 @@ void CWebKitEngine::WebProcessTerminated(WebKitWebView*, WebKitWebProcessTermina
   // The document's reports and bridge calls came from the process that
   // ended; what answers next comes with the next page.
   self->EndDocument();
-  if (!self->m_events) return;
+  if (!self->m_host) return;
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
-      self->m_events->WebProcessTerminated(u"crashed");
+      self->m_host->PageProcessEnded(u"crashed");
       break;
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-      self->m_events->WebProcessTerminated(u"out of memory");
+      self->m_host->PageProcessEnded(u"out of memory");
       break;
     case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-      self->m_events->WebProcessTerminated(u"ended by the program");
+      self->m_host->PageProcessEnded(u"ended by the program");
       break;
   }
 }
 
 gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      CWebKitEngine* self) {
-  if (!self->m_events) return FALSE;
+  if (!self->m_host) return FALSE;
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action =
@@ -676,8 +656,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-      bool cancel = false;
-      self->m_events->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+      self->m_host->AllowNewWindow(url, NewWindowFlags(action));
       // Whatever the rules decided, the browser opens no window of its own.
       webkit_policy_decision_ignore(decision);
       return TRUE;
@@ -686,19 +665,19 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
       if (IsDownloadResponse(response)) {
-        self->m_events->EngineRefused(BrowserRefusal::kDownload, Utf8ToUtf16(uri));
+        self->m_host->Refused(BrowserRefusal::kDownload, Utf8ToUtf16(uri));
         if (webkit_response_policy_decision_is_main_frame_main_resource(response)) self->m_keptDocument = true;
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
       guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
       bool cancel = false;
-      IBrowserFrame* frame = self;
+      IBrowserFrame* frame = nullptr;
       std::shared_ptr<IBrowserFrame> frameHolder;
       if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
         if (!self->m_refusedMainUrl.empty() && uri == self->m_refusedMainUrl) cancel = true;
         if (self->m_input.TakeForeignTopResponse(uri)) {
-          self->m_events->EngineRefused(BrowserRefusal::kForeignTopNavigation, Utf8ToUtf16(uri));
+          self->m_host->Refused(BrowserRefusal::kForeignTopNavigation, Utf8ToUtf16(uri));
           self->m_keptDocument = true;
           cancel = true;
         }
@@ -706,8 +685,8 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
         frameHolder = self->FrameFor(uri, &cancel);
         frame = frameHolder.get();
       }
-      if (!cancel && status >= 400 && self->m_events) {
-        self->m_events->NavigateError(frame, Utf8ToUtf16(uri), static_cast<LONG>(status), &cancel);
+      if (!cancel && status >= 400 && self->m_host) {
+        cancel = self->m_host->LoadFailed(frame, Utf8ToUtf16(uri), static_cast<LONG>(status));
       }
       if (!cancel) return FALSE;
       webkit_policy_decision_ignore(decision);
@@ -723,7 +702,7 @@ gboolean CWebKitEngine::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 // before-navigate, its failure the frame's navigate-error.
 void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest*,
                                         CWebKitEngine* self) {
-  if (!self->m_events || resource == webkit_web_view_get_main_resource(view)) return;
+  if (!self->m_host || resource == webkit_web_view_get_main_resource(view)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
   for (auto it = self->m_navigationUrls.begin(); it != self->m_navigationUrls.end(); ++it) {
     if (*it != uri) continue;
@@ -738,13 +717,12 @@ void CWebKitEngine::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* 
 void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, WebKitWebView* view) {
   auto* self = static_cast<CWebKitEngine*>(g_object_get_data(G_OBJECT(view), "qve-engine"));
   LONG status = 0;
-  if (!self || !self->m_events || !NavigationStatus(error, &status)) return;
+  if (!self || !self->m_host || !NavigationStatus(error, &status)) return;
   std::string uri = webkit_web_resource_get_uri(resource);
   auto it = self->m_frameLoads.find(uri);
   if (it == self->m_frameLoads.end()) return;
   std::shared_ptr<IBrowserFrame> frame = it->second.frame;
-  bool cancel = false;
-  self->m_events->NavigateError(frame.get(), Utf8ToUtf16(uri), status, &cancel);
+  self->m_host->LoadFailed(frame.get(), Utf8ToUtf16(uri), status);
 }
 
 // Every window of the program is one of its own skinned windows: a request
@@ -753,66 +731,57 @@ void CWebKitEngine::ResourceFailed(WebKitWebResource* resource, GError* error, W
 // the window whose page asked for it. A skinned window the host opens for
 // the request holds the page's own popup (popup_opener.h).
 GtkWidget* CWebKitEngine::CreateWindow(WebKitWebView* view, WebKitNavigationAction* action, CWebKitEngine* self) {
-  if (!self->m_events) return nullptr;
+  if (!self->m_host) return nullptr;
   std::u16string url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-  bool cancel = false;
   CPopupOpener::Instance().Begin(view);
-  self->m_events->NewWindow3(&cancel, NewWindowFlags(action), self->CurrentUri(), url);
+  self->m_host->AllowNewWindow(url, NewWindowFlags(action));
   WebKitWebView* popup = CPopupOpener::Instance().End();
   return popup ? GTK_WIDGET(popup) : nullptr;
 }
 
 void CWebKitEngine::CloseRequested(WebKitWebView*, CWebKitEngine* self) {
-  if (!self->m_events) return;
-  bool cancel = false;
-  self->m_events->WindowClosing(false, &cancel);
+  if (self->m_host) self->m_host->AllowClose();
 }
 
 void CWebKitEngine::TitleChanged(GObject*, GParamSpec*, CWebKitEngine* self) {
-  if (self->m_events) self->m_events->TitleChange(Wide(webkit_web_view_get_title(self->m_view)));
+  if (self->m_host) self->m_host->TitleChanged(Wide(webkit_web_view_get_title(self->m_view)));
 }
 
 void CWebKitEngine::MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, CWebKitEngine* self) {
-  if (!self->m_events) return;
+  if (!self->m_host) return;
   const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
-  self->m_events->StatusTextChange(Wide(link));
+  self->m_host->StatusTextChanged(Wide(link));
 }
 
 gboolean CWebKitEngine::ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult* hit,
                                     CWebKitEngine* self) {
-  if (!self->m_site) return FALSE;
-  DWORD kind = CONTEXT_MENU_DEFAULT;
+  if (!self->m_host) return FALSE;
+  ContextMenuKind kind = ContextMenuKind::kDefault;
   if (webkit_hit_test_result_context_is_link(hit)) {
-    kind = CONTEXT_MENU_ANCHOR;
+    kind = ContextMenuKind::kAnchor;
   } else if (webkit_hit_test_result_context_is_image(hit)) {
-    kind = CONTEXT_MENU_IMAGE;
+    kind = ContextMenuKind::kImage;
   } else if (webkit_hit_test_result_context_is_editable(hit)) {
-    kind = CONTEXT_MENU_CONTROL;
+    kind = ContextMenuKind::kControl;
   } else if (webkit_hit_test_result_context_is_selection(hit)) {
-    kind = CONTEXT_MENU_TEXTSELECT;
+    kind = ContextMenuKind::kTextSelect;
   }
   gdouble x = 0, y = 0;
   if (event) gdk_event_get_root_coords(event, &x, &y);
   POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
-  return self->m_site->ShowContextMenu(kind, point) == S_OK ? TRUE : FALSE;
+  return self->m_host->AllowEngineMenu(kind, point) ? FALSE : TRUE;
 }
 
 gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, CWebKitEngine* self) {
-  if (!self->m_site) return FALSE;
-  const char* message = webkit_script_dialog_get_message(dialog);
+  if (!self->m_host) return FALSE;
+  const std::u16string message = Wide(webkit_script_dialog_get_message(dialog));
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
-    case WEBKIT_SCRIPT_DIALOG_ALERT: {
-      LRESULT result = 0;
-      return self->m_site->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
-                                      MB_OK | MB_ICONEXCLAMATION, &result) == S_OK;
-    }
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      return self->m_host->ShowPageDialog(PageDialog::kAlert, message) ? TRUE : FALSE;
     case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
-      LRESULT result = 0;
-      if (self->m_site->ShowMessage(self->m_windows.Server(), Wide(message), kBrowserMessageCaption,
-                                   MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
-        return FALSE;
-      }
-      webkit_script_dialog_confirm_set_confirmed(dialog, result == IDOK);
+      const std::optional<bool> confirmed = self->m_host->ShowPageDialog(PageDialog::kConfirm, message);
+      if (!confirmed) return FALSE;
+      webkit_script_dialog_confirm_set_confirmed(dialog, *confirmed);
       return TRUE;
     }
     default:
@@ -822,7 +791,7 @@ gboolean CWebKitEngine::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
 
 // Printing is no feature of the client: window.print() shows nothing.
 gboolean CWebKitEngine::RefusePrint(WebKitWebView*, WebKitPrintOperation*, CWebKitEngine* self) {
-  if (self->m_events) self->m_events->EngineRefused(BrowserRefusal::kPrint, self->CurrentUri());
+  if (self->m_host) self->m_host->Refused(BrowserRefusal::kPrint, self->CurrentUri());
   return TRUE;
 }
 
@@ -830,22 +799,22 @@ gboolean CWebKitEngine::RefusePrint(WebKitWebView*, WebKitPrintOperation*, CWebK
 // is one): only the files the host itself loads, its error page.
 bool CWebKitEngine::RefusesFileNavigation(const char* uri) {
   if (g_strcmp0(g_uri_peek_scheme(uri), "file") != 0 || m_hostFileUrls.count(uri)) return false;
-  if (m_events) m_events->EngineRefused(BrowserRefusal::kLocalFile, Wide(uri));
+  if (m_host) m_host->Refused(BrowserRefusal::kLocalFile, Wide(uri));
   return true;
 }
 
 void CWebKitEngine::RefuseDroppedFile(void* self, const std::string& uri) {
   auto* engine = static_cast<CWebKitEngine*>(self);
-  if (engine->m_events) engine->m_events->EngineRefused(BrowserRefusal::kLocalFile, Wide(uri.c_str()));
+  if (engine->m_host) engine->m_host->Refused(BrowserRefusal::kLocalFile, Wide(uri.c_str()));
 }
 
 void TellDownloadRefused(WebKitWebView* view, const char* url) {
   auto* engine = view ? static_cast<CWebKitEngine*>(g_object_get_data(G_OBJECT(view), "qve-engine")) : nullptr;
-  if (engine && engine->m_events) engine->m_events->EngineRefused(BrowserRefusal::kDownload, Wide(url));
+  if (engine && engine->m_host) engine->m_host->Refused(BrowserRefusal::kDownload, Wide(url));
 }
 
 gboolean CWebKitEngine::KeyEvent(GtkWidget* widget, GdkEventKey* event, CWebKitEngine* self) {
-  if (!self->m_site || !self->m_windows.Server()) return FALSE;
+  if (!self->m_host || !self->m_windows.Server()) return FALSE;
   const UINT key = VirtualKeyOfEvent(gtk_widget_get_display(widget), event);
   bool down = event->type == GDK_KEY_PRESS;
   // The modifier state as of after this event, for the filter's GetKeyState.
@@ -893,20 +862,20 @@ gboolean CWebKitEngine::FocusOut(GtkWidget*, GdkEvent*, CWebKitEngine* self) {
 // keeps the window as it is, but the page goes on believing it is in the
 // full screen: a refused page is taken out again.
 gboolean CWebKitEngine::EnterFullScreen(WebKitWebView*, CWebKitEngine* self) {
-  if (self->m_events && self->m_events->PageFullScreen(true)) return FALSE;
+  if (self->m_host && self->m_host->PageFullScreen(true)) return FALSE;
   self->ExitPageFullScreen();
   return TRUE;
 }
 
 gboolean CWebKitEngine::LeaveFullScreen(WebKitWebView*, CWebKitEngine* self) {
-  if (self->m_events) self->m_events->PageFullScreen(false);
+  if (self->m_host) self->m_host->PageFullScreen(false);
   return FALSE;
 }
 
 // A wheel turned with Ctrl held is the program's (it zooms); offered to the
 // windows above the page the way a key is, before the page scrolls.
 gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEngine* self) {
-  if (!self->m_site || !self->m_windows.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+  if (!self->m_host || !self->m_windows.Server() || !(event->state & GDK_CONTROL_MASK)) return FALSE;
   int delta = 0;
   if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
@@ -923,29 +892,23 @@ gboolean CWebKitEngine::ScrollEvent(GtkWidget*, GdkEventScroll* event, CWebKitEn
 }
 
 void CWebKitEngine::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, CWebKitEngine* self) {
-  if (self->m_events) self->m_events->CommandStateChange(CSC_NAVIGATEBACK, webkit_web_view_can_go_back(self->m_view));
-  if (self->m_events) {
-    self->m_events->CommandStateChange(CSC_NAVIGATEFORWARD, webkit_web_view_can_go_forward(self->m_view));
+  if (self->m_host) {
+    self->m_host->HistoryChanged(webkit_web_view_can_go_back(self->m_view), webkit_web_view_can_go_forward(self->m_view));
   }
 }
 
 // window.moveTo and resizeTo reach WebKit as a new geometry of the view's
-// window properties; they go to the site's window services.
+// window properties; they go to the host as the page's requests.
 void CWebKitEngine::GeometryChanged(GObject* properties, GParamSpec*, CWebKitEngine* self) {
   GdkRectangle geometry{0, 0, 0, 0};
   webkit_window_properties_get_geometry(WEBKIT_WINDOW_PROPERTIES(properties), &geometry);
   GdkRectangle previous = self->m_geometry;
   self->m_geometry = geometry;
-  void* services = nullptr;
-  if (!self->m_site ||
-      self->m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) != S_OK ||
-      !services) {
-    return;
+  if (self->m_host && (geometry.x != previous.x || geometry.y != previous.y)) {
+    self->m_host->RequestPageWindow(PageWindowRequest::kMoveTo, geometry.x, geometry.y);
   }
-  auto* windowServices = static_cast<IHTMLOMWindowServices*>(services);
-  if (geometry.x != previous.x || geometry.y != previous.y) windowServices->moveTo(geometry.x, geometry.y);
-  if (geometry.width != previous.width || geometry.height != previous.height) {
-    windowServices->resizeTo(geometry.width, geometry.height);
+  if (self->m_host && (geometry.width != previous.width || geometry.height != previous.height)) {
+    self->m_host->RequestPageWindow(PageWindowRequest::kResizeTo, geometry.width, geometry.height);
   }
 }
 

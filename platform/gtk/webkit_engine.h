@@ -1,19 +1,18 @@
 // The WebKitGTK engine: a WebKitWebView as the native widget of the
-// control's inner window, with WebKit's signals turned into the control's
-// events and its questions put to the host's site.
+// control's inner window, with WebKit's signals turned into the calls of
+// the engine's host and its questions put to it.
 //
-//   top-level before-navigate   load started (cancelled by stopping the load
-//                               and refusing its response)
-//   frame before-navigate       a frame document's request starting
-//   navigate-complete           load committed (a new document)
-//   document-complete           load finished without a failure
-//   navigate-error              load failures, and responses with an HTTP
-//                               error status; host unreachable, connection
-//                               refused and unresolved names are
-//                               INET_E_RESOURCE_NOT_FOUND
-//   new-window                  new-window navigation actions and `create`;
-//                               the browser opens no window of its own
-//   window-closing              `close`
+//   AllowNavigation    top level: load started (refused by stopping the
+//                      load and its response); a frame: a frame document's
+//                      request starting
+//   DocumentCommitted  load committed (a new document)
+//   DocumentLoaded     load finished without a failure
+//   LoadFailed         load failures, and responses with an HTTP error
+//                      status; host unreachable, connection refused and
+//                      unresolved names are INET_E_RESOURCE_NOT_FOUND
+//   AllowNewWindow     new-window navigation actions and `create`; the
+//                      browser opens no window of its own
+//   AllowClose         `close`
 //   readyState, document mode,  reported by a script of the engine's own
 //   frames, object elements     script world, which page script cannot see
 //

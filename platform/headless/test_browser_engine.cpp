@@ -12,7 +12,7 @@ class CTestBrowserDocument : public IBrowserDocument {
   }
 
   std::u16string GetReadyState() override { return m_readyState; }
-  HRESULT Focus() override { return m_live ? S_OK : E_FAIL; }
+  bool Focus() override { return m_live; }
   bool GetDocumentMode(double* mode) override {
     if (!m_page.hasDocumentMode) return false;
     *mode = m_page.documentMode;
@@ -95,26 +95,21 @@ CTestBrowserEngine::CTestBrowserEngine() = default;
 
 CTestBrowserEngine::~CTestBrowserEngine() { Close(); }
 
-HWND CTestBrowserEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id,
-                                IBrowserSite* site, IBrowserEvents* events) {
-  if (!site || !events || !m_windows.Create(parent, rect, style, id)) return nullptr;
-  m_site = site;
-  m_events = events;
-  DOCHOSTUIINFO info;
-  m_site->GetHostInfo(&info);
-  m_hostInfo = info;
+HWND CTestBrowserEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserEngineHost* host) {
+  if (!host || !m_windows.Create(parent, rect, style, id)) return nullptr;
+  m_host = host;
+  m_hostUiFlags = m_host->HostUiFlags();
   return m_windows.Control();
 }
 
 void CTestBrowserEngine::Close() {
   m_tasks.clear();
   if (m_document) m_document->Detach();
-  m_site = nullptr;
-  m_events = nullptr;
+  m_host = nullptr;
   m_windows.Destroy();
 }
 
-std::shared_ptr<IBrowserDocument> CTestBrowserEngine::GetDocument() { return m_document; }
+std::shared_ptr<IBrowserDocument> CTestBrowserEngine::Document() { return m_document; }
 
 void CTestBrowserEngine::SetPage(const std::u16string& url, TestPage page) {
   for (auto& entry : m_pages) {
@@ -144,54 +139,52 @@ void CTestBrowserEngine::RunUntilIdle(int limit) {
   if (!m_tasks.empty()) m_overran = true;
 }
 
-HRESULT CTestBrowserEngine::Navigate2(const std::u16string& url, LONG) {
-  if (!m_events) return E_FAIL;
+bool CTestBrowserEngine::Navigate(const std::u16string& url) {
+  if (!m_host) return false;
   m_navigateRequests.push_back(url);
   StartNavigation(url, Kind::Normal, -1);
-  return S_OK;
+  return true;
 }
 
-HRESULT CTestBrowserEngine::Refresh() {
-  if (!m_events) return E_FAIL;
+bool CTestBrowserEngine::Reload() {
+  if (!m_host) return false;
   ++m_refreshRequests;
-  if (m_currentUrl.empty()) return S_OK;
+  if (m_currentUrl.empty()) return true;
   StartNavigation(m_currentUrl, Kind::Refresh, -1);
-  return S_OK;
+  return true;
 }
 
-HRESULT CTestBrowserEngine::GoBack() {
-  ++m_backRequests;
-  return MoveInHistory(-1);
-}
-
-HRESULT CTestBrowserEngine::GoForward() {
+bool CTestBrowserEngine::MoveInHistory(HistoryMove move) {
+  if (move == HistoryMove::kBack) {
+    ++m_backRequests;
+    return MoveInHistory(-1);
+  }
   ++m_forwardRequests;
   return MoveInHistory(1);
 }
 
 // A move continues from where a move under way is heading, so a host that
 // cancels a move onto one entry and moves again skips that entry.
-HRESULT CTestBrowserEngine::MoveInHistory(int step) {
-  if (!m_events) return E_FAIL;
+bool CTestBrowserEngine::MoveInHistory(int step) {
+  if (!m_host) return false;
   int basis = m_historyTarget >= 0 ? m_historyTarget : m_historyIndex;
   int target = basis + step;
-  if (target < 0 || target >= static_cast<int>(m_history.size())) return E_FAIL;
+  if (target < 0 || target >= static_cast<int>(m_history.size())) return false;
   StartNavigation(m_history[target], Kind::History, target);
-  return S_OK;
+  return true;
 }
 
 void CTestBrowserEngine::PageNavigate(const std::u16string& url) {
-  if (m_events) StartNavigation(url, Kind::Normal, -1);
+  if (m_host) StartNavigation(url, Kind::Normal, -1);
 }
 
 void CTestBrowserEngine::StartNavigation(const std::u16string& url, Kind kind, int historyTarget) {
   int serial = ++m_serial;
   m_historyTarget = kind == Kind::History ? historyTarget : -1;
   Queue([this, serial, url, kind, historyTarget] {
-    if (serial != m_serial || !m_events) return;
-    bool cancel = false;
-    m_events->BeforeNavigate2(this, url, &cancel);
-    if (serial != m_serial || !m_events) return;
+    if (serial != m_serial || !m_host) return;
+    const bool cancel = !m_host->AllowNavigation(nullptr, url);
+    if (serial != m_serial || !m_host) return;
     if (cancel) {
       m_historyTarget = -1;
       return;
@@ -199,9 +192,8 @@ void CTestBrowserEngine::StartNavigation(const std::u16string& url, Kind kind, i
     TestPage page = PageFor(url);
     if (page.unanswered) return;
     if (page.errorStatus != 0) {
-      bool cancelError = false;
-      m_events->NavigateError(this, url, page.errorStatus, &cancelError);
-      if (serial != m_serial || !m_events) return;
+      const bool cancelError = m_host->LoadFailed(nullptr, url, page.errorStatus);
+      if (serial != m_serial || !m_host) return;
       m_historyTarget = -1;
       if (cancelError) return;
       Queue([this, serial, url, kind, historyTarget] {
@@ -219,7 +211,7 @@ std::shared_ptr<CTestBrowserDocument> CTestBrowserEngine::MakeDocument(const std
 }
 
 void CTestBrowserEngine::Commit(int serial, const std::u16string& url, Kind kind, int historyTarget) {
-  if (serial != m_serial || !m_events) return;
+  if (serial != m_serial || !m_host) return;
   if (kind == Kind::Normal) {
     m_history.resize(m_historyIndex + 1);
     m_history.push_back(url);
@@ -237,67 +229,50 @@ void CTestBrowserEngine::Commit(int serial, const std::u16string& url, Kind kind
     m_frames.push_back(std::make_shared<CTestBrowserFrame>(frameUrl));
   }
   m_document->m_frames = m_frames;
-  DOCHOSTUIINFO info;
-  m_site->GetHostInfo(&info);
-  m_hostInfo = info;
-  m_events->NavigateComplete2(this, url);
-  if (serial != m_serial || !m_events) return;
+  m_hostUiFlags = m_host->HostUiFlags();
+  m_host->DocumentCommitted(nullptr, url);
+  if (serial != m_serial || !m_host) return;
   m_document->SetReadyState(u"interactive");
   Queue([this, serial] { LoadFrames(serial); });
 }
 
 void CTestBrowserEngine::LoadFrames(int serial) {
-  if (serial != m_serial || !m_events) return;
+  if (serial != m_serial || !m_host) return;
   std::u16string url = m_currentUrl;
   for (const auto& frame : m_frames) {
-    bool cancel = false;
-    m_events->BeforeNavigate2(frame.get(), frame->m_url, &cancel);
-    if (serial != m_serial || !m_events) return;
+    const bool cancel = !m_host->AllowNavigation(frame.get(), frame->m_url);
+    if (serial != m_serial || !m_host) return;
     if (cancel) continue;
     TestPage page = PageFor(frame->m_url);
     if (page.errorStatus != 0) {
-      bool cancelError = false;
-      m_events->NavigateError(frame.get(), frame->m_url, page.errorStatus, &cancelError);
-      if (serial != m_serial || !m_events) return;
+      m_host->LoadFailed(frame.get(), frame->m_url, page.errorStatus);
+      if (serial != m_serial || !m_host) return;
       continue;
     }
     frame->m_document = MakeDocument(frame->m_url);
-    m_events->NavigateComplete2(frame.get(), frame->m_url);
-    if (serial != m_serial || !m_events) return;
-    m_events->DocumentComplete(frame.get(), frame->m_url);
-    if (serial != m_serial || !m_events) return;
+    m_host->DocumentCommitted(frame.get(), frame->m_url);
+    if (serial != m_serial || !m_host) return;
+    m_host->DocumentLoaded(frame.get(), frame->m_url);
+    if (serial != m_serial || !m_host) return;
   }
   Queue([this, serial, url] { Finish(serial, url); });
 }
 
 void CTestBrowserEngine::Finish(int serial, const std::u16string& url) {
-  if (serial != m_serial || !m_events) return;
+  if (serial != m_serial || !m_host) return;
   auto document = m_document;
   document->SetReadyState(u"complete");
-  if (serial != m_serial || !m_events) return;
-  m_events->DocumentComplete(this, url);
-  if (serial != m_serial || !m_events) return;
-  m_events->TitleChange(PageFor(url).title);
-  UpdateCommandStates();
-}
-
-void CTestBrowserEngine::UpdateCommandStates() {
-  if (!m_events) return;
-  m_events->CommandStateChange(CSC_NAVIGATEBACK, m_historyIndex > 0);
-  if (!m_events) return;
-  m_events->CommandStateChange(CSC_NAVIGATEFORWARD,
-                              m_historyIndex + 1 < static_cast<int>(m_history.size()));
-}
-
-HRESULT CTestBrowserEngine::TranslateAccelerator(const MSG* msg) {
-  if (!m_site) return S_FALSE;
-  return m_site->TranslateAccelerator(msg) == S_OK ? S_OK : S_FALSE;
+  if (serial != m_serial || !m_host) return;
+  m_host->DocumentLoaded(nullptr, url);
+  if (serial != m_serial || !m_host) return;
+  m_host->TitleChanged(PageFor(url).title);
+  if (!m_host) return;
+  m_host->HistoryChanged(m_historyIndex > 0, m_historyIndex + 1 < static_cast<int>(m_history.size()));
 }
 
 bool CTestBrowserEngine::PageOpenWindow(const std::u16string& url, DWORD flags) {
-  if (!m_events) return false;
-  bool cancel = false;
-  m_events->NewWindow3(&cancel, flags, m_currentUrl, url);
+  if (!m_host) return false;
+  const bool cancel = !m_host->AllowNewWindow(url, flags);
   if (!cancel) m_openedWindows.push_back(url);
   return cancel;
 }
@@ -306,15 +281,10 @@ void CTestBrowserEngine::PageProcessEnds(const std::u16string& reason) {
   ++m_serial;  // a load under way ends with the process
   if (m_document) m_document->Detach();
   m_document = nullptr;
-  if (m_events) m_events->WebProcessTerminated(reason);
+  if (m_host) m_host->PageProcessEnded(reason);
 }
 
-bool CTestBrowserEngine::PageCloseWindow() {
-  if (!m_events) return false;
-  bool cancel = false;
-  m_events->WindowClosing(false, &cancel);
-  return cancel;
-}
+bool CTestBrowserEngine::PageCloseWindow() { return m_host && !m_host->AllowClose(); }
 
 bool CTestBrowserEngine::PressKey(UINT message, UINT virtualKey, LPARAM lParam) {
   MSG msg;
@@ -335,64 +305,42 @@ bool CTestBrowserEngine::TurnWheel(int delta, WPARAM keys) {
 }
 
 bool CTestBrowserEngine::RightClick(POINT screenPoint) {
-  return !m_site || m_site->ShowContextMenu(CONTEXT_MENU_DEFAULT, screenPoint) != S_OK;
+  return !m_host || m_host->AllowEngineMenu(ContextMenuKind::kDefault, screenPoint);
 }
 
 void CTestBrowserEngine::PageAlert(const std::u16string& text) {
-  LRESULT result = 0;
-  if (!m_site || m_site->ShowMessage(m_windows.Server(), text, kBrowserMessageCaption,
-                                   MB_OK | MB_ICONEXCLAMATION, &result) != S_OK) {
-    ++m_ownBoxes;
-  }
+  if (!m_host || !m_host->ShowPageDialog(PageDialog::kAlert, text)) ++m_ownBoxes;
 }
 
 bool CTestBrowserEngine::PageConfirm(const std::u16string& text) {
-  LRESULT result = 0;
-  if (!m_site || m_site->ShowMessage(m_windows.Server(), text, kBrowserMessageCaption,
-                                   MB_OKCANCEL | MB_ICONQUESTION, &result) != S_OK) {
-    ++m_ownBoxes;
-    return true;
-  }
-  return result == IDOK;
-}
-
-bool CTestBrowserEngine::PageScriptError() {
-  ScriptValue keepRunning;
-  if (m_site && m_site->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &keepRunning) == S_OK) {
-    auto answer = std::get_if<bool>(&keepRunning);
-    if (answer && *answer) return false;
-  }
+  const std::optional<bool> answer = m_host ? m_host->ShowPageDialog(PageDialog::kConfirm, text) : std::nullopt;
+  if (answer) return *answer;
+  ++m_ownBoxes;
   return true;
 }
 
+bool CTestBrowserEngine::PageScriptError() { return !m_host || m_host->AllowScriptErrorDialog(); }
+
 void CTestBrowserEngine::PageMoveTo(LONG x, LONG y) {
-  void* services = nullptr;
-  if (m_site && m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
-      services) {
-    static_cast<IHTMLOMWindowServices*>(services)->moveTo(x, y);
-  }
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kMoveTo, x, y);
 }
 
 void CTestBrowserEngine::PageResizeTo(LONG width, LONG height) {
-  void* services = nullptr;
-  if (m_site && m_site->QueryService(IID_IHTMLOMWindowServices, IID_IHTMLOMWindowServices, &services) == S_OK &&
-      services) {
-    static_cast<IHTMLOMWindowServices*>(services)->resizeTo(width, height);
-  }
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kResizeTo, width, height);
 }
 
 void CTestBrowserEngine::ReportWindowGeometry(LONG left, LONG top, LONG width, LONG height) {
-  if (m_events) m_events->WindowSetLeft(left);
-  if (m_events) m_events->WindowSetTop(top);
-  if (m_events) m_events->WindowSetWidth(width);
-  if (m_events) m_events->WindowSetHeight(height);
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kSetLeft, left, 0);
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kSetTop, top, 0);
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kSetWidth, width, 0);
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kSetHeight, height, 0);
 }
 
 void CTestBrowserEngine::ReportResizable(bool resizable) {
-  if (m_events) m_events->WindowSetResizable(resizable);
+  if (m_host) m_host->RequestPageWindow(PageWindowRequest::kSetResizable, resizable ? 1 : 0, 0);
 }
 
-bool CTestBrowserEngine::DropOnPage() { return m_site && m_site->GetDropTarget() == E_NOTIMPL; }
+bool CTestBrowserEngine::DropOnPage() { return m_host && m_host->AllowDrops(); }
 
 bool CTestBrowserEngine::PageSeesProgramObject(const std::u16string& name, int frameIndex) {
   // As in a real engine, the objects live in the top document of an

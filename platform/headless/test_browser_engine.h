@@ -1,22 +1,22 @@
-// The headless browser engine: an in-process stand-in for the browser
-// control whose pages and page actions a test scripts. It keeps the
-// control's order of events and questions, so every rule of a host can be
-// tried without a display:
+// The headless browser engine: an in-process stand-in for a browser engine
+// whose pages and page actions a test scripts. It keeps a real engine's
+// order of calls to its host, so every rule of a host can be tried without
+// a display:
 //
 //   CTestBrowserEngine* engine = ...;           // the host's browser
 //   engine->SetPage(u"http://a/", page);        // what a URL shows
-//   host.NavigateTo(u"http://a/", 0);           // queued, as the control is
+//   host.NavigateTo(u"http://a/", 0);           // queued, as in a real engine
 //   engine->RunUntilIdle();                     // events run now
 //   engine->PageCall(u"qveweb", u"openGameWnd", "[500,400,\"t\",\"u\"]");
 //
-// Navigation is asynchronous as in the real control: requests queue and
-// run in RunUntilIdle; a newer top-level request abandons an older one that
-// has not finished. A top-level navigation fires, in order:
-// BeforeNavigate2; then either NavigateError (a failing page) or the new
-// document with GetHostInfo, NavigateComplete2, readyState "interactive",
-// each frame's BeforeNavigate2 / NavigateError or NavigateComplete2 /
-// DocumentComplete, readyState "complete", DocumentComplete, the title and
-// the command states of back and forward.
+// Navigation is asynchronous as in a real engine: requests queue and run in
+// RunUntilIdle; a newer top-level request abandons an older one that has
+// not finished. A top-level navigation calls the host, in order:
+// AllowNavigation; then either LoadFailed (a failing page) or the new
+// document with HostUiFlags, DocumentCommitted, readyState "interactive",
+// each frame's AllowNavigation / LoadFailed or DocumentCommitted /
+// DocumentLoaded, readyState "complete", DocumentLoaded, the title and
+// HistoryChanged.
 #pragma once
 
 #include <deque>
@@ -32,7 +32,7 @@ struct TestPage {
   std::u16string title;
   // Non-zero: navigating here fails with this status before any document.
   LONG errorStatus = 0;
-  // Navigating here never gets an answer: nothing follows BeforeNavigate2.
+  // Navigating here never gets an answer: nothing follows AllowNavigation.
   bool unanswered = false;
   bool hasDocumentMode = true;
   double documentMode = 11;
@@ -77,23 +77,21 @@ class CTestBrowserEngine : public IBrowserEngine {
   ~CTestBrowserEngine() override;
 
   // IBrowserEngine
-  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
-              IBrowserEvents* events) override;
-  HWND GetControlWindow() override { return m_windows.Control(); }
+  HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserEngineHost* host) override;
+  HWND ControlWindow() override { return m_windows.Control(); }
   void Close() override;
-  HRESULT Navigate2(const std::u16string& url, LONG flags) override;
-  HRESULT Refresh() override;
-  HRESULT GoBack() override;
-  HRESULT GoForward() override;
-  HWND GetShellBrowserWindow() override { return m_windows.Control(); }
-  HRESULT TranslateAccelerator(const MSG* msg) override;
+  bool Navigate(const std::u16string& url) override;
+  bool Reload() override;
+  bool MoveInHistory(HistoryMove move) override;
   void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) override { m_policy = policy; }
-  std::shared_ptr<IBrowserDocument> GetDocument() override;
+  std::shared_ptr<IBrowserDocument> Document() override;
   // Keeps the request until FinishCacheClears; refused after
   // RefuseCacheClears.
   bool ClearCaches(std::function<void()> done) override;
-  void SetZoomFactor(double factor) override { m_zoomFactor = factor; }
-  void SetMuted(bool muted) override { m_muted = muted; }
+  void SetPageView(double zoom, bool muted) override {
+    m_zoomFactor = zoom;
+    m_muted = muted;
+  }
   double ZoomFactor() const { return m_zoomFactor; }
   bool Muted() const { return m_muted; }
   bool EditableHasFocus() const override { return m_editableFocus; }
@@ -118,13 +116,13 @@ class CTestBrowserEngine : public IBrowserEngine {
   bool ShowsOwnErrorPage() const { return m_ownErrorPage; }
   const std::vector<std::u16string>& History() const { return m_history; }
   int HistoryIndex() const { return m_historyIndex; }
-  // Every URL handed to Navigate2, and the counts of the other requests.
+  // Every URL handed to Navigate, and the counts of the other requests.
   const std::vector<std::u16string>& NavigateRequests() const { return m_navigateRequests; }
   int RefreshRequests() const { return m_refreshRequests; }
   int BackRequests() const { return m_backRequests; }
   int ForwardRequests() const { return m_forwardRequests; }
-  // The host information the engine last got.
-  const DOCHOSTUIINFO& HostInfo() const { return m_hostInfo; }
+  // The host's UI flags as the engine last asked them.
+  DWORD HostUiFlags() const { return m_hostUiFlags; }
   HWND ServerWindow() const { return m_windows.Server(); }
 
   // Page and user actions.
@@ -159,8 +157,8 @@ class CTestBrowserEngine : public IBrowserEngine {
   // Script asking to move or resize the window.
   void PageMoveTo(LONG x, LONG y);
   void PageResizeTo(LONG width, LONG height);
-  // The control reporting the window's position and size (events 264-267)
-  // and resizability (262).
+  // The engine reporting the window's position and size and its
+  // resizability as the page wants them.
   void ReportWindowGeometry(LONG left, LONG top, LONG width, LONG height);
   void ReportResizable(bool resizable);
   // Drag and drop onto the page; true when the page accepted the drop.
@@ -186,14 +184,12 @@ class CTestBrowserEngine : public IBrowserEngine {
   void Commit(int serial, const std::u16string& url, Kind kind, int historyTarget);
   void LoadFrames(int serial);
   void Finish(int serial, const std::u16string& url);
-  HRESULT MoveInHistory(int step);
+  bool MoveInHistory(int step);
   TestPage PageFor(const std::u16string& url) const;
   std::shared_ptr<CTestBrowserDocument> MakeDocument(const std::u16string& url);
-  void UpdateCommandStates();
 
   BrowserControlWindows m_windows;
-  IBrowserSite* m_site = nullptr;
-  IBrowserEvents* m_events = nullptr;
+  IBrowserEngineHost* m_host = nullptr;
   ScriptAccessPolicy m_policy;
   std::vector<std::pair<std::u16string, TestPage>> m_pages;
   std::deque<std::function<void()>> m_tasks;
@@ -212,7 +208,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   int m_refreshRequests = 0;
   int m_backRequests = 0;
   int m_forwardRequests = 0;
-  DOCHOSTUIINFO m_hostInfo;
+  DWORD m_hostUiFlags = 0;
   std::vector<std::u16string> m_openedWindows;
   int m_ownBoxes = 0;
   double m_zoomFactor = 1.0;

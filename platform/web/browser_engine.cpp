@@ -1,18 +1,6 @@
 #include "platform/web/browser_engine.h"
 
-#include <cstring>
-
 #include "platform/os/browser_store.h"
-
-const GUID IID_IHTMLOMWindowServices = {0x3050F5FC, 0x98B5, 0x11CF,
-                                        {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
-const GUID CGID_DocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1,
-                                         {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
-
-bool operator==(const GUID& a, const GUID& b) {
-  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-         std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
-}
 
 namespace {
 

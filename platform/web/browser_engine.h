@@ -1,28 +1,25 @@
-// The browser control contract: what a host window relies on from the
-// engine that shows its web pages, and what the engine asks of the host.
+// The browser engine contract: what a host window needs of the engine that
+// shows its web pages, and what the engine tells and asks the host.
 //
-//   IBrowserEngine     the control: navigation, history, its document and
-//                      its windows (a control window with the page's inner
-//                      window, class "Internet Explorer_Server", inside).
-//   IBrowserEvents     the control's events, one method per event, named
-//                      and numbered as the control's event interface has
-//                      them.
-//   IBrowserSite       the questions the control asks its container (the
-//                      host's control site): menus, keys, message boxes,
-//                      drops, services and commands.
-//   IHTMLOMWindowServices
-//                      page script asking to move or resize its window,
-//                      reached through the site's service query.
-//   IBrowserDocument   the page's document model, as far as hosts use it.
+//   IBrowserEngine      the engine: its windows (a control window with the
+//                       page's inner window, class "Internet Explorer_Server",
+//                       inside), navigation, history, the page's view, the
+//                       document model and the script bridge's policy.
+//   IBrowserEngineHost  the host as the engine sees it: what happened to the
+//                       page, and the host's decisions on what a page asks
+//                       for (navigations, new windows, closing, menus, drops,
+//                       dialogs, the full screen, its window).
+//   IBrowserDocument    the page's document model, as far as hosts use it.
 //
-// Results are the platform's result codes (S_OK, S_FALSE, E_NOTIMPL ...),
-// with the meanings the control gives them. Everything runs on the UI
-// thread; no call raises an error across the boundary.
+// Everything runs on the UI thread; no call raises an error across the
+// boundary. Hosts that speak another shape put an adapter of their own
+// between it and the engine.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,24 +27,15 @@
 #include "platform/web/script_dispatch.h"
 #include "platform/window/window.h"
 
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-constexpr HRESULT OLECMDERR_E_NOTSUPPORTED = static_cast<HRESULT>(0x80040100);
+// A failed load's status: an error response's HTTP status as it is, or
+// one of these when no response came.
+constexpr LONG INET_E_RESOURCE_NOT_FOUND = static_cast<LONG>(0x800C0005);
+constexpr LONG INET_E_OBJECT_NOT_FOUND = static_cast<LONG>(0x800C0006);
+constexpr LONG INET_E_DOWNLOAD_FAILURE = static_cast<LONG>(0x800C0008);
+constexpr LONG INET_E_CONNECTION_TIMEOUT = static_cast<LONG>(0x800C000B);
+constexpr LONG INET_E_INVALID_CERTIFICATE = static_cast<LONG>(0x800C0019);
 
-// Navigation error statuses (besides HTTP status codes, which an error
-// response reports as they are).
-constexpr HRESULT INET_E_RESOURCE_NOT_FOUND = static_cast<HRESULT>(0x800C0005);
-constexpr HRESULT INET_E_OBJECT_NOT_FOUND = static_cast<HRESULT>(0x800C0006);
-constexpr HRESULT INET_E_DOWNLOAD_FAILURE = static_cast<HRESULT>(0x800C0008);
-constexpr HRESULT INET_E_CONNECTION_TIMEOUT = static_cast<HRESULT>(0x800C000B);
-constexpr HRESULT INET_E_INVALID_CERTIFICATE = static_cast<HRESULT>(0x800C0019);
-
-// Host UI flags (DOCHOSTUIINFO::dwFlags).
+// The host's UI flags (IBrowserEngineHost::HostUiFlags).
 constexpr DWORD DOCHOSTUIFLAG_DIALOG = 0x1;
 constexpr DWORD DOCHOSTUIFLAG_DISABLE_HELP_MENU = 0x2;
 constexpr DWORD DOCHOSTUIFLAG_NO3DBORDER = 0x4;
@@ -60,13 +48,7 @@ constexpr DWORD DOCHOSTUIFLAG_NO3DOUTERBORDER = 0x200000;
 // size whatever the desktop's text scale (zoom still applies).
 constexpr DWORD DOCHOSTUIFLAG_DPI_AWARE = 0x40000000;
 
-struct DOCHOSTUIINFO {
-  ULONG cbSize = 0;
-  DWORD dwFlags = 0;
-  DWORD dwDoubleClick = 0;
-};
-
-// New-window request flags (event 273).
+// How a page asked for a new window (IBrowserEngineHost::AllowNewWindow).
 constexpr DWORD NWMF_UNLOADING = 0x1;
 constexpr DWORD NWMF_USERINITED = 0x2;
 constexpr DWORD NWMF_FIRST = 0x4;
@@ -82,45 +64,20 @@ constexpr DWORD NWMF_SUGGESTWINDOW = 0x40000;
 constexpr DWORD NWMF_SUGGESTTAB = 0x80000;
 constexpr DWORD NWMF_INACTIVETAB = 0x100000;
 
-// Command-state commands (event 105).
-constexpr LONG CSC_NAVIGATEFORWARD = 1;
-constexpr LONG CSC_NAVIGATEBACK = 2;
+// What was under the pointer when the user asked for a menu; the values
+// are the menu ids the host's container interface gives them.
+enum class ContextMenuKind : DWORD { kDefault = 0, kImage = 1, kControl = 2, kTextSelect = 4, kAnchor = 5 };
 
-// Context-menu kinds the control reports to ShowContextMenu.
-constexpr DWORD CONTEXT_MENU_DEFAULT = 0;
-constexpr DWORD CONTEXT_MENU_IMAGE = 1;
-constexpr DWORD CONTEXT_MENU_CONTROL = 2;
-constexpr DWORD CONTEXT_MENU_TEXTSELECT = 4;
-constexpr DWORD CONTEXT_MENU_ANCHOR = 5;
+// The boxes of page script.
+enum class PageDialog { kAlert, kConfirm };
 
-// The document-host command that asks whether to show a script error.
-constexpr DWORD OLECMDID_SHOWSCRIPTERROR = 40;
+// What page script or the engine asks of the host's window: script's
+// moveTo (x, y) and resizeTo (width, height), and the engine's reports of
+// the window the page wants (left, top, width, height: the first value;
+// resizable: the first value non-zero).
+enum class PageWindowRequest { kMoveTo, kResizeTo, kSetLeft, kSetTop, kSetWidth, kSetHeight, kSetResizable };
 
-struct GUID {
-  std::uint32_t Data1 = 0;
-  std::uint16_t Data2 = 0;
-  std::uint16_t Data3 = 0;
-  std::uint8_t Data4[8] = {};
-};
-bool operator==(const GUID& a, const GUID& b);
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
-
-// {3050F5FC-98B5-11CF-BB82-00AA00BDCE0B}
-extern const GUID IID_IHTMLOMWindowServices;
-// {F38BC242-B950-11D1-8918-00C04FC2C836}
-extern const GUID CGID_DocHostCommandHandler;
-
-// Page script asking to move or resize the window it is in.
-class IHTMLOMWindowServices {
- public:
-  virtual HRESULT moveTo(LONG x, LONG y) = 0;
-  virtual HRESULT moveBy(LONG x, LONG y) = 0;
-  virtual HRESULT resizeTo(LONG x, LONG y) = 0;
-  virtual HRESULT resizeBy(LONG x, LONG y) = 0;
-
- protected:
-  ~IHTMLOMWindowServices() = default;
-};
+enum class HistoryMove { kBack, kForward };
 
 class IBrowserFrame;
 
@@ -152,7 +109,8 @@ class IBrowserDocument {
 
   // "uninitialized", "loading", "interactive" or "complete".
   virtual std::u16string GetReadyState() = 0;
-  virtual HRESULT Focus() = 0;
+  // False once the page has gone.
+  virtual bool Focus() = 0;
   // The document mode (5 for quirks, 7..11 for the standards modes); false
   // when the document cannot tell.
   virtual bool GetDocumentMode(double* mode) = 0;
@@ -183,38 +141,51 @@ class IBrowserFrame {
 // a frame of another origin never moves the top page.
 enum class BrowserRefusal { kDownload, kPrint, kLocalFile, kForeignTopNavigation };
 
-// The control's events. `frame` is the browser the event is about: the
-// engine itself for the top level, else a frame's browser.
-class IBrowserEvents {
+// The host as its engine sees it. `frame` is null for the top document,
+// else the browser of the frame the call is about.
+class IBrowserEngineHost {
  public:
-  virtual void StatusTextChange(const std::u16string& text) = 0;                               // 102
-  virtual void CommandStateChange(LONG command, bool enabled) = 0;                              // 105
-  virtual void TitleChange(const std::u16string& title) = 0;                                    // 113
-  virtual void BeforeNavigate2(IBrowserFrame* frame, const std::u16string& url, bool* cancel) = 0;  // 250
-  virtual void NavigateComplete2(IBrowserFrame* frame, const std::u16string& url) = 0;          // 252
-  virtual void DocumentComplete(IBrowserFrame* frame, const std::u16string& url) = 0;           // 259
-  virtual void WindowSetResizable(bool resizable) = 0;                                          // 262
-  virtual void WindowClosing(bool isChildWindow, bool* cancel) = 0;                             // 263
-  virtual void WindowSetLeft(LONG left) = 0;                                                    // 264
-  virtual void WindowSetTop(LONG top) = 0;                                                      // 265
-  virtual void WindowSetWidth(LONG width) = 0;                                                  // 266
-  virtual void WindowSetHeight(LONG height) = 0;                                                // 267
-  // Cancelling a failed navigation keeps the engine's own error page away.
-  virtual void NavigateError(IBrowserFrame* frame, const std::u16string& url, LONG statusCode,
-                             bool* cancel) = 0;                                                 // 271
-  // A page asks for a new window; cancelling stops it, otherwise the engine
-  // opens the window itself.
-  virtual void NewWindow3(bool* cancel, DWORD flags, const std::u16string& urlContext,
-                          const std::u16string& url) = 0;                                       // 273
+  // Navigation, in the order the engine meets it: a request (false cancels
+  // it), the new document committed, then loaded; or a failure, which the
+  // host may take over (true: the engine shows no error page of its own).
+  virtual bool AllowNavigation(IBrowserFrame* frame, const std::u16string& url) = 0;
+  virtual void DocumentCommitted(IBrowserFrame* frame, const std::u16string& url) = 0;
+  virtual void DocumentLoaded(IBrowserFrame* frame, const std::u16string& url) = 0;
+  virtual bool LoadFailed(IBrowserFrame* frame, const std::u16string& url, LONG status) = 0;
+  virtual void HistoryChanged(bool canGoBack, bool canGoForward) = 0;
+  virtual void TitleChanged(const std::u16string& title) = 0;
+  // The link under the pointer, or empty.
+  virtual void StatusTextChanged(const std::u16string& text) = 0;
   // The process that ran the page ended (it crashed, was killed or ran out
   // of memory; `reason` says which): the view shows nothing and answers
   // nothing until it loads a page again.
-  virtual void WebProcessTerminated(const std::u16string& reason) = 0;
+  virtual void PageProcessEnded(const std::u16string& reason) = 0;
   // The engine refused what a page asked for, at the URL given: nothing
   // was written, shown or loaded. Only engines that refuse something call it.
-  virtual void EngineRefused(BrowserRefusal, const std::u16string&) {}
+  virtual void Refused(BrowserRefusal, const std::u16string&) {}
+
+  // A page asks for a new window: false stops it, true lets the engine
+  // open it itself.
+  virtual bool AllowNewWindow(const std::u16string& url, DWORD flags) = 0;
+  // window.close(): the host closes its window, or not; false when it
+  // refused.
+  virtual bool AllowClose() = 0;
+  // True lets the engine show its own context menu.
+  virtual bool AllowEngineMenu(ContextMenuKind kind, const POINT& screenPoint) = 0;
+  // False leaves the page with no drop target, so nothing can be dropped
+  // on it. Asked as the engine is created.
+  virtual bool AllowDrops() = 0;
+  // False keeps scripts running after a script error, with no dialog.
+  virtual bool AllowScriptErrorDialog() = 0;
+  // The host's answer to a box of page script: empty lets the engine show
+  // its own; else the box was shown, and the value is confirm's answer.
+  virtual std::optional<bool> ShowPageDialog(PageDialog kind, const std::u16string& text) = 0;
+  virtual void RequestPageWindow(PageWindowRequest request, LONG first, LONG second) = 0;
+  // The host's UI flags (DOCHOSTUIFLAG_...), asked as the engine is created
+  // and as each top document commits, before DocumentCommitted.
+  virtual DWORD HostUiFlags() = 0;
   // Whether pages may ask for the full screen at all, asked once as the
-  // control is created; where not, their requests fail as in a browser
+  // engine is created; where not, their requests fail as in a browser
   // that has none.
   virtual bool PageFullScreenAllowed() { return false; }
   // A page's element asks for the full screen (enter) or has left it. For
@@ -223,63 +194,31 @@ class IBrowserEvents {
   virtual bool PageFullScreen(bool) { return false; }
 
  protected:
-  ~IBrowserEvents() = default;
+  ~IBrowserEngineHost() = default;
 };
 
-// The questions the control asks its container.
-class IBrowserSite {
+class IBrowserEngine {
  public:
-  // S_OK: the host handled it (no menu); S_FALSE: the control shows its own.
-  virtual HRESULT ShowContextMenu(DWORD menuId, const POINT& screenPoint) = 0;
-  virtual HRESULT GetHostInfo(DOCHOSTUIINFO* info) = 0;
-  // Offered every key message before the control acts on it; S_OK
-  // swallows the key.
-  virtual HRESULT TranslateAccelerator(const MSG* msg) = 0;
-  // E_NOTIMPL keeps the control's own drop handling; any other answer
-  // leaves the page with no drop target, so nothing can be dropped on it.
-  virtual HRESULT GetDropTarget() = 0;
-  // Message boxes of page script (alert, confirm): S_OK with *result the
-  // button pressed (IDOK ...); S_FALSE lets the control show its own box.
-  virtual HRESULT ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
-                              DWORD type, LRESULT* result) = 0;
-  // Services: the window services of page script are asked for with the
-  // service and interface id IID_IHTMLOMWindowServices.
-  virtual HRESULT QueryService(const GUID& service, const GUID& iid, void** object) = 0;
-  // Commands of the control's command groups; for
-  // OLECMDID_SHOWSCRIPTERROR in CGID_DocHostCommandHandler an answer of
-  // S_OK with *out true keeps scripts running and shows no dialog.
-  virtual HRESULT Exec(const GUID* group, DWORD commandId, DWORD options, ScriptValue* out) = 0;
+  virtual ~IBrowserEngine() = default;
 
- protected:
-  ~IBrowserSite() = default;
-};
-
-class IBrowserEngine : public IBrowserFrame {
- public:
   // Creates the control window (child `id` of parent, in rect, with
-  // style) holding the page's inner window; the engine then asks the site
-  // for its host information and tells it its events. Null on failure.
-  virtual HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserSite* site,
-                      IBrowserEvents* events) = 0;
-  // The control window, or none.
-  virtual HWND GetControlWindow() = 0;
-  // Closes the control without saving: no more events or questions; its
+  // style) holding the page's inner window; the engine then tells the host
+  // what happens and asks it what it needs. Null on failure.
+  virtual HWND Create(HWND parent, const RECT& rect, DWORD style, UINT id, IBrowserEngineHost* host) = 0;
+  // The control window, or none. The inner window is its first child.
+  virtual HWND ControlWindow() = 0;
+  // Closes the engine without saving: no more calls of the host; its
   // windows are destroyed.
   virtual void Close() = 0;
 
-  virtual HRESULT Navigate2(const std::u16string& url, LONG flags) = 0;
-  virtual HRESULT Refresh() = 0;
-  virtual HRESULT GoBack() = 0;
-  virtual HRESULT GoForward() = 0;
+  // Requests, answered later through the host; false when the engine
+  // cannot start one (no window, no history in that direction).
+  virtual bool Navigate(const std::u16string& url) = 0;
+  virtual bool Reload() = 0;
+  virtual bool MoveInHistory(HistoryMove move) = 0;
 
-  // The window the shell-browser service reports: the top of the control's
-  // window tree, whose first-child chain leads to the inner window.
-  virtual HWND GetShellBrowserWindow() = 0;
-  // A key message offered to the control (its in-place active object):
-  // the site's TranslateAccelerator decides first; S_OK when the key was
-  // consumed.
-  virtual HRESULT TranslateAccelerator(const MSG* msg) = 0;
-
+  // The current top document, or null before the first page.
+  virtual std::shared_ptr<IBrowserDocument> Document() = 0;
   // Which pages may see and call the script objects put into documents.
   virtual void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) = 0;
 
@@ -291,18 +230,13 @@ class IBrowserEngine : public IBrowserFrame {
 
   // How the page is shown: its zoom (1 is its own size, or the desktop's
   // text scale for a host that is DPI aware) and whether its sound plays.
-  virtual void SetZoomFactor(double factor) = 0;
-  virtual void SetMuted(bool muted) = 0;
-
+  virtual void SetPageView(double zoom, bool muted) = 0;
   // Ends a page element's full screen, if it has one.
   virtual void ExitPageFullScreen() {}
   // Whether the focus is in a field the player types into (an input, a
   // text area, an editable element) of the page or one of its frames.
   virtual bool EditableHasFocus() const { return false; }
 };
-
-// The caption engines give the message boxes of page script.
-inline constexpr char16_t kBrowserMessageCaption[] = u"来自网页的消息";
 
 // The class name of the page's inner window.
 inline constexpr char16_t kBrowserServerWindowClass[] = u"Internet Explorer_Server";

@@ -1,9 +1,9 @@
 #include "platform/web/reported_document.h"
 
-HRESULT CReportedDocument::Focus() {
-  if (!*m_live) return E_FAIL;
+bool CReportedDocument::Focus() {
+  if (!*m_live) return false;
   m_world->RunInEngineWorld("window.focus();");
-  return S_OK;
+  return true;
 }
 
 std::vector<std::shared_ptr<IBrowserElement>> CReportedDocument::GetElementsByTagName(const std::u16string& tagName) {

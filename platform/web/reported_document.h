@@ -30,7 +30,7 @@ class CReportedDocument : public IBrowserDocument, public std::enable_shared_fro
       : m_world(world), m_path(std::move(path)), m_live(std::move(live)) {}
 
   std::u16string GetReadyState() override { return m_readyState; }
-  HRESULT Focus() override;
+  bool Focus() override;
   bool GetDocumentMode(double* mode) override {
     if (!m_hasMode) return false;
     *mode = m_mode;

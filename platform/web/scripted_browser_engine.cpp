@@ -78,8 +78,7 @@ std::string CScriptedBrowserEngine::AnswerBridgeCall(bool mainFrame, std::u16str
   }
   const std::u16string& object = request.items[0].string;
   if (object.empty() && request.items[1].string == u"close") {
-    bool cancel = false;
-    if (m_events) m_events->WindowClosing(false, &cancel);
+    if (m_host) m_host->AllowClose();
     return "{\"v\":null}";
   }
   if (object.empty()) {

@@ -22,7 +22,7 @@
 class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
  public:
   void SetScriptAccessPolicy(const ScriptAccessPolicy& policy) final;
-  std::shared_ptr<IBrowserDocument> GetDocument() final { return m_document; }
+  std::shared_ptr<IBrowserDocument> Document() final { return m_document; }
 
  protected:
   CScriptedBrowserEngine() = default;
@@ -45,8 +45,7 @@ class CScriptedBrowserEngine : public IBrowserEngine, private IEngineWorld {
   // Whether the policy admits a page at url.
   bool AdmitsPage(std::u16string_view url) const { return m_policy.Allows(url); }
 
-  IBrowserSite* m_site = nullptr;
-  IBrowserEvents* m_events = nullptr;
+  IBrowserEngineHost* m_host = nullptr;
 
  private:
   // Runs script in the engine's own world of the top document.

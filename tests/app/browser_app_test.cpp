@@ -51,9 +51,9 @@ TEST_F(ClientTest, StartUpMakesTheHiddenCentredLauncherTheMainWindowWithItsLogin
   EXPECT_EQ(view->GetHost().InitialUrl, kLoginUrl);
   CTestBrowserEngine* engine = LoginEngine();
   ASSERT_NE(engine, nullptr);
-  EXPECT_TRUE(engine->HostInfo().dwFlags & DOCHOSTUIFLAG_SCROLL_NO);
+  EXPECT_TRUE(engine->HostUiFlags() & DOCHOSTUIFLAG_SCROLL_NO);
   // Its page keeps the size of the view's fixed area at any text scale.
-  EXPECT_FALSE(engine->HostInfo().dwFlags & DOCHOSTUIFLAG_DPI_AWARE);
+  EXPECT_FALSE(engine->HostUiFlags() & DOCHOSTUIFLAG_DPI_AWARE);
   // The launcher's frame has no container: it holds no browser.
   EXPECT_EQ(launcher->GetHost().GetSafeHwnd(), nullptr);
 }
@@ -146,8 +146,8 @@ TEST_F(ClientTest, OpenGameWndHidesAndDisablesTheLauncherAndOpensAMaximisedGameW
   EXPECT_TRUE(game->GetExStyle() & WS_EX_APPWINDOW);
   EXPECT_EQ(GetWindow(*game, GW_OWNER), launcher->GetSafeHwnd());
   EXPECT_EQ(GameEngine()->CurrentUrl(), kGameUrl);
-  EXPECT_TRUE(GameEngine()->HostInfo().dwFlags & DOCHOSTUIFLAG_SCROLL_NO);
-  EXPECT_TRUE(GameEngine()->HostInfo().dwFlags & DOCHOSTUIFLAG_DPI_AWARE) << "the game follows the text scale";
+  EXPECT_TRUE(GameEngine()->HostUiFlags() & DOCHOSTUIFLAG_SCROLL_NO);
+  EXPECT_TRUE(GameEngine()->HostUiFlags() & DOCHOSTUIFLAG_DPI_AWARE) << "the game follows the text scale";
 
   // Called again while the launcher is hidden and disabled: still a window.
   EXPECT_TRUE(app->openGameWnd(0, 0, u"again", kGameUrl));

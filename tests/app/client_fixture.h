@@ -59,7 +59,7 @@ class ClientTest : public ::testing::Test {
   }
 
   static CTestBrowserEngine* EngineOf(CQVEWebWnd* window) {
-    return window ? dynamic_cast<CTestBrowserEngine*>(window->GetHost().GetBrowser()) : nullptr;
+    return window ? dynamic_cast<CTestBrowserEngine*>(window->GetHost().GetEngine()) : nullptr;
   }
   CTestBrowserEngine* LoginEngine() const { return EngineOf(launcher->m_loginView); }
   CTestBrowserEngine* GameEngine() const { return EngineOf(launcher->m_gameWnd); }

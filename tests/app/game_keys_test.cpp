@@ -130,7 +130,7 @@ TEST_F(GameKeysTest, InFullScreenThePageCoversTheScreenWithoutTheCaption) {
   CTestBrowserEngine* page = GameEngine();
   const auto viewRect = [&] {
     RECT r{};
-    GetWindowRect(page->GetControlWindow(), &r);
+    GetWindowRect(page->ControlWindow(), &r);
     return r;
   };
   const RECT before = viewRect();

@@ -174,7 +174,7 @@ class BrowserHostTest : public ::testing::Test {
   void CreateHost(const std::u16string& initialUrl = u"") {
     host.InitialUrl = initialUrl;
     ASSERT_TRUE(host.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 800, 600}, &owner, 0xFFFF));
-    engine = dynamic_cast<CTestBrowserEngine*>(host.GetBrowser());
+    engine = dynamic_cast<CTestBrowserEngine*>(host.GetEngine());
     ASSERT_NE(engine, nullptr);
     Settle();
   }

@@ -25,8 +25,11 @@ constexpr char16_t kMissing[] = u"http://unreachable.invalid/";
 TEST_F(BrowserHostTest, HostCreatesItsControlWithTheProgramsFlagsAndLoadsTheInitialUrl) {
   CreateHost(kLoginPage);
   EXPECT_EQ(engine->NavigateRequests(), std::vector<std::u16string>{kLoginPage});
-  EXPECT_EQ(engine->HostInfo().cbSize, 20u);
-  EXPECT_EQ(engine->HostInfo().dwFlags, 0x246006u);
+  EXPECT_EQ(engine->HostUiFlags(), 0x246006u) << "the engine got the program's flags";
+  DOCHOSTUIINFO info;
+  EXPECT_EQ(host.GetHostInfo(&info), S_OK);
+  EXPECT_EQ(info.cbSize, 20u);
+  EXPECT_EQ(info.dwFlags, 0x246006u);
   EXPECT_EQ(host.CurrentUrl, kLoginPage);
 
   HWND control = host.GetControlWindow();

@@ -100,7 +100,7 @@ class WebWndTest : public ::testing::Test {
   }
 
   CTestBrowserEngine* Engine() const {
-    return dynamic_cast<CTestBrowserEngine*>(wnd->GetHost().GetBrowser());
+    return dynamic_cast<CTestBrowserEngine*>(wnd->GetHost().GetEngine());
   }
 
   void Settle() {

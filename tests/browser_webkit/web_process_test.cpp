@@ -113,7 +113,7 @@ class WebProcessTest : public GtkBackendTest {
   }
 
   static WebKitWebView* View(CQVEWebWnd* wnd) {
-    IBrowserEngine* browser = wnd->GetHost().GetBrowser();
+    CBrowserControl* browser = wnd->GetHost().GetBrowser();
     HWND inner = browser ? GetWindow(browser->GetControlWindow(), GW_CHILD) : nullptr;
     return inner ? WEBKIT_WEB_VIEW(GetWindowNativeWidget(inner)) : nullptr;
   }

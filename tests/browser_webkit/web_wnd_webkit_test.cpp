@@ -437,7 +437,7 @@ TEST_F(WebWndWebKitTest, OnlyADpiAwareHostsPageFollowsTheDesktopsTextScale) {
   setScale(1.25);
   EXPECT_TRUE(widthNear(width)) << "and keeps it when the scale changes";
   SessionPageView().zoom = 1.25;
-  ApplySessionPageView(m_wnd->GetHost().GetBrowser());
+  ApplySessionPageView(m_wnd->GetHost().GetEngine());
   EXPECT_TRUE(widthNear(width / 1.25)) << "the player's zoom applies over it";
   SessionPageView() = PageView{};
 }
@@ -510,7 +510,7 @@ TEST_F(WebWndWebKitTest, ClearingTheCachesEmptiesThemAndKeepsTheCookies) {
   const int before = CacheRecords(cache / "WebKitCache");
 
   bool done = false;
-  ASSERT_TRUE(m_wnd->GetHost().GetBrowser()->ClearCaches([&done] { done = true; }));
+  ASSERT_TRUE(m_wnd->GetHost().GetEngine()->ClearCaches([&done] { done = true; }));
   ASSERT_TRUE(WaitUntil([&] { return done; }, 10s));
   EXPECT_GE(before, 2);
   EXPECT_EQ(CacheRecords(cache / "WebKitCache"), 0) << "the engine's disk cache is empty";

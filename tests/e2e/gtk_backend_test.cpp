@@ -6,7 +6,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/image.h"
-#include "platform/gtk/backend_choice.h"
+#include "platform/gtk/gtk_backend_start.h"
 #include "tests/e2e/gtk_fixture.h"
 
 namespace {
@@ -21,8 +21,12 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-TEST_F(GtkBackendTest, ChoosingTheBackendOnADisplayInstallsGtk) {
-  EXPECT_EQ(ChooseWindowBackend(nullptr, nullptr), BackendKind::Gtk);
+TEST_F(GtkBackendTest, StartingTheBackendOnADisplayMakesGtk) {
+  std::string whyNot;
+  std::unique_ptr<WindowBackend> started = StartGtkBackend(nullptr, nullptr, &whyNot);
+  EXPECT_EQ(whyNot, "");
+  ASSERT_NE(started, nullptr);
+  InstallWindowBackend(std::move(started));
   m_backend = dynamic_cast<GtkBackend*>(&CurrentWindowBackend());
   EXPECT_NE(m_backend, nullptr);
 }

@@ -11,30 +11,30 @@ namespace {
 
 constexpr char16_t kAdmitted[] = u"http://127.0.0.1:18080/login";
 
-class ClosingEvents : public IBrowserEvents {
+// A host that answers nothing but window.close(), which it refuses.
+class ClosingHost : public IBrowserEngineHost {
  public:
-  void StatusTextChange(const std::u16string&) override {}
-  void CommandStateChange(LONG, bool) override {}
-  void TitleChange(const std::u16string&) override {}
-  void BeforeNavigate2(IBrowserFrame*, const std::u16string&, bool*) override {}
-  void NavigateComplete2(IBrowserFrame*, const std::u16string&) override {}
-  void DocumentComplete(IBrowserFrame*, const std::u16string&) override {}
-  void WindowSetResizable(bool) override {}
-  void WindowClosing(bool isChild, bool* cancel) override {
+  bool AllowNavigation(IBrowserFrame*, const std::u16string&) override { return true; }
+  void DocumentCommitted(IBrowserFrame*, const std::u16string&) override {}
+  void DocumentLoaded(IBrowserFrame*, const std::u16string&) override {}
+  bool LoadFailed(IBrowserFrame*, const std::u16string&, LONG) override { return false; }
+  void HistoryChanged(bool, bool) override {}
+  void TitleChanged(const std::u16string&) override {}
+  void StatusTextChanged(const std::u16string&) override {}
+  void PageProcessEnded(const std::u16string&) override {}
+  bool AllowNewWindow(const std::u16string&, DWORD) override { return false; }
+  bool AllowClose() override {
     ++closings;
-    childSeen = isChild;
-    *cancel = true;
+    return false;
   }
-  void WebProcessTerminated(const std::u16string&) override {}
-  void WindowSetLeft(LONG) override {}
-  void WindowSetTop(LONG) override {}
-  void WindowSetWidth(LONG) override {}
-  void WindowSetHeight(LONG) override {}
-  void NavigateError(IBrowserFrame*, const std::u16string&, LONG, bool*) override {}
-  void NewWindow3(bool*, DWORD, const std::u16string&, const std::u16string&) override {}
+  bool AllowEngineMenu(ContextMenuKind, const POINT&) override { return false; }
+  bool AllowDrops() override { return false; }
+  bool AllowScriptErrorDialog() override { return false; }
+  std::optional<bool> ShowPageDialog(PageDialog, const std::u16string&) override { return std::nullopt; }
+  void RequestPageWindow(PageWindowRequest, LONG, LONG) override {}
+  DWORD HostUiFlags() override { return 0; }
 
   int closings = 0;
-  bool childSeen = true;
 };
 
 class ReadyStates : public IBrowserDocumentEvents {
@@ -61,21 +61,17 @@ class EchoObject : public IScriptDispatch {
 // run in the engine world, and shows whatever URL the test sets.
 class RecordingEngine : public CScriptedBrowserEngine {
  public:
-  HWND Create(HWND, const RECT&, DWORD, UINT, IBrowserSite*, IBrowserEvents* events) override {
-    m_events = events;
+  HWND Create(HWND, const RECT&, DWORD, UINT, IBrowserEngineHost* host) override {
+    m_host = host;
     return nullptr;
   }
-  HWND GetControlWindow() override { return nullptr; }
+  HWND ControlWindow() override { return nullptr; }
   void Close() override { EndDocument(); }
-  HRESULT Navigate2(const std::u16string&, LONG) override { return E_NOTIMPL; }
-  HRESULT Refresh() override { return E_NOTIMPL; }
-  HRESULT GoBack() override { return E_NOTIMPL; }
-  HRESULT GoForward() override { return E_NOTIMPL; }
-  HWND GetShellBrowserWindow() override { return nullptr; }
-  HRESULT TranslateAccelerator(const MSG*) override { return S_FALSE; }
+  bool Navigate(const std::u16string&) override { return false; }
+  bool Reload() override { return false; }
+  bool MoveInHistory(HistoryMove) override { return false; }
   bool ClearCaches(std::function<void()>) override { return false; }
-  void SetZoomFactor(double) override {}
-  void SetMuted(bool) override {}
+  void SetPageView(double, bool) override {}
 
   using CScriptedBrowserEngine::AnswerBridgeCall;
   using CScriptedBrowserEngine::BeginDocument;
@@ -101,7 +97,7 @@ class ScriptedEngineTest : public ::testing::Test {
     ScriptAccessPolicy policy;
     policy.AllowHost(u"127.0.0.1:18080");
     engine.SetScriptAccessPolicy(policy);
-    engine.Create(nullptr, RECT{}, 0, 0, nullptr, &events);
+    engine.Create(nullptr, RECT{}, 0, 0, &host);
   }
 
   std::string Report(const std::u16string& url, const std::string& state, const std::string& doc) {
@@ -109,13 +105,13 @@ class ScriptedEngineTest : public ::testing::Test {
   }
 
   RecordingEngine engine;
-  ClosingEvents events;
+  ClosingHost host;
   EchoObject echo;
 };
 
 TEST_F(ScriptedEngineTest, OnlyTheMainFrameOfAnAdmittedPageIsAnswered) {
   engine.BeginDocument();
-  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
+  ASSERT_TRUE(engine.Document()->PutScriptObject(u"qveweb", &echo));
   const char* call = "[\"qveweb\",\"echo\",[\"x\"]]";
   EXPECT_EQ(engine.AnswerBridgeCall(false, kAdmitted, call), "null") << "a frame inside the page";
   EXPECT_EQ(engine.AnswerBridgeCall(true, u"http://elsewhere.example/", call), "null") << "another host's page";
@@ -128,9 +124,9 @@ TEST_F(ScriptedEngineTest, OnlyTheMainFrameOfAnAdmittedPageIsAnswered) {
 TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
   EXPECT_EQ(engine.Ask("[\"\",\"\",[]]"), "null") << "no document yet";
   engine.BeginDocument();
-  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
-  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qvewin", &echo));
-  EXPECT_TRUE(engine.GetDocument()->HasScriptName(u"qveweb"));
+  ASSERT_TRUE(engine.Document()->PutScriptObject(u"qveweb", &echo));
+  ASSERT_TRUE(engine.Document()->PutScriptObject(u"qvewin", &echo));
+  EXPECT_TRUE(engine.Document()->HasScriptName(u"qveweb"));
 
   EXPECT_EQ(engine.Ask("[\"\",\"\",[]]"), "{\"v\":{\"qveweb\":[\"echo\",\"twice\"],\"qvewin\":[\"echo\",\"twice\"]}}");
   EXPECT_EQ(engine.Ask("[\"qvewin\",\"twice\",[\"21\"]]"), "{\"v\":42}");
@@ -140,8 +136,7 @@ TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
             "{\"e\":" + JsonQuote(ScriptCallErrorMessage(ScriptCallError::UnknownName)) + "}");
 
   EXPECT_EQ(engine.Ask("[\"\",\"close\",[]]"), "{\"v\":null}");
-  EXPECT_EQ(events.closings, 1);
-  EXPECT_FALSE(events.childSeen);
+  EXPECT_EQ(host.closings, 1);
 
   for (const char* malformed : {"not json", "[\"qveweb\",\"echo\"]", "{\"0\":1}", "[1,2,3,4]"}) {
     EXPECT_EQ(engine.Ask(malformed), "null") << malformed;
@@ -151,10 +146,10 @@ TEST_F(ScriptedEngineTest, CallsListNamesRunMethodsAndCloseTheWindow) {
 TEST_F(ScriptedEngineTest, APageThePolicyRefusesIsNotAnsweredAndAPolicyChangeReachesTheBackend) {
   engine.url = u"http://elsewhere.example/";
   engine.BeginDocument();
-  ASSERT_TRUE(engine.GetDocument()->PutScriptObject(u"qveweb", &echo));
+  ASSERT_TRUE(engine.Document()->PutScriptObject(u"qveweb", &echo));
   EXPECT_EQ(engine.Ask("[\"qveweb\",\"echo\",[\"x\"]]"), "null");
   EXPECT_EQ(engine.Ask("[\"\",\"close\",[]]"), "null");
-  EXPECT_EQ(events.closings, 0);
+  EXPECT_EQ(host.closings, 0);
 
   int before = engine.policyChanges;
   ScriptAccessPolicy wider;
@@ -171,7 +166,7 @@ TEST_F(ScriptedEngineTest, TheEngineWorldScriptPostsThroughTheBackendsFunction) 
 
 TEST_F(ScriptedEngineTest, ReportsOfTheCurrentPageBuildItsDocumentAndOthersAreDropped) {
   engine.BeginDocument();
-  std::shared_ptr<IBrowserDocument> document = engine.GetDocument();
+  std::shared_ptr<IBrowserDocument> document = engine.Document();
   ReadyStates sink;
   document->Advise(&sink);
   EXPECT_EQ(document->GetReadyState(), u"loading");
@@ -210,7 +205,7 @@ TEST_F(ScriptedEngineTest, ReportsOfTheCurrentPageBuildItsDocumentAndOthersAreDr
   // Requests go to the element by its frame path and index among objects.
   EXPECT_TRUE(objects[1]->SetStyleVisibility(u"visible"));
   EXPECT_TRUE(frameDocument->GetElementsByTagName(u"object").at(0)->SetStyleVisibility(u"hidden"));
-  EXPECT_EQ(document->Focus(), S_OK);
+  EXPECT_TRUE(document->Focus());
   EXPECT_EQ(engine.worldScripts,
             (std::vector<std::string>{"window.qveEngine && window.qveEngine.setVisibility([],1,\"visible\");",
                                       "window.qveEngine && window.qveEngine.setVisibility([1],0,\"hidden\");",
@@ -219,7 +214,7 @@ TEST_F(ScriptedEngineTest, ReportsOfTheCurrentPageBuildItsDocumentAndOthersAreDr
 
 TEST_F(ScriptedEngineTest, ADocumentOfAPageThatHasGoneFailsQuietly) {
   engine.BeginDocument();
-  std::shared_ptr<IBrowserDocument> old = engine.GetDocument();
+  std::shared_ptr<IBrowserDocument> old = engine.Document();
   ReadyStates sink;
   old->Advise(&sink);
   engine.ReceiveEngineReport(Report(kAdmitted, "complete",
@@ -229,16 +224,16 @@ TEST_F(ScriptedEngineTest, ADocumentOfAPageThatHasGoneFailsQuietly) {
   ASSERT_EQ(sink.changes, 1);
 
   engine.BeginDocument();
-  EXPECT_NE(engine.GetDocument(), old);
+  EXPECT_NE(engine.Document(), old);
   engine.worldScripts.clear();
-  EXPECT_EQ(old->Focus(), E_FAIL);
-  EXPECT_EQ(frameDocument->Focus(), E_FAIL) << "frames share their page's end";
+  EXPECT_FALSE(old->Focus());
+  EXPECT_FALSE(frameDocument->Focus()) << "frames share their page's end";
   EXPECT_FALSE(old->PutScriptObject(u"qveweb", &echo));
   element->SetStyleVisibility(u"visible");
   EXPECT_TRUE(engine.worldScripts.empty());
   engine.ReceiveEngineReport(Report(kAdmitted, "complete", "{\"objects\":[],\"frames\":[]}"));
   EXPECT_EQ(sink.changes, 1) << "the old document's sink hears nothing more";
-  EXPECT_EQ(engine.GetDocument()->GetReadyState(), u"complete");
+  EXPECT_EQ(engine.Document()->GetReadyState(), u"complete");
 
   old.reset();
   EXPECT_FALSE(element->SetStyleVisibility(u"visible")) << "its document is gone";

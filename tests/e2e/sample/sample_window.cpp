@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "platform/gdi/dc.h"
-#include "platform/gtk/backend_choice.h"
+#include "platform/gtk/gtk_backend_start.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -159,7 +159,9 @@ HWND CreateChild(const char16_t* className, const RECT& rect, HWND parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (ChooseWindowBackend(&argc, &argv) != BackendKind::Gtk) return 1;
+  std::unique_ptr<WindowBackend> backend = StartGtkBackend(&argc, &argv);
+  if (!backend) return 1;
+  InstallWindowBackend(std::move(backend));
   Register(u"QveSampleMain", MainProc);
   Register(u"QveSampleTarget", TargetProc);
   Register(u"QveSampleNative", NativeHolderProc);

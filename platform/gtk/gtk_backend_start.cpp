@@ -1,4 +1,4 @@
-#include "platform/gtk/backend_choice.h"
+#include "platform/gtk/gtk_backend_start.h"
 
 #include <gtk/gtk.h>
 
@@ -6,11 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/web/browser_engine.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
-#include "platform/gtk/webkit_engine.h"
-#include "platform/base/text.h"
 
 namespace {
 
@@ -39,20 +36,16 @@ std::string NoDisplayReason() {
 
 }  // namespace
 
-BackendKind ChooseWindowBackend(int* argc, char*** argv, std::string* whyNot) {
+std::unique_ptr<WindowBackend> StartGtkBackend(int* argc, char*** argv, std::string* whyNot) {
   // Shapes, stacking and pointer grabs are done the X11 way; a Wayland
   // session runs us through XWayland.
   DropBackendsWithoutX11();
   if (!StartGtk(argc, argv)) {
     if (whyNot) *whyNot = NoDisplayReason();
-    return BackendKind::Unavailable;
+    return nullptr;
   }
   // WM_CLASS is the executable's name as it stands, so that the desktop
   // entry's StartupWMClass names it (GTK would capitalise it).
   gdk_set_program_class(g_get_prgname());
-  InstallWindowBackend(std::make_unique<GtkBackend>());
-  SetBrowserEngineFactory(CreateWebKitEngine);
-  SetBrowserBridgeRefusal(Utf8ToUtf16(WebExtensionRefusal()));
-  WarmUpWebKit();
-  return BackendKind::Gtk;
+  return std::make_unique<GtkBackend>();
 }
