@@ -957,7 +957,8 @@ class GameWindowE2ETest : public ClientE2ETest {
   }
 
   // Lets go of X, on which the page reports its viewport and the keys it
-  // got since the last X: "1920x1080.down.KeyB,up.KeyB".
+  // got since the last X: "1920x1080.down.KeyB,up.KeyB". Keys reach the page
+  // in the order they were pressed, so the report covers every key before.
   std::string Snapshot() {
     const std::string keys = std::string(kReport) + "keys.";
     if (!RunXdotool({"key", "x"})) return "no key";
@@ -1123,14 +1124,12 @@ TEST_F(GameWindowE2ETest, ThePageGetsKeysInPairsOrNotAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(RunXdotool(c.xdotool));
-    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(Snapshot(), viewport + "." + c.page);
   }
 
   // A key of the page's held down: its press, the display's repeats and
   // its release, in that order.
   ASSERT_TRUE(RunXdotool({"keydown", "b", "sleep", "1", "keyup", "b"}));
-  std::this_thread::sleep_for(300ms);
   const std::string held = Snapshot();
   EXPECT_EQ(held.rfind(viewport + ".down.KeyB,down.KeyB.repeat,", 0), 0u) << held;
   EXPECT_EQ(held.substr(held.size() - std::strlen(",up.KeyB")), ",up.KeyB") << held;
