@@ -223,9 +223,13 @@ class ClientE2ETest : public ::testing::Test {
     std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
     EXPECT_TRUE(game) << "no game window";
     EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(GamePageRan()) << "the game page's script did not run";
     return game;
   }
+
+  // The game page's script has run, and its buttons answer, once the page
+  // reports its size: the last thing it does on load (demo/www/report.js).
+  bool GamePageRan() { return m_demo->WaitForLine("GET 127.0.0.1/api/report/size.", 20s).has_value(); }
 
   // Clicks the assist button and waits for the menu window that opens
   // under it (a window that was not there before).
@@ -624,7 +628,7 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
 
   ASSERT_GT(killGameProcess(), 0) << "no page process of the game window";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not come back";
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(GamePageRan()) << "the game page's script did not run again";
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
   // The message box, told from the launcher (under the same title) by its
   // height.
