@@ -231,6 +231,12 @@ class ClientE2ETest : public ::testing::Test {
   // reports its size: the last thing it does on load (demo/www/report.js).
   bool GamePageRan() { return m_demo->WaitForLine("GET 127.0.0.1/api/report/size.", 20s).has_value(); }
 
+  // The provider's page has run its script, which sets up its buttons, once
+  // it reports whether it has an opener (demo/www/social.html).
+  bool ProviderPageRan() {
+    return m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-opener/", 20s).has_value();
+  }
+
   // Clicks the assist button and waits for the menu window that opens
   // under it (a window that was not there before).
   std::optional<XWindowId> OpenAssistMenu(const RECT& game) {
@@ -376,6 +382,7 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   std::optional<XWindowId> popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup) << "no popup";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  ASSERT_TRUE(ProviderPageRan());
   std::this_thread::sleep_for(500ms);
   Shot("client_5_social_popup");
 
@@ -398,7 +405,7 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup);
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(ProviderPageRan()) << "the grant button has no handler yet";
   popupRect = Geometry(*popup);
   ClickAt(popupRect, kGrantButton);
   EXPECT_TRUE(m_x->WaitForTitle("星海远征 - 星际旅人", 20s)) << "no game window";
@@ -593,7 +600,7 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   EXPECT_TRUE(m_x->IsMapped(*game));
 
   // "切换账号" closes the game and shows the launcher with the login page again.
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(GamePageRan()) << "the reloaded game page's script did not run";
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
