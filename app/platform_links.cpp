@@ -52,7 +52,6 @@ bool LaunchInExplorer(std::u16string_view url, const char* browserProgram) {
   // address is ever handed to an outside program, and always as one
   // argument.
   if (!IsSafeExternalUrl(url)) {
-    SessionLog::Instance();
     LogMessage(kLogRefusedExternalUrl, std::u16string(url));
     return false;
   }

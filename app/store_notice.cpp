@@ -27,7 +27,6 @@ void CStoreNotice::TakeOpenedStore() {
 void CStoreNotice::Take(const BrowserStoreReport& report) {
   if (m_taken) return;
   m_taken = true;
-  SessionLog::Instance();
   const std::u16string folder = Utf8ToUtf16(report.dataDirectory);
   for (const auto& moved : report.moved) LogMessage(kLogStoreMoved, Utf8ToUtf16(moved.first), Utf8ToUtf16(moved.second));
   for (const std::string& removed : report.removed) LogMessage(kLogStoreEntryRemoved, Utf8ToUtf16(removed));

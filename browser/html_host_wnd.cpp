@@ -37,7 +37,6 @@ void OpenOutside(const std::u16string& url) {
   if (IsSafeExternalUrl(url)) {
     OpenWithShell(url);
   } else {
-    SessionLog::Instance();
     LogMessage(kLogRefusedExternalUrl, url);
   }
 }
@@ -164,7 +163,6 @@ HRESULT CQVEHtmlHostWnd::ShowMessage(HWND owner, const std::u16string& text,
     if (verdict != CPageDialogLimit::Verdict::kShow) {
       // Once per run: a page asking in a loop would fill the log.
       if (verdict == CPageDialogLimit::Verdict::kAnswerFirst) {
-        SessionLog::Instance();
         LogMessage(kLogSuppressedPageBox, origin);
       }
       if (result) *result = IDCANCEL;
@@ -203,7 +201,6 @@ void CQVEHtmlHostWnd::OnLoadDeadline() {
   const std::u16string url = std::move(m_awaitedUrl);
   m_awaitedUrl.clear();
   if (url.empty()) return;
-  SessionLog::Instance();
   LogMessage(kLogLoadUnanswered, static_cast<std::uint32_t>(m_loadDeadlineMs), url);
   ShowErrorPageFor(url);
 }
@@ -238,7 +235,6 @@ void CQVEHtmlHostWnd::OnNavigateError(IBrowserFrame* frame, const std::u16string
   if (topLevel) StopLoadDeadline();
   // The error page itself missing must not send the browser round again.
   if (FailedLoadShowsErrorPage(topLevel, statusCode) && url != ErrorPageUrl()) {
-    SessionLog::Instance();
     if (statusCode > 0) {
       LogMessage(kLogLoadFailedHttp, static_cast<std::int32_t>(statusCode), url);
     } else {
@@ -272,7 +268,6 @@ void CQVEHtmlHostWnd::OnNewWindow(const std::u16string& url, DWORD flags, bool* 
                         ((flags & NWMF_FORCEWINDOW) && !(flags & NWMF_SUGGESTTAB)) ||
                         (flags & NWMF_SHOWHELP) || (flags & NWMF_HTMLDIALOG);
   if (browserDecides) {
-    SessionLog::Instance();
     LogMessage(kLogNewWindow, static_cast<std::uint32_t>(flags), url);
     return;
   }
@@ -315,7 +310,6 @@ bool CQVEHtmlHostWnd::MayStartOutside(const std::u16string& url, DWORD flags) {
     refusal = kLogRefusedOverLimit;
   }
   if (!refusal) return true;
-  SessionLog::Instance();
   LogMessage(refusal, url);
   return false;
 }

@@ -341,7 +341,6 @@ void CHtmlWnd::BeforeNavigate2(IBrowserFrame* frame, const std::u16string& url, 
   if (IsUrlForHost(url)) {
     OnBeforeNavigate(frame, url, cancel);
   } else {
-    SessionLog::Instance();
     LogMessage(kLogInvalidUrl, url);
   }
 }
@@ -366,7 +365,6 @@ void CHtmlWnd::NewWindow3(bool* cancel, DWORD flags, const std::u16string&, cons
 }
 
 void CHtmlWnd::WebProcessTerminated(const std::u16string& reason) {
-  SessionLog::Instance();
   LogMessage(kLogWebProcessTerminated, reason, CurrentUrl);
   OnWebProcessTerminated(reason);
 }
@@ -386,7 +384,6 @@ void CHtmlWnd::EngineRefused(BrowserRefusal refusal, const std::u16string& url) 
       format = kLogRefusedForeignTopNavigation;
       break;
   }
-  SessionLog::Instance();
   LogMessage(format, url);
 }
 
@@ -396,31 +393,26 @@ void CHtmlWnd::WindowClosing(bool isChildWindow, bool* cancel) {
 }
 
 void CHtmlWnd::WindowSetLeft(LONG left) {
-  SessionLog::Instance();
   LogMessage(kLogWindowSetLeft, static_cast<std::int32_t>(left));
   FitControlToHost();
 }
 
 void CHtmlWnd::WindowSetTop(LONG top) {
-  SessionLog::Instance();
   LogMessage(kLogWindowSetTop, static_cast<std::int32_t>(top));
   FitControlToHost();
 }
 
 void CHtmlWnd::WindowSetWidth(LONG width) {
-  SessionLog::Instance();
   LogMessage(kLogWindowSetWidth, static_cast<std::int32_t>(width));
   FitControlToHost();
 }
 
 void CHtmlWnd::WindowSetHeight(LONG height) {
-  SessionLog::Instance();
   LogMessage(kLogWindowSetHeight, static_cast<std::int32_t>(height));
   FitControlToHost();
 }
 
 void CHtmlWnd::WindowSetResizable(bool resizable) {
-  SessionLog::Instance();
   LogMessage(kLogWindowSetResizeable, static_cast<std::int32_t>(resizable ? 1 : 0));
 }
 

@@ -265,7 +265,6 @@ void CQVEUrlButton::Navigate() {
     if (IsSafeExternalUrl(m_url)) {
       OpenWithShell(m_url);
     } else {
-      SessionLog::Instance();
       LogMessage(kLogRefusedExternalUrl, m_url);
     }
   } else if (m_navigateMode == kNavigateExeLink) {

@@ -246,7 +246,6 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
   if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {
     // An unknown class: the description and everything inside it is skipped.
-    SessionLog::Instance();
     LogMessage(kLogUnknownComponentClass, className, s.id);
     if (element) element->Release();
     return nullptr;

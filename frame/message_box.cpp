@@ -199,7 +199,9 @@ void CQVEMessageBox::Layout() {
   if (y < work.top) y = work.top + margins.top;
   if (y + height + margins.bottom > work.bottom) y = work.bottom - margins.bottom - height;
 
-  // 7. and 8.
+  // 7. The box takes its size and place without taking the activation,
+  // topmost with placement bit 0x10, else where it is in the z-order; then
+  // the buttons' panel widens to the box's final width (step 1).
   const bool topmost = (m_placement & 0x10) != 0;
   SetWindowPos(topmost ? HWND_TOPMOST : nullptr, x, y, width, height,
                SWP_NOACTIVATE | SWP_FRAMECHANGED | (topmost ? 0 : SWP_NOZORDER));
@@ -208,6 +210,7 @@ void CQVEMessageBox::Layout() {
     r.right += panelGrowth;
     panel->SetRect(r);
   }
+  // 8. A box with a timeout answers by itself when it runs out (WM_TIMER).
   if (m_timeout) SetTimer(kTimeoutTimer, m_timeout);
 }
 

@@ -21,6 +21,6 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/nu
 xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 1; }
-export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")"
+export QVE_TEST_DISPLAY=":$(head -1 "$tmp/display")" QVE_TEST_DISPLAY_REQUIRED=1
 cd "$build"
 ctest --output-on-failure --timeout 600 -R 'SanitizedSession|SanitizedGameWindows|LeakSuppressions'

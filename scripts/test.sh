@@ -12,6 +12,9 @@ build=${QVE_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 build=$(cd "$build" && pwd)
+# Each run has a display of its own: a display test that finds none fails
+# here, so a broken set-up cannot turn into a green run of skips.
+export QVE_TEST_DISPLAY_REQUIRED=1
 rounds=${QVE_TEST_ROUNDS:-1}
 copies=${QVE_TEST_COPIES:-1}
 

@@ -1,7 +1,9 @@
-// The process-wide diagnostic channel. Every logging site takes the log
-// with SessionLog::Instance first and then formats its line with
-// LogMessage. Lines go nowhere unless the environment variable QVE_LOG names
-// a file (or "stderr"); then each line is appended there with a time stamp.
+// The process-wide diagnostic channel. A logging site formats and writes
+// its line with LogMessage; the SessionLog object only carries the debug
+// level the session's start and finish lines name, made by the
+// application's start-up and destroyed at its exit. Lines go nowhere unless
+// the environment variable QVE_LOG names a file (or "stderr"); then each
+// line is appended there with a time stamp.
 #pragma once
 
 #include <cstdint>

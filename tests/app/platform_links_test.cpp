@@ -118,15 +118,15 @@ TEST_F(LaunchTest, OnlyWebUrlsAreHandedOver) {
       EXPECT_FALSE(LaunchInExplorer(url, configured.c_str())) << Utf16ToUtf8(url);
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(ArgsOf("my-browser", false), "");
-  EXPECT_EQ(ArgsOf("x-www-browser", false), "");
-  EXPECT_EQ(ArgsOf("xdg-open", false), "");
   std::ifstream in(log);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Refused to open outside the program: file:///etc/passwd"), std::string::npos) << text;
+  // A web URL started after the refused ones is the only one a fake got:
+  // a refused URL handed over would have started before it.
   EXPECT_TRUE(LaunchInExplorer(u"HTTPS://example.test/", configured.c_str()));
   EXPECT_EQ(ArgsOf("my-browser", true), "[HTTPS://example.test/]");
+  EXPECT_EQ(ArgsOf("x-www-browser", false), "");
+  EXPECT_EQ(ArgsOf("xdg-open", false), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/x_session.h"
@@ -36,12 +37,48 @@ ProbeRun RunProbe(const std::string& test, int timeout) {
   return run;
 }
 
+// The probe's display test run with no display at all, the display
+// switches given in `env` ("NAME=value").
+ProbeRun RunProbeWithoutDisplay(const std::vector<std::string>& env) {
+  ProbeRun run;
+  std::vector<std::string> args{"-u", "QVE_TEST_DISPLAY", "-u", "DISPLAY", "-u", "QVE_TEST_DISPLAY_REQUIRED"};
+  args.insert(args.end(), env.begin(), env.end());
+  args.insert(args.end(), {QVE_HARNESS_PROBE, "--gtest_filter=HarnessProbe.NeedsTheDisplay"});
+  auto probe = ChildProcess::Start("env", args);
+  if (!probe) return run;
+  while (std::optional<std::string> line = probe->WaitForLine("", 60s)) run.output += *line + "\n";
+  run.exitCode = probe->Wait(10s);
+  return run;
+}
+
 bool Ended(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   if (!std::getline(stat, line)) return true;
   const std::size_t close = line.rfind(')');
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// Without a display a display test skips, unless the run requires one (CI
+// does): then a display set-up gone wrong fails rather than passes as skips.
+TEST(DisplayHarnessTest, WithoutADisplayATestSkipsUnlessTheRunRequiresOne) {
+  QVE_REQUIRE_TEST_DISPLAY();  // for ChildProcess, which starts programs on it
+  const struct {
+    std::vector<std::string> env;
+    int exitCode;
+    const char* said;
+  } cases[] = {
+      {{}, 0, "[  SKIPPED ] HarnessProbe.NeedsTheDisplay"},
+      {{"QVE_TEST_DISPLAY_REQUIRED=0"}, 0, "[  SKIPPED ] HarnessProbe.NeedsTheDisplay"},
+      {{"QVE_TEST_DISPLAY_REQUIRED=1"}, 1, "[  FAILED  ] HarnessProbe.NeedsTheDisplay"},
+      {{"QVE_TEST_DISPLAY_REQUIRED=1", "QVE_TEST_DISPLAY="}, 1, "[  FAILED  ] HarnessProbe.NeedsTheDisplay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env.empty() ? std::string("no switch") : c.env.back());
+    const ProbeRun run = RunProbeWithoutDisplay(c.env);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+  }
 }
 
 TEST(DisplayHarnessTest, AHangingTestIsStoppedWithWhatItWaitsForAndEveryStack) {

@@ -1,6 +1,6 @@
 // The GTK backend's side of the window system: geometry, stacking, hints,
 // shapes, pixels, input, focus and the loop, checked on the X server.
-#include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/gdi/bitmap.h"
@@ -504,10 +504,9 @@ TEST_F(GtkBackendTest, ATimerSetFromInsideTheWaitFires) {
       },
       nullptr);
   // Ends the wait when nothing else does.
-  std::atomic<bool> done{false};
-  std::thread guard([&done] {
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  std::promise<void> done;
+  std::thread guard([ended = done.get_future()] {
+    ended.wait_for(5s);
     PostMessageW(target, WM_APP + 2, 0, 0);
   });
   bool timer = false;
@@ -519,7 +518,7 @@ TEST_F(GtkBackendTest, ATimerSetFromInsideTheWaitFires) {
     if (timer) break;
   }
   KillTimer(target, 9);
-  done = true;
+  done.set_value();
   guard.join();
   EXPECT_TRUE(timer) << "the loop slept through the timer";
 }

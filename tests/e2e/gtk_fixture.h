@@ -55,6 +55,9 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A test skipped or stopped before the backend was installed has
+    // nothing to clean up, and the core would abort without a backend.
+    if (!m_backend) return;
     for (HWND hwnd : m_created) {
       if (IsWindow(hwnd)) DestroyWindow(hwnd);
     }

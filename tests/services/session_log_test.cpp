@@ -40,7 +40,6 @@ TEST(SessionLog, SilentUnlessAChannelIsNamed) {
   TempDir dir;
   const std::string path = dir.File("log.txt");
   unsetenv("QVE_LOG");
-  SessionLog::Instance();
   LogMessage(kLogBrowserStart);
   EXPECT_FALSE(FileExists(path));
 

@@ -1,7 +1,6 @@
 #include "skin/skin.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -230,7 +229,6 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
   EXPECT_EQ(skin.m_borderElements[3]->id, -5);
   CQVESkinElement* border = skin.GetSkinElement(101);
   EXPECT_EQ(border, skin.m_borderElements[1]);
-  EXPECT_EQ(typeid(*border), typeid(CQVESkinElement2));
   EXPECT_EQ(border->bound, (RECT{-4, 0, -1, 3}));
   EXPECT_EQ(skin.GetSkinElement(102)->bound, (RECT{1, 2, 0, 0}));
   EXPECT_EQ(border->m_shareCount.load(), 1);
@@ -239,12 +237,14 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
   // fields and no backgrounds.
   CQVESkinElement* client = skin.GetSkinElement(402);
   ASSERT_NE(client, nullptr);
-  EXPECT_EQ(typeid(*client), typeid(CQVESkinElement3));
   EXPECT_EQ(client->state, 0x23u);
   EXPECT_EQ(client->bound, (RECT{1, 1, 5, 5}));
   EXPECT_EQ(client->GetBackground(1), nullptr);
   EXPECT_EQ(client->GetBackground(2), nullptr);
   EXPECT_EQ(SelectBackground(client, 1), nullptr);
+  // The first object's level stays too, the later one's state word aside.
+  EXPECT_EQ(skin_test::AcceptedSlots(client), 0x07u);
+  EXPECT_EQ(skin_test::AcceptedSlots(border), 0x03u);
 }
 
 TEST(LoadSkinText, SharedElementsOutliveTheSkinWhileHeld) {

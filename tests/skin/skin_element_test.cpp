@@ -8,6 +8,7 @@
 #include "platform/gdi/image.h"
 #include "skin_test_support.h"
 
+using skin_test::AcceptedSlots;
 using skin_test::PositionedDoc;
 using skin_test::SolidImage;
 using skin_test::Surface;
@@ -43,24 +44,24 @@ struct ParsedBackground {
 struct ClassCase {
   const char* type;
   const char* style;
-  const std::type_info& cls;
+  DWORD slots;  // AcceptedSlots
   DWORD state;
 };
 
-TEST(ParseSkinElement, AffectedTypeAndStylePickClassAndStateWord) {
+TEST(ParseSkinElement, AffectedTypeAndStylePickTheSlotsAndStateWord) {
   const ClassCase cases[] = {
-      {"", "normal", typeid(CQVESkinElement1), 0x1},
-      {"", "two-state", typeid(CQVESkinElement2), 0x3},
-      {"", "tri-state", typeid(CQVESkinElement3), 0x7},
-      {"", "four-state", typeid(CQVESkinElement4), 0xF},
-      {"zoomed", "normal", typeid(CQVESkinAffectedElement1), 0x11},
-      {"pushed", "two-state", typeid(CQVESkinAffectedElement2), 0x23},
-      {"Zoomed", "Tri-State", typeid(CQVESkinAffectedElement3), 0x17},
-      {"checked", "four-state", typeid(CQVESkinAffectedElement4), 0x4F},
-      {"bogus", "four-state", typeid(CQVESkinElement4), 0xF},
+      {"", "normal", 0x01, 0x1},
+      {"", "two-state", 0x03, 0x3},
+      {"", "tri-state", 0x07, 0x7},
+      {"", "four-state", 0x0F, 0xF},
+      {"zoomed", "normal", 0x11, 0x11},
+      {"pushed", "two-state", 0x33, 0x23},
+      {"Zoomed", "Tri-State", 0x77, 0x17},
+      {"checked", "four-state", 0xFF, 0x4F},
+      {"bogus", "four-state", 0x0F, 0xF},
       // Without a style the type is dropped and the element is bare.
-      {"zoomed", "", typeid(CQVESkinElement), 0x0},
-      {"", "five-state", typeid(CQVESkinElement), 0x0},
+      {"zoomed", "", 0x00, 0x0},
+      {"", "five-state", 0x00, 0x0},
   };
   for (const ClassCase& c : cases) {
     std::string xml = std::string("<Element id=\"#F060\" affected-type=\"") + c.type +
@@ -68,11 +69,11 @@ TEST(ParseSkinElement, AffectedTypeAndStylePickClassAndStateWord) {
                       "\"><Backgrounds><Background color=\"#010203\"/></Backgrounds></Element>";
     CQVESkinElement* e = Parse(xml);
     ASSERT_NE(e, nullptr) << c.type << "/" << c.style;
-    EXPECT_EQ(typeid(*e), c.cls) << c.type << "/" << c.style;
     EXPECT_EQ(e->state, c.state) << c.type << "/" << c.style;
     EXPECT_EQ(e->id, 0xF060);
     EXPECT_EQ(e->m_shareCount.load(), 0);
     EXPECT_EQ(ColorOf(e, 1), c.state ? 0x010203 : -1);
+    EXPECT_EQ(AcceptedSlots(e), c.slots) << c.type << "/" << c.style;
     e->Release();
   }
 }
@@ -85,12 +86,12 @@ TEST(ParseSkinElement, TriStateReadsOneBackgroundPerState) {
       "<Background affected-style='PRESS' color='3'/>"
       "</Backgrounds></Element>");
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(typeid(*e), typeid(CQVESkinElement3));
   EXPECT_EQ(ColorOf(e, 1), 1);
   EXPECT_EQ(ColorOf(e, 2), 2);
   EXPECT_EQ(ColorOf(e, 4), 3);
   EXPECT_EQ(e->GetBackground(2)->state, 2u);
   EXPECT_EQ(e->GetBackground(1)->shareCount.load(), 1);
+  EXPECT_EQ(AcceptedSlots(e), 0x07u);
   e->Release();
 }
 
@@ -105,7 +106,6 @@ TEST(ParseSkinElement, TypedGroupFillsTypedSlotsOfAffectedElement) {
       "<Background affected-style='press' color='13'/></Backgrounds>"
       "</Element>");
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(typeid(*e), typeid(CQVESkinAffectedElement3));
   EXPECT_EQ(e->state, 0x17u);
   EXPECT_EQ(ColorOf(e, 0x1), 1);
   EXPECT_EQ(ColorOf(e, 0x2), 2);
@@ -116,6 +116,7 @@ TEST(ParseSkinElement, TypedGroupFillsTypedSlotsOfAffectedElement) {
   EXPECT_EQ(e->GetBackground(0x12)->state, 0x12u);
   // The last group's bound stays; a partial bound keeps zeros.
   EXPECT_EQ(e->bound, (RECT{5, 6, 0, 0}));
+  EXPECT_EQ(AcceptedSlots(e), 0x77u);
   e->Release();
 }
 
@@ -457,30 +458,30 @@ TEST(SkinElementLifetime, ClearResetAndCopyOfOwnImage) {
 TEST(CreateSkinElementForFlags, HighestStateBitPicksTheLevel) {
   struct Case {
     DWORD flags;
-    const std::type_info* cls;
+    DWORD slots;  // AcceptedSlots; 0: no element
     DWORD state;
   } cases[] = {
-      {0x1, &typeid(CQVESkinElement1), 0x1},
-      {0x3, &typeid(CQVESkinElement2), 0x3},
-      {0x5, &typeid(CQVESkinElement3), 0x7},
-      {0x8, &typeid(CQVESkinElement4), 0xF},
-      {0x11, &typeid(CQVESkinAffectedElement1), 0x1},
-      {0x27, &typeid(CQVESkinAffectedElement3), 0x7},
-      {0x4F, &typeid(CQVESkinAffectedElement4), 0xF},
-      {0x10, nullptr, 0},
-      {0x0, nullptr, 0},
+      {0x1, 0x01, 0x1},
+      {0x3, 0x03, 0x3},
+      {0x5, 0x07, 0x7},
+      {0x8, 0x0F, 0xF},
+      {0x11, 0x11, 0x1},
+      {0x27, 0x77, 0x7},
+      {0x4F, 0xFF, 0xF},
+      {0x10, 0, 0},
+      {0x0, 0, 0},
   };
   for (const Case& c : cases) {
     CQVESkinElement* e = CreateSkinElementForFlags(c.flags);
-    if (!c.cls) {
+    if (!c.slots) {
       EXPECT_EQ(e, nullptr) << c.flags;
       continue;
     }
     ASSERT_NE(e, nullptr) << c.flags;
-    EXPECT_EQ(typeid(*e), *c.cls) << c.flags;
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->id, 0);
     EXPECT_EQ(e->GetBackground(1), nullptr);
+    EXPECT_EQ(AcceptedSlots(e), c.slots) << c.flags;
     e->Release();
   }
 }

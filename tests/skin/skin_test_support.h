@@ -14,6 +14,7 @@
 #include "platform/gdi/image.h"
 #include "platform/base/text.h"
 #include "services/xml_document.h"
+#include "skin/skin_element.h"
 
 namespace skin_test {
 
@@ -119,5 +120,19 @@ class PositionedDoc {
  private:
   XmlDocument m_doc;
 };
+
+// What an element's level lets it hold: bit i set when it takes a
+// background into slot 1 << (i % 4), plus the affected bit 0x10 from i = 4
+// on. Fills the slots it takes, so it is an element's last check.
+inline DWORD AcceptedSlots(CQVESkinElement* element) {
+  DWORD accepted = 0;
+  for (int i = 0; i < 8; ++i) {
+    auto* background = new SkinBackground;
+    background->AddRef();
+    if (element->SetBackground(background, (1u << (i % 4)) | (i >= 4 ? 0x10u : 0u))) accepted |= 1u << i;
+    background->Release();
+  }
+  return accepted;
+}
 
 }  // namespace skin_test

@@ -227,8 +227,18 @@ class ClientE2ETest : public ::testing::Test {
     std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
     EXPECT_TRUE(game) << "no game window";
     EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(GamePageRan()) << "the game page's script did not run";
     return game;
+  }
+
+  // The game page's script has run, and its buttons answer, once the page
+  // reports its size: the last thing it does on load (demo/www/report.js).
+  bool GamePageRan() { return m_demo->WaitForLine("GET 127.0.0.1/api/report/size.", 20s).has_value(); }
+
+  // The provider's page has run its script, which sets up its buttons, once
+  // it reports whether it has an opener (demo/www/social.html).
+  bool ProviderPageRan() {
+    return m_demo->WaitForLine("GET 127.0.0.4/api/report/provider-opener/", 20s).has_value();
   }
 
   // Clicks the assist button and waits for the menu window that opens
@@ -376,6 +386,7 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   std::optional<XWindowId> popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup) << "no popup";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
+  ASSERT_TRUE(ProviderPageRan());
   std::this_thread::sleep_for(500ms);
   Shot("client_5_social_popup");
 
@@ -398,7 +409,7 @@ TEST_F(ClientE2ETest, SocialLoginPopupDisablesTheLauncherUntilClosedAndGrantingE
   popup = m_x->WaitForTitle("QQ 登录", 20s);
   ASSERT_TRUE(popup);
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.4/social/authorize", 20s));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(ProviderPageRan()) << "the grant button has no handler yet";
   popupRect = Geometry(*popup);
   ClickAt(popupRect, kGrantButton);
   EXPECT_TRUE(m_x->WaitForTitle("星海远征 - 星际旅人", 20s)) << "no game window";
@@ -593,7 +604,7 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   EXPECT_TRUE(m_x->IsMapped(*game));
 
   // "切换账号" closes the game and shows the launcher with the login page again.
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(GamePageRan()) << "the reloaded game page's script did not run";
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
@@ -628,7 +639,7 @@ TEST_F(ClientE2ETest, AKilledGamePageProcessBringsThePageBackOnceThenTheErrorPag
 
   ASSERT_GT(killGameProcess(), 0) << "no page process of the game window";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not come back";
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(GamePageRan()) << "the game page's script did not run again";
   ClickAt(gameRect, POINT{gameRect.right - gameRect.left - kNewRoundFromRight, kNewRoundY});
   // The message box, told from the launcher (under the same title) by its
   // height.
@@ -1011,7 +1022,8 @@ class GameWindowE2ETest : public ClientE2ETest {
   }
 
   // Lets go of X, on which the page reports its viewport and the keys it
-  // got since the last X: "1920x1080.down.KeyB,up.KeyB".
+  // got since the last X: "1920x1080.down.KeyB,up.KeyB". Keys reach the page
+  // in the order they were pressed, so the report covers every key before.
   std::string Snapshot() {
     const std::string keys = std::string(kReport) + "keys.";
     if (!RunXdotool({"key", "x"})) return "no key";
@@ -1177,14 +1189,12 @@ TEST_F(GameWindowE2ETest, ThePageGetsKeysInPairsOrNotAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(RunXdotool(c.xdotool));
-    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(Snapshot(), viewport + "." + c.page);
   }
 
   // A key of the page's held down: its press, the display's repeats and
   // its release, in that order.
   ASSERT_TRUE(RunXdotool({"keydown", "b", "sleep", "1", "keyup", "b"}));
-  std::this_thread::sleep_for(300ms);
   const std::string held = Snapshot();
   EXPECT_EQ(held.rfind(viewport + ".down.KeyB,down.KeyB.repeat,", 0), 0u) << held;
   EXPECT_EQ(held.substr(held.size() - std::strlen(",up.KeyB")), ",up.KeyB") << held;

@@ -61,6 +61,11 @@ std::optional<std::string> TestDisplayName() {
   return std::string(name);
 }
 
+bool TestDisplayRequired() {
+  const char* required = std::getenv("QVE_TEST_DISPLAY_REQUIRED");
+  return required && *required && std::string(required) != "0";
+}
+
 bool SavePng(const PixelImage& image, const std::string& path) {
   if (image.Empty()) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);

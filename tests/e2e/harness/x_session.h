@@ -18,10 +18,21 @@ using XWindowId = unsigned long;
 // The display for end-to-end tests, or nothing when the run has none.
 std::optional<std::string> TestDisplayName();
 
-// Skips the current test when no test display is configured.
-#define QVE_REQUIRE_TEST_DISPLAY()                                      \
-  do {                                                                  \
-    if (!TestDisplayName()) GTEST_SKIP() << "QVE_TEST_DISPLAY is not set"; \
+// True when the run must have a display (QVE_TEST_DISPLAY_REQUIRED set, as
+// CI sets it): a display test without one then fails instead of skipping,
+// so a broken display set-up cannot pass as a run of skips.
+bool TestDisplayRequired();
+
+// Skips the current test when no test display is configured (fails it when
+// one is required).
+#define QVE_REQUIRE_TEST_DISPLAY()                                                 \
+  do {                                                                             \
+    if (!TestDisplayName()) {                                                      \
+      if (TestDisplayRequired()) {                                                 \
+        GTEST_FAIL() << "QVE_TEST_DISPLAY_REQUIRED is set, QVE_TEST_DISPLAY is not"; \
+      }                                                                            \
+      GTEST_SKIP() << "QVE_TEST_DISPLAY is not set";                               \
+    }                                                                              \
   } while (0)
 
 // Pixels as 0xAARRGGBB words, row by row. For a window with a 32-bit visual

@@ -13,6 +13,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+TEST(HarnessProbe, NeedsTheDisplay) {
+  QVE_REQUIRE_TEST_DISPLAY();
+  EXPECT_TRUE(XSession::Open());
+}
+
 TEST(HarnessProbe, WaitsForALineThatNeverComes) {
   auto silent = ChildProcess::Start("sleep", {"600"});
   ASSERT_TRUE(silent);

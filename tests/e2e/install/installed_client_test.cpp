@@ -112,16 +112,28 @@ TEST_F(InstalledClientE2ETest, TheErrorPageReconnectsOnceThePlatformIsBack) {
   std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
   ASSERT_TRUE(game) << "no game window";
   ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
-  std::this_thread::sleep_for(500ms);
+  // The page's script has run once it reports its size (demo/www/report.js).
+  ASSERT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/api/report/size.", 20s)) << "the game page's script did not run";
   const RECT gameRect = Geometry(*game);
 
   // The platform goes away; the assist menu's reload then fails and the
   // window shows the error page.
   m_demo.reset();
   ASSERT_TRUE(Click(gameRect, POINT{gameRect.right - gameRect.left - kAssistFromRight, 18}));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(Click(gameRect, POINT{gameRect.right - gameRect.left - kAssistFromRight,
-                                    kAssistBottom + kMenuFrame + kMenuItemHeight / 2}));
+  const POINT reload{gameRect.right - kAssistFromRight, gameRect.top + kAssistBottom + kMenuFrame + kMenuItemHeight / 2};
+  ASSERT_TRUE(m_x->WaitFor(
+      [&] {
+        for (XWindowId w : m_x->MappedTopLevels()) {
+          const RECT r = Geometry(w);
+          if (w != *game && reload.x >= r.left && reload.x < r.right && reload.y >= r.top && reload.y < r.bottom) {
+            return true;
+          }
+        }
+        return false;
+      },
+      10s))
+      << "no assist menu";
+  ASSERT_TRUE(Click(gameRect, POINT{reload.x - gameRect.left, reload.y - gameRect.top}));
   std::optional<POINT> retry;
   EXPECT_TRUE(m_x->WaitFor([&] { return (retry = FindRetryButton(*m_x, gameRect)).has_value(); }, 20s));
   SavePng(m_x->CaptureWindow(*game), ScreenshotPath("installed_error_page"));
