@@ -13,6 +13,7 @@
 #include "platform/icon.h"
 #include "platform/system_services.h"
 #include "platform/text.h"
+#include "resource_ids.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 
@@ -20,7 +21,6 @@ IMPLEMENT_DYNAMIC(CQVEClearCacheDlg, CQVEDialogEx)
 
 namespace {
 
-constexpr int kFrameId = 163;
 constexpr char16_t kFrameType[] = u"RCXML";
 constexpr char16_t kDialogClass[] = u"CQVEClearCacheDlg";
 constexpr char16_t kDialogTitle[] = u"清理缓存";
@@ -186,7 +186,7 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
     delete previous;
   }
   std::u16string frame;
-  if (!app->LoadAppResourceText(kFrameId, kFrameType, frame)) return;
+  if (!app->LoadAppResourceText(ResourceId::kClearCacheFrame, kFrameType, frame)) return;
   auto dialog = std::make_unique<CQVEClearCacheDlg>();
   dialog->SetWndManager(owner);
   dialog->m_restartMessage = WM_QVE_RESTARTGAME;

@@ -10,6 +10,7 @@
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"
@@ -75,7 +76,7 @@ std::u16string GeneratedSkin() {
 
 void BM_LoadApplicationSkin(benchmark::State& state) {
   std::u16string text;
-  if (!LoadResourceText(140, u"RCXMLWEBSKIN", text)) {
+  if (!LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text)) {
     state.SkipWithError("no application skin resource");
     return;
   }
@@ -104,7 +105,7 @@ BENCHMARK(BM_LoadGeneratedSkin)->Unit(benchmark::kMicrosecond);
 // 1,000 dialog-button backgrounds (72 x 26 source, 4 x 4 corners) drawn at
 // 120 x 34 into a 1280 x 800 surface: nine pieces each.
 void BM_DrawNinePart1000(benchmark::State& state) {
-  const ResourceEntry* png = FindResourceData(u"PNG", 155);
+  const ResourceEntry* png = FindResourceData(u"PNG", ResourceId::kDialogButtonsImage);
   CImage image;
   if (!png || !image.LoadFromMemory(png->data, png->size)) {
     state.SkipWithError("no dialog button image");
@@ -135,7 +136,7 @@ BENCHMARK(BM_DrawNinePart1000)->Arg(0)->Arg(1)->ArgName("colorkey")->Unit(benchm
 // The launcher's scene as the launcher's frame loads it, at 1x and from its
 // @2x companion.
 void BM_DecodeLauncherArt(benchmark::State& state) {
-  const ResourceEntry* png = FindResourceData(u"PNG", 148, static_cast<int>(state.range(0)));
+  const ResourceEntry* png = FindResourceData(u"PNG", ResourceId::kLauncherArtImage, static_cast<int>(state.range(0)));
   if (!png) {
     state.SkipWithError("no launcher art");
     return;

@@ -10,7 +10,9 @@
 
 #include "platform/font.h"
 #include "platform/object.h"
+#include "platform/text.h"
 #include "platform/win_types.h"
+#include "resource_ids.h"
 #include "skin/skin_element.h"
 
 class XmlDocument;
@@ -93,7 +95,7 @@ class CQVESkin : public CObject {
   TipStyleList m_tips;
   std::vector<COLORREF> m_colors;
   std::unique_ptr<CFont> m_defaultFont;
-  std::u16string m_borderShadow = u"152";
+  std::u16string m_borderShadow = Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame));
 };
 
 // Section loaders; each expects the document positioned on its section.

@@ -9,6 +9,8 @@
 #include "frame/wnd_base.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "platform/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
@@ -35,7 +37,7 @@ class FrameTest : public ::testing::Test {
   static void SetUpTestSuite() {
     appSkin = new CQVESkin;
     std::u16string text;
-    ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", text));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text));
     ASSERT_TRUE(appSkin->LoadSkinText(text));
   }
   static void TearDownTestSuite() {
@@ -122,7 +124,7 @@ class FrameTest : public ::testing::Test {
 CQVESkin* FrameTest::appSkin = nullptr;
 
 TEST_F(FrameTest, LauncherWindowAndComponents) {
-  Load(153, u"RCXML");
+  Load(ResourceId::kLauncherFrame, u"RCXML");
   ExpectWindow(760, 460, 760, 460, 460);
   EXPECT_FALSE(base.m_borderVisible);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
@@ -172,7 +174,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
 }
 
 TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
-  Load(159, u"RCXML");
+  Load(ResourceId::kLoginViewFrame, u"RCXML");
   ExpectWindow(800, 600, 640, 480, 0);
   EXPECT_TRUE(base.m_borderShadowSetting.empty());
   ExpectRows({
@@ -202,11 +204,11 @@ TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
 }
 
 TEST_F(FrameTest, GameWindowCaptionBar) {
-  Load(142, u"RCSMLWEB");
+  Load(ResourceId::kGameFrame, u"RCSMLWEB");
   ExpectWindow(960, 700, 640, 480, 35);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
   EXPECT_EQ(base.m_resizeBorder.cy, 6);
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
   EXPECT_EQ(base.m_skin, appSkin);
   EXPECT_TRUE(base.m_borderVisible);
   EXPECT_EQ(base.GetTopBar(), base.FindComponent(0xFFF0));
@@ -261,10 +263,10 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
 }
 
 TEST_F(FrameTest, ClearCacheDialog) {
-  Load(163, u"RCXML");
+  Load(ResourceId::kClearCacheFrame, u"RCXML");
   ExpectWindow(359, 223, 359, 223, 36);
   EXPECT_TRUE(base.m_borderOnTop);
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
 
   ExpectRows({
       {0xFFF0, kTopLevel, "CQVEPanel", {0, 0, 359, 36}, true, nullptr, nullptr},
@@ -305,7 +307,7 @@ TEST_F(FrameTest, ClearCacheDialog) {
 }
 
 TEST_F(FrameTest, MessageBoxButtonsWaitHiddenInOnePlace) {
-  Load(165, u"RCXML");
+  Load(ResourceId::kMessageBoxFrame, u"RCXML");
   ExpectWindow(180, 156, 180, 156, 32);
   EXPECT_EQ(base.m_borderShadowSetting, u"default");
   ExpectRows({
@@ -344,9 +346,9 @@ TEST_F(FrameTest, MessageBoxOverASkinWithoutCaptionButtons) {
   // back to the look it carries itself.
   CQVEWndBase login(nullptr);
   std::u16string loginText;
-  ASSERT_TRUE(LoadResourceText(159, u"RCXML", loginText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kLoginViewFrame, u"RCXML", loginText));
   ASSERT_TRUE(login.LoadFrame(loginText, appSkin));
-  Load(165, u"RCXML", login.m_skin);
+  Load(ResourceId::kMessageBoxFrame, u"RCXML", login.m_skin);
   EXPECT_EQ(Find(1)->m_skinElement, login.m_skin->GetSkinElement(402));
   EXPECT_EQ(Find(2)->m_skinElement, login.m_skin->GetSkinElement(403));
   ExpectImageStates(0xF060, 0xF);
@@ -354,7 +356,7 @@ TEST_F(FrameTest, MessageBoxOverASkinWithoutCaptionButtons) {
 }
 
 TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
-  Load(152, u"RCXML", nullptr);
+  Load(ResourceId::kBorderShadowFrame, u"RCXML", nullptr);
   ExpectWindow(135, 135, 135, 135, 0);
   EXPECT_FALSE(base.m_borderOnTop);
   EXPECT_EQ(base.m_layeredMode, 2);

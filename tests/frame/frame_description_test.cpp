@@ -15,6 +15,7 @@
 #include "frame/wnd_base.h"
 #include "platform/system_colors.h"
 #include "platform/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
@@ -128,8 +129,8 @@ TEST_F(FrameTest, AMissingSkinIdFallsBackToTheOwnDescription) {
 
 TEST_F(FrameTest, GameWindowMaximiseButtonFollowsTheZoomedType) {
   std::u16string skinText, frameText;
-  ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skinText));
-  ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frameText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", skinText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kGameFrame, u"RCSMLWEB", frameText));
   ASSERT_TRUE(appSkinStorage.LoadSkinText(skinText));
   ASSERT_TRUE(LoadFrameDescription(&base, &appSkinStorage, frameText));
   CQVEComponent* maximise = Find(0xF030);
@@ -147,7 +148,7 @@ TEST_F(FrameTest, GameWindowMaximiseButtonFollowsTheZoomedType) {
   EXPECT_EQ(plain->image, base.m_images[1].get()) << "origin 1,1 is the frame's image 1";
   EXPECT_EQ(base.m_captionHeight, 35);
   EXPECT_EQ(base.m_resizeBorder, (SIZE{6, 6}));
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
   ASSERT_NE(base.m_topBar, nullptr);
   EXPECT_EQ(base.m_topBar->m_id, 0xFFF0);
 }
@@ -260,7 +261,7 @@ TEST_F(FrameTest, ComponentFontsAreSharedOrPrivate) {
 
 TEST_F(FrameTest, ShadowFrameGetsAPrivateSkinFromItsOwnImage) {
   std::u16string text;
-  ASSERT_TRUE(LoadResourceText(152, u"RCXML", text));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kBorderShadowFrame, u"RCXML", text));
   ASSERT_TRUE(LoadFrameDescription(&base, nullptr, text));
   ASSERT_NE(base.m_skin, nullptr);
   EXPECT_FALSE(base.m_skinShared);
