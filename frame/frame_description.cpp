@@ -186,6 +186,79 @@ void ApplySettings(CQVEComponent& c, const ComponentSettings& s, CQVESkinElement
   c.SetSkinElement(element, s.skinId);
 }
 
+// The settings every component shares, each read from one attribute of its
+// description. Placement, state word and skin element read several
+// attributes together and are read on their own.
+struct SharedAttribute {
+  const char16_t* name;
+  void (*read)(const std::u16string& value, ComponentSettings& s);
+};
+
+DWORD ExchangeBits(const std::u16string& value) {
+  struct Keyword {
+    const char16_t* word;
+    DWORD bits;
+  };
+  static const Keyword kKeywords[] = {
+      {u"normal", kCompExchangeAll},
+      {u"hover", kCompExchangeHover},
+      {u"press", kCompExchangePress},
+      {u"hover-press", kCompExchangeHover | kCompExchangePress},
+      {u"all", kCompExchangeAll | kCompExchangeHover | kCompExchangePress},
+  };
+  for (const Keyword& k : kKeywords) {
+    if (Is(value, k.word)) return k.bits;
+  }
+  return 0;
+}
+
+const SharedAttribute kSharedAttributes[] = {
+    {u"id", [](const std::u16string& v, ComponentSettings& s) {
+       if (!v.empty()) s.id = ParseSkinNumber(v);
+     }},
+    {u"transparent", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.transparent = false;
+     }},
+    {u"visible", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.visible = false;
+     }},
+    {u"enable", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.enabled = false;
+     }},
+    {u"group", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsTrue(v)) s.group = true;
+     }},
+    // Flips the tag's default only when the value says the other one.
+    {u"hittest", [](const std::u16string& v, ComponentSettings& s) {
+       if (s.hittest ? IsFalse(v) : IsTrue(v)) s.hittest = !s.hittest;
+     }},
+    {u"rgn-style", [](const std::u16string& v, ComponentSettings& s) {
+       s.rgnStyle = ParseSkinBorderStyle(v);
+     }},
+    {u"rgn-radius", [](const std::u16string& v, ComponentSettings& s) {
+       if (!v.empty()) s.rgnRadius = ParseSkinDecimal(v);
+     }},
+    {u"exchangedraw", [](const std::u16string& v, ComponentSettings& s) {
+       s.exchange = ExchangeBits(v);
+     }},
+};
+
+void ReadPlacement(XmlDocument& doc, ComponentSettings& s) {
+  const std::u16string mode = doc.GetAttribute(u"alignmode");
+  if (Is(mode, u"client")) {
+    s.placement = 0x2F;
+    s.bound = RECT{0, 0, -1, -1};
+    return;
+  }
+  if (Is(mode, u"fixed")) s.placement = kPlaceFixed;
+  if (Is(mode, u"client_left")) s.placement = kPlaceDockLeft;
+  if (Is(mode, u"client_top")) s.placement = kPlaceDockTop;
+  if (Is(mode, u"client_right")) s.placement = kPlaceDockRight;
+  if (Is(mode, u"client_bottom")) s.placement = kPlaceDockBottom;
+  s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
+  ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
+}
+
 // Reads one component description; the new component, attached, or null.
 CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* parent,
                              CQVESkin* skin, const SkinImageList* listA,
@@ -195,22 +268,10 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   ComponentSettings s;
   const std::u16string tag = doc.GetTagName();
   if (Is(tag, u"Panel") || Is(tag, u"ToolBar")) s.hittest = false;
-  std::u16string v = doc.GetAttribute(u"id");
-  if (!v.empty()) s.id = ParseSkinNumber(v);
-  if (IsFalse(doc.GetAttribute(u"transparent"))) s.transparent = false;
-  v = doc.GetAttribute(u"alignmode");
-  if (Is(v, u"client")) {
-    s.placement = 0x2F;
-    s.bound = RECT{0, 0, -1, -1};
-  } else {
-    if (Is(v, u"fixed")) s.placement = kPlaceFixed;
-    if (Is(v, u"client_left")) s.placement = kPlaceDockLeft;
-    if (Is(v, u"client_top")) s.placement = kPlaceDockTop;
-    if (Is(v, u"client_right")) s.placement = kPlaceDockRight;
-    if (Is(v, u"client_bottom")) s.placement = kPlaceDockBottom;
-    s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
-    ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
+  for (const SharedAttribute& attribute : kSharedAttributes) {
+    attribute.read(doc.GetAttribute(attribute.name), s);
   }
+  ReadPlacement(doc, s);
   s.stateWord = ParseSkinAffectedType(doc.GetAttribute(u"affected-type")) |
                 ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
 
@@ -227,20 +288,6 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   }
   if (element) element->AddRef();
 
-  if (IsFalse(doc.GetAttribute(u"visible"))) s.visible = false;
-  if (IsFalse(doc.GetAttribute(u"enable"))) s.enabled = false;
-  if (IsTrue(doc.GetAttribute(u"group"))) s.group = true;
-  v = doc.GetAttribute(u"hittest");
-  if (s.hittest ? IsFalse(v) : IsTrue(v)) s.hittest = !s.hittest;
-  s.rgnStyle = ParseSkinBorderStyle(doc.GetAttribute(u"rgn-style"));
-  v = doc.GetAttribute(u"rgn-radius");
-  if (!v.empty()) s.rgnRadius = ParseSkinDecimal(v);
-  v = doc.GetAttribute(u"exchangedraw");
-  if (Is(v, u"normal")) s.exchange = kCompExchangeAll;
-  if (Is(v, u"hover")) s.exchange = kCompExchangeHover;
-  if (Is(v, u"press")) s.exchange = kCompExchangePress;
-  if (Is(v, u"hover-press")) s.exchange = kCompExchangeHover | kCompExchangePress;
-  if (Is(v, u"all")) s.exchange = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
 
   std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
   if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {

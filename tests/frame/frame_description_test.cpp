@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "components/button.h"
 #include "components/label.h"
@@ -101,6 +102,25 @@ TEST_F(FrameTest, PlacementAndStateAttributes) {
             kCompExchangeHover | kCompExchangePress);
   EXPECT_EQ(c->m_rgnStyle, 2);
   EXPECT_EQ(c->m_rgnRadius, 6);
+}
+
+TEST_F(FrameTest, ExchangeDrawKeywordsChooseTheStatesThatSwapLooks) {
+  constexpr DWORD kAll = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
+  const std::pair<const char*, DWORD> cases[] = {
+      {"normal", kCompExchangeAll},
+      {"HOVER", kCompExchangeHover},
+      {"press", kCompExchangePress},
+      {"hover-press", kCompExchangeHover | kCompExchangePress},
+      {"all", kAll},
+      {"sideways", 0},
+  };
+  for (const auto& [keyword, bits] : cases) {
+    const std::string element =
+        std::string("<Button class=\"CQVEButton\" id=\"1\" exchangedraw=\"") + keyword + "\"/>";
+    ASSERT_TRUE(Load(element)) << keyword;
+    ASSERT_NE(Find(1), nullptr) << keyword;
+    EXPECT_EQ(Find(1)->m_state & kAll, bits) << keyword;
+  }
 }
 
 TEST_F(FrameTest, SkinIdTakesTheApplicationSkinElementAndItsStates) {
