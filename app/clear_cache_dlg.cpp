@@ -129,7 +129,7 @@ void CQVEClearCacheDlg::ShowNextProgressFrame() {
   g_progressFrame = static_cast<unsigned>(frame + 1);
   CQVEComponent* label = m_wndBase.FindComponent(kProgressLabelId);
   if (!label || !label->m_foreImage) return;
-  if (SkinBackground* strip = SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)) {
+  if (SkinBackground* strip = SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)) {
     strip->bound = RECT{0, kProgressFrameHeight * frame, kProgressFrameWidth,
                         kProgressFrameHeight * frame + kProgressFrameHeight};
   }

@@ -90,7 +90,6 @@ CQVEComponent::~CQVEComponent() {
   m_parent = nullptr;
   delete m_foreImage;
   m_foreImage = nullptr;
-  if (m_skinElement) m_skinElement->Release();
   m_skinElement = nullptr;
   m_tip.Clear();
   m_font.Reset();
@@ -192,7 +191,7 @@ void CQVEComponent::SetText(LPCWSTR text) { m_text = text ? text : u""; }
 
 SkinBackground* CQVEComponent::GetForeImageSource() const {
   if (!m_foreImage || !m_foreImage->m_element) return nullptr;
-  const CQVESkinElement* element = m_foreImage->m_element;
+  const CQVESkinElement* element = m_foreImage->m_element.get();
   const DWORD type = element->state & SKIN_TYPE_MASK;
   SkinBackground* background = element->GetBackground(SKIN_STATE_NORMAL | type);
   return background && background->HasLoadedImage() ? background : nullptr;
@@ -570,18 +569,15 @@ BOOL CQVEComponent::KillTimer() {
   return hwnd ? ::KillTimer(hwnd, reinterpret_cast<UINT_PTR>(this)) : FALSE;
 }
 
-BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
+BOOL CQVEComponent::SetFont(std::unique_ptr<CFont> font) {
+  if (!font || !font->GetSafeHandle()) return FALSE;
+  m_font.Own(font.release(), false);
+  m_state &= ~kCompParentFont;
+  return TRUE;
+}
+
+BOOL CQVEComponent::SetFont(CFont* font) {
   if (!font || !font->GetSafeHandle() || font == m_font.font) return FALSE;
-  if (!shared) {
-    LOGFONTW description;
-    if (font->GetObject(sizeof(description), &description) != sizeof(description)) return FALSE;
-    auto own = std::make_unique<CFont>();
-    if (!own->CreateFontIndirect(&description)) return FALSE;
-    m_font.Reset();
-    m_font.Own(own.release(), false);
-    m_state &= ~kCompParentFont;
-    return TRUE;
-  }
   m_font.Reset();
   m_font.Share(font);
   bool parentFont = false;
@@ -596,9 +592,7 @@ BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
 }
 
 void CQVEComponent::SetSkinElement(CQVESkinElement* element, int variant) {
-  if (element) element->AddRef();
-  if (m_skinElement) m_skinElement->Release();
-  m_skinElement = element;
+  m_skinElement = SharedRef<CQVESkinElement>(element);
   m_skinVariant = variant;
 }
 
@@ -667,14 +661,14 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
       SIZE size;
       LayoutInParent(&size, area, dx, dy, RectWidth(area), RectHeight(area), nullptr);
     }
-    if (!m_font.font) SetFont(parentComponent->GetFont(), TRUE);
+    if (!m_font.font) SetFont(parentComponent->GetFont());
   } else if (parentBase) {
     if (!m_parent) parentBase->AdoptComponent(this);
     RECT area = parentBase->GetPlacementArea(this);
     SIZE size;
     LayoutInParent(&size, area, 0, 0, RectWidth(area), RectHeight(area), nullptr);
     if (!m_font.font) {
-      SetFont(parentBase->GetFont(), TRUE);
+      SetFont(parentBase->GetFont());
       m_state |= kCompParentFont;
     }
   }
@@ -839,7 +833,7 @@ int CQVEComponent::DrawBackground(CDC* dc, DWORD state, const RECT&) {
   // The content DC's origin is the client rect's top left already.
   const RECT target =
       RectEmpty(m_skinElement->bound) ? AtOrigin(m_clientRect) : m_skinElement->bound;
-  return DrawSkinElement(m_skinElement, state, dc, 0, target, nullptr);
+  return DrawSkinElement(m_skinElement.get(), state, dc, 0, target, nullptr);
 }
 
 HRGN CQVEComponent::GetForeImageRegion(CDC*, DWORD, const RECT&) { return nullptr; }

@@ -125,7 +125,7 @@ void CQVEMessageBox::Layout() {
     // 4. The icon cell, or the text in the icon's place.
     const UINT icon = (m_type >> 4) & 0xF;
     SkinBackground* strip = label->m_foreImage
-                                ? SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)
+                                ? SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)
                                 : nullptr;
     if (icon == 0) {
       label->m_textRect.left = 0;

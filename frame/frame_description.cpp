@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "services/session_log.h"
 #include "services/xml_document.h"
+#include "skin/font_copy.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 #include "skin/skin_values.h"
@@ -275,18 +276,17 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   s.stateWord = ParseSkinAffectedType(doc.GetAttribute(u"affected-type")) |
                 ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
 
-  CQVESkinElement* element = nullptr;
+  SharedRef<CQVESkinElement> element;
   const std::u16string skinId = doc.GetAttribute(u"skinid");
   if (skin && !skinId.empty()) {
     s.skinId = ParseSkinNumber(skinId);
-    element = skin->GetSkinElement(s.skinId);
+    element = SharedRef<CQVESkinElement>(skin->GetSkinElement(s.skinId));
     if (element && s.stateWord == 0) s.stateWord = element->state;
   }
   if (!element) {
     s.skinId = 0;
-    element = ParseSkinElement(doc, listA, listB);
+    element = SharedRef<CQVESkinElement>(ParseSkinElement(doc, listA, listB));
   }
-  if (element) element->AddRef();
 
 
   std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
@@ -294,7 +294,6 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
     // An unknown class: the description and everything inside it is skipped.
     SessionLog::Instance();
     LogMessage(kLogUnknownComponentClass, className, s.id);
-    if (element) element->Release();
     return nullptr;
   }
   std::unique_ptr<CQVEComponent> component(static_cast<CQVEComponent*>(object.release()));
@@ -305,11 +304,11 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
     // A parent may still take it in a role of its own (a toolbar's button
     // template), with the settings of its description.
     if (parent) {
-      ApplySettings(*component, s, element);
+      ApplySettings(*component, s, element.get());
       if (parent->AdoptFromFrame(component.get())) attached = component.release();
     }
   } else if (parent || base) {
-    ApplySettings(*component, s, element);
+    ApplySettings(*component, s, element.get());
     if (parent) {
       // A component that holds no children (a button inside a button)
       // would leave this one unowned: it and its descriptions are skipped.
@@ -326,7 +325,6 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
       base->AddComponent(attached);
     }
   }
-  if (element) element->Release();
   return attached;
 }
 
@@ -536,7 +534,14 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
       if (!parent) continue;
       SkinFontHolder holder;
       ParseComponentFont(doc, holder, skin, frameFonts);
-      if (holder.font && holder.font->GetSafeHandle()) parent->SetFont(holder.font, holder.shared);
+      if (!holder.font || !holder.font->GetSafeHandle()) continue;
+      // A font of the description's own stays with the holder, which goes
+      // now: the component takes a copy.
+      if (holder.shared) {
+        parent->SetFont(holder.font);
+      } else {
+        parent->SetFont(CopyFont(*holder.font));
+      }
     } else if (Is(tag, u"TextArea")) {
       if (parent) ParseTextArea(doc, *parent);
     } else if (Is(tag, u"Thumb")) {
@@ -557,7 +562,6 @@ bool LoadFrameDescription(CQVEWndBase* base, CQVESkin* appSkin, const std::u16st
   CQVESkin* privateSkin = nullptr;
   if (!doc.FindElement(u"QVESkin")) {
     base->m_skin = appSkin;
-    base->m_skinShared = true;
   } else {
     doc.EnterElement();
     if (doc.FindElement(u"Images")) LoadSkinImages(doc, base->m_images);
@@ -566,11 +570,9 @@ bool LoadFrameDescription(CQVEWndBase* base, CQVESkin* appSkin, const std::u16st
       const std::u16string type = doc.GetAttribute(u"type");
       if (Is(type, u"common")) {
         base->m_skin = appSkin;
-        base->m_skinShared = appSkin != nullptr;
       } else if (!Is(type, u"none")) {
-        privateSkin = new CQVESkin;
-        base->m_skin = privateSkin;
-        base->m_skinShared = false;
+        base->m_ownSkin = std::make_unique<CQVESkin>();
+        privateSkin = base->m_skin = base->m_ownSkin.get();
         LoadSkinElements(doc, *privateSkin, &privateSkin->m_images, &base->m_images);
       }
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/font.h"
+#include "skin/font_copy.h"
 #include "skin/skin.h"
 
 SkinFontHolder::~SkinFontHolder() { Reset(); }
@@ -44,9 +45,7 @@ void SkinFontHolder::CopyFrom(const SkinFontHolder& source) {
     Share(source.font);
     return;
   }
-  LOGFONTW description;
-  auto copy = std::make_unique<CFont>();
-  if (source.font->GetLogFont(&description) && copy->CreateFontIndirect(&description)) {
+  if (std::unique_ptr<CFont> copy = CopyFont(*source.font)) {
     Own(copy.release(), false);
   } else {
     AttachStockFont();

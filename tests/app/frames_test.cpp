@@ -92,7 +92,7 @@ class FrameTest : public ::testing::Test {
     CQVEComponent* c = Find(id);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->m_skinElement, nullptr) << id;
-    const SkinBackground* b = SelectBackground(c->m_skinElement, SKIN_STATE_NORMAL);
+    const SkinBackground* b = SelectBackground(c->m_skinElement.get(), SKIN_STATE_NORMAL);
     ASSERT_NE(b, nullptr) << id;
     EXPECT_EQ(b->style, SKIN_BACK_COLOR) << id;
     EXPECT_EQ(static_cast<COLORREF>(b->bound.left), colour) << id;
@@ -103,7 +103,7 @@ class FrameTest : public ::testing::Test {
     CQVEComponent* c = Find(id);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->m_style & 0xFF, style) << id;
-    const CQVESkinElement* e = c->m_foreImage ? c->m_foreImage->m_element : c->m_skinElement;
+    const CQVESkinElement* e = c->m_foreImage ? c->m_foreImage->m_element.get() : c->m_skinElement.get();
     ASSERT_NE(e, nullptr) << id;
     for (DWORD s : {SKIN_STATE_NORMAL, SKIN_STATE_HOVER, SKIN_STATE_PRESS, SKIN_STATE_DISABLE}) {
       if ((style & s) == 0) continue;
@@ -133,7 +133,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   EXPECT_EQ(base.m_layerAlpha, 255);
   EXPECT_EQ(base.m_backColor, CLR_NONE);
   EXPECT_EQ(base.m_skin, appSkin);
-  EXPECT_TRUE(base.m_skinShared);
+  EXPECT_EQ(base.m_ownSkin, nullptr) << "the application's skin is borrowed";
   EXPECT_TRUE(base.m_borderShadowSetting.empty());
   EXPECT_EQ(base.GetTopBar(), base.FindComponent(0xFFF0));
 
@@ -156,7 +156,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   for (int id : {0xF060, 0xF020}) ExpectImageStates(id, 0x7);
 
   // The header and the login area draw the two parts of the artwork.
-  const SkinBackground* header = SelectBackground(Find(2000)->m_skinElement, SKIN_STATE_NORMAL);
+  const SkinBackground* header = SelectBackground(Find(2000)->m_skinElement.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->HasLoadedImage());
   EXPECT_EQ(header->image->GetHeight(), 460);
@@ -166,7 +166,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   const CQVEFrameImage* areaImage = area->GetForeImage(0);
   ASSERT_NE(areaImage->m_element, nullptr);
   EXPECT_EQ(areaImage->m_element->id, 4001);
-  const SkinBackground* areaBack = SelectBackground(areaImage->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* areaBack = SelectBackground(areaImage->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(areaBack, nullptr);
   EXPECT_EQ(areaBack->image, header->image);
   EXPECT_EQ(areaBack->bound.top, 140);
@@ -186,7 +186,7 @@ TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
 
   ASSERT_NE(base.m_skin, nullptr);
   EXPECT_NE(base.m_skin, appSkin);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   for (int id : {402, 403}) {
     const CQVESkinElement* e = base.m_skin->GetSkinElement(id);
     ASSERT_NE(e, nullptr) << id;
@@ -241,8 +241,8 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
   ASSERT_NE(maximise, nullptr);
   ASSERT_NE(maximise->m_element, nullptr);
   EXPECT_EQ(maximise->m_element->state, 0x17u);
-  const SkinBackground* zoomed = SelectBackground(maximise->m_element, 0x11);
-  const SkinBackground* plain = SelectBackground(maximise->m_element, 0x01);
+  const SkinBackground* zoomed = SelectBackground(maximise->m_element.get(), 0x11);
+  const SkinBackground* plain = SelectBackground(maximise->m_element.get(), 0x01);
   ASSERT_NE(zoomed, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(zoomed->image, base.m_images[1].get());
@@ -285,16 +285,16 @@ TEST_F(FrameTest, ClearCacheDialog) {
   ExpectColour(0xFFF0, RGB(30, 35, 48));
   ExpectColour(0xE000, RGB(56, 56, 56));
   // The buttons are the skin's: close, primary and secondary.
-  EXPECT_EQ(Find(0xF060)->m_skinElement, appSkin->GetSkinElement(0xF060));
-  EXPECT_EQ(Find(1)->m_skinElement, appSkin->GetSkinElement(402));
-  EXPECT_EQ(Find(2)->m_skinElement, appSkin->GetSkinElement(403));
+  EXPECT_EQ(Find(0xF060)->m_skinElement.get(), appSkin->GetSkinElement(0xF060));
+  EXPECT_EQ(Find(1)->m_skinElement.get(), appSkin->GetSkinElement(402));
+  EXPECT_EQ(Find(2)->m_skinElement.get(), appSkin->GetSkinElement(403));
   for (int id : {0xF060, 1, 2}) ExpectImageStates(id, 0xF);
 
   // The progress bar starts on frame 0 of the 20-frame strip; the result
   // shows the 40 x 41 icon.
   const CQVEFrameImage* progress = Find(0xE041)->m_foreImage;
   ASSERT_NE(progress, nullptr);
-  const SkinBackground* bar = SelectBackground(progress->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* bar = SelectBackground(progress->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->image->GetHeight(), 20 * 12);
   EXPECT_EQ(bar->bound.right - bar->bound.left, 214);
@@ -333,7 +333,7 @@ TEST_F(FrameTest, MessageBoxButtonsWaitHiddenInOnePlace) {
   // The icon strip holds the four 40 x 41 cells the box picks from.
   const CQVEFrameImage* icon = Find(0xE002)->m_foreImage;
   ASSERT_NE(icon, nullptr);
-  const SkinBackground* cell = SelectBackground(icon->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* cell = SelectBackground(icon->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(cell, nullptr);
   ASSERT_TRUE(cell->HasLoadedImage());
   EXPECT_EQ(cell->image->GetHeight(), 41);
@@ -349,10 +349,10 @@ TEST_F(FrameTest, MessageBoxOverASkinWithoutCaptionButtons) {
   ASSERT_TRUE(LoadResourceText(ResourceId::kLoginViewFrame, u"RCXML", loginText));
   ASSERT_TRUE(login.LoadFrame(loginText, appSkin));
   Load(ResourceId::kMessageBoxFrame, u"RCXML", login.m_skin);
-  EXPECT_EQ(Find(1)->m_skinElement, login.m_skin->GetSkinElement(402));
-  EXPECT_EQ(Find(2)->m_skinElement, login.m_skin->GetSkinElement(403));
+  EXPECT_EQ(Find(1)->m_skinElement.get(), login.m_skin->GetSkinElement(402));
+  EXPECT_EQ(Find(2)->m_skinElement.get(), login.m_skin->GetSkinElement(403));
   ExpectImageStates(0xF060, 0xF);
-  EXPECT_NE(Find(0xF060)->m_skinElement, appSkin->GetSkinElement(0xF060));
+  EXPECT_NE(Find(0xF060)->m_skinElement.get(), appSkin->GetSkinElement(0xF060));
 }
 
 TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
@@ -366,7 +366,7 @@ TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
 
   const CQVESkin* skin = base.m_skin;
   ASSERT_NE(skin, nullptr);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   EXPECT_EQ(skin->m_borderStyle, SKIN_BORDER_RECT);
   EXPECT_EQ(skin->m_borderRadius, 0);
   EXPECT_EQ(skin->m_border.left, 11);
@@ -392,7 +392,7 @@ TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
   ASSERT_EQ(skin->m_borderElements.size(), 8u);
   for (size_t i = 0; i < 8; ++i) {
     const Part& p = parts[i];
-    const CQVESkinElement* e = skin->m_borderElements[i];
+    const CQVESkinElement* e = skin->m_borderElements[i].get();
     SCOPED_TRACE(p.id);
     EXPECT_EQ(e->id, p.id);
     EXPECT_EQ(e->state, 0x1u);

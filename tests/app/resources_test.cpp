@@ -189,7 +189,7 @@ TEST(ApplicationSkin, FrameColoursFontsAndShadow) {
 
   // The one-pixel outline: four border elements drawing from an image.
   ASSERT_EQ(skin.m_borderElements.size(), 4u);
-  for (const CQVESkinElement* e : skin.m_borderElements) {
+  for (const SharedRef<CQVESkinElement>& e : skin.m_borderElements) {
     const SkinBackground* b = e->GetBackground(SKIN_STATE_NORMAL);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->HasLoadedImage());
@@ -233,7 +233,7 @@ TEST(MenuSkin, MetricsElementsAndFont) {
                          {-4, -4, -1, -1}, {3, -4, -4, -1},  {0, -4, 3, -1},  {0, 3, 3, -4}};
   ASSERT_EQ(skin.m_borderElements.size(), 8u);
   for (int i = 0; i < 8; ++i) {
-    const CQVESkinElement* e = skin.m_borderElements[i];
+    const CQVESkinElement* e = skin.m_borderElements[i].get();
     EXPECT_EQ(e->id, 101 + i);
     EXPECT_EQ(e->bound.left, bounds[i].left) << e->id;
     EXPECT_EQ(e->bound.top, bounds[i].top) << e->id;

@@ -128,10 +128,10 @@ TEST_F(FrameTest, SkinIdTakesTheApplicationSkinElementAndItsStates) {
   ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"9\" skinid=\"402\"/>",
                    "<QVESkin><SkinElements type=\"common\"/></QVESkin>"));
   EXPECT_EQ(base.m_skin, appSkin);
-  EXPECT_TRUE(base.m_skinShared);
+  EXPECT_EQ(base.m_ownSkin, nullptr) << "the application's skin is borrowed";
   CQVEComponent* button = Find(9);
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->m_skinElement, appSkin->GetSkinElement(402));
+  EXPECT_EQ(button->m_skinElement.get(), appSkin->GetSkinElement(402));
   EXPECT_EQ(button->m_skinVariant, 402);
   EXPECT_EQ(button->m_style & 0xFF, DWORD{0x7});
 }
@@ -284,7 +284,7 @@ TEST_F(FrameTest, ShadowFrameGetsAPrivateSkinFromItsOwnImage) {
   ASSERT_TRUE(LoadResourceText(ResourceId::kBorderShadowFrame, u"RCXML", text));
   ASSERT_TRUE(LoadFrameDescription(&base, nullptr, text));
   ASSERT_NE(base.m_skin, nullptr);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   EXPECT_EQ(base.m_skin->m_border, (RECT{11, 11, 11, 11}));
   ASSERT_EQ(base.m_skin->m_borderElements.size(), 8u);
   SkinBackground* corner = base.m_skin->m_borderElements[0]->GetBackground(SKIN_STATE_NORMAL);

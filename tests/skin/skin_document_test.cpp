@@ -229,7 +229,7 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
   EXPECT_EQ(skin.m_borderElements[2]->id, 199);
   EXPECT_EQ(skin.m_borderElements[3]->id, -5);
   CQVESkinElement* border = skin.GetSkinElement(101);
-  EXPECT_EQ(border, skin.m_borderElements[1]);
+  EXPECT_EQ(border, skin.m_borderElements[1].get());
   EXPECT_EQ(typeid(*border), typeid(CQVESkinElement2));
   EXPECT_EQ(border->bound, (RECT{-4, 0, -1, 3}));
   EXPECT_EQ(skin.GetSkinElement(102)->bound, (RECT{1, 2, 0, 0}));
@@ -248,24 +248,20 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
 }
 
 TEST(LoadSkinText, SharedElementsOutliveTheSkinWhileHeld) {
-  CQVESkinElement* normal;
-  CQVESkinElement* duplicate;
+  SharedRef<CQVESkinElement> normal;
   {
     CQVESkin skin;
     ASSERT_TRUE(skin.LoadSkinText(FixtureText("elements.xml")));
-    normal = skin.GetSkinElement(200);
-    duplicate = skin.GetSkinElement(402);
-    normal->AddRef();
+    normal = SharedRef<CQVESkinElement>(skin.GetSkinElement(200));
     // A holder of the element that lost its backgrounds comes and goes
     // while the skin still keeps it.
-    duplicate->AddRef();
-    duplicate->Release();
+    { SharedRef<CQVESkinElement> passing(skin.GetSkinElement(402)); }
     EXPECT_EQ(skin.GetSkinElement(402)->state, 0x23u);
     EXPECT_EQ(normal->m_shareCount.load(), 2);
   }
   EXPECT_EQ(normal->id, 200);
   EXPECT_EQ(normal->GetBackground(1)->bound.left, 5);
-  normal->Release();
+  EXPECT_EQ(normal->m_shareCount.load(), 1) << "the holder's share is the last";
 }
 
 TEST(LoadSkinText, TipStylesAroundTheBuiltInEntryZero) {
@@ -338,8 +334,7 @@ TEST(LoadTipStyles, RunningPositionInAListWithoutEntryZero) {
 
 TEST(TipStyleCopy, SharesTheBackground) {
   TipStyle a;
-  a.background = new SkinBackground;
-  a.background->AddRef();
+  a.background = SharedRef<SkinBackground>(new SkinBackground);
   {
     TipStyle b(a);
     TipStyle c;

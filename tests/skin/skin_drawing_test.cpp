@@ -260,8 +260,7 @@ TEST(DrawBorderElements, ResolvesBoundsAgainstTheRectangleAndSkipsOutsideTheClip
     b->style = SKIN_BACK_RECT;
     b->bound = RECT{0, 0, 4, 4};
     e->SetBackground(b, 1);
-    e->AddRef();
-    skin.m_borderElements.push_back(e);
+    skin.m_borderElements.push_back(SharedRef<CQVESkinElement>(e));
   };
   add(1, 1, RECT{-12, 11, -1, -12}, image.get());
   add(2, 0, RECT{0, 0, 5, 5}, image.get());   // state word 0
@@ -413,7 +412,7 @@ TEST_F(FrameImageTest, DuplicateHasItsOwnElementSharingBackgrounds) {
   EXPECT_EQ(copy.m_bound, frame.m_bound);
   EXPECT_EQ(copy.m_rgnCornerWidth, 2);
   ASSERT_NE(copy.m_element, nullptr);
-  EXPECT_NE(copy.m_element, element);
+  EXPECT_NE(copy.m_element.get(), element);
   EXPECT_EQ(copy.m_element->m_shareCount.load(), 1);
   EXPECT_EQ(copy.m_element->GetBackground(1), element->GetBackground(1));
   EXPECT_EQ(element->GetBackground(1)->shareCount.load(), 2);
