@@ -112,7 +112,7 @@ void BM_DrawNinePart1000(benchmark::State& state) {
     return;
   }
   image.SetTransparentColor(static_cast<LONG>(state.range(0) ? 0xFF00FF : -1));
-  auto* background = new SkinBackground;
+  SharedRef<SkinBackground> background(new SkinBackground);
   background->image = &image;
   background->style = SKIN_BACK_RECT;
   background->cornerWidth = 4;
@@ -124,12 +124,10 @@ void BM_DrawNinePart1000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
       int x = (i % 10) * 128, y = (i / 10 % 23) * 34;
       RECT dest{x, y, x + 120, y + 34};
-      benchmark::DoNotOptimize(DrawSkinBackground(background, &surface.dc, dest, background->bound));
+      benchmark::DoNotOptimize(DrawSkinBackground(background.get(), &surface.dc, dest, background->bound));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
-  background->image = nullptr;
-  background->Release();
 }
 BENCHMARK(BM_DrawNinePart1000)->Arg(0)->Arg(1)->ArgName("colorkey")->Unit(benchmark::kMillisecond);
 
