@@ -1,6 +1,7 @@
 #include "components/component.h"
 
 #include <memory>
+#include <utility>
 
 #include "components/placement.h"
 #include "frame/wnd_base.h"
@@ -571,13 +572,13 @@ BOOL CQVEComponent::KillTimer() {
 
 BOOL CQVEComponent::SetFont(std::unique_ptr<CFont> font) {
   if (!font || !font->GetSafeHandle()) return FALSE;
-  m_font.Own(font.release(), false);
+  m_font.Own(std::move(font));
   m_state &= ~kCompParentFont;
   return TRUE;
 }
 
 BOOL CQVEComponent::SetFont(CFont* font) {
-  if (!font || !font->GetSafeHandle() || font == m_font.font) return FALSE;
+  if (!font || !font->GetSafeHandle() || font == m_font.Get()) return FALSE;
   m_font.Reset();
   m_font.Share(font);
   bool parentFont = false;
@@ -596,7 +597,7 @@ void CQVEComponent::SetSkinElement(CQVESkinElement* element, int variant) {
   m_skinVariant = variant;
 }
 
-CFont* CQVEComponent::GetFont() { return m_font.font; }
+CFont* CQVEComponent::GetFont() { return m_font.Get(); }
 
 // ---- Creation ----
 
@@ -661,13 +662,13 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
       SIZE size;
       LayoutInParent(&size, area, dx, dy, RectWidth(area), RectHeight(area), nullptr);
     }
-    if (!m_font.font) SetFont(parentComponent->GetFont());
+    if (!m_font.Get()) SetFont(parentComponent->GetFont());
   } else if (parentBase) {
     if (!m_parent) parentBase->AdoptComponent(this);
     RECT area = parentBase->GetPlacementArea(this);
     SIZE size;
     LayoutInParent(&size, area, 0, 0, RectWidth(area), RectHeight(area), nullptr);
-    if (!m_font.font) {
+    if (!m_font.Get()) {
       SetFont(parentBase->GetFont());
       m_state |= kCompParentFont;
     }

@@ -32,7 +32,7 @@ void CopyButtonLook(const CQVEComponent& source, CQVEComponent& target) {
     DuplicateFrameImage(*source.m_foreImage, *image);
     target.SetForeImage(image.release());
   }
-  if (source.m_font.font) target.SetFont(CopyFont(*source.m_font.font));
+  if (source.m_font.Get()) target.SetFont(CopyFont(*source.m_font.Get()));
   target.m_textAlign = source.m_textAlign;
   target.m_textFormat = source.m_textFormat;
   target.m_textRect = source.m_textRect;

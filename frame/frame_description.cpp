@@ -1,6 +1,7 @@
 #include "frame/frame_description.h"
 
 #include <memory>
+#include <utility>
 
 #include "components/component.h"
 #include "frame/wnd_base.h"
@@ -435,11 +436,11 @@ int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
   doc.EnterElement();
   if (tip.tipStyle->styleFlags & 0x400) {
     LOGFONTW description;
-    CFont* held = tip.title.font.font;
+    CFont* held = tip.title.font.Get();
     if (held && held->GetLogFont(&description)) {
       description.lfWeight = FW_BOLD;
       auto bold = std::make_unique<CFont>();
-      if (bold->CreateFontIndirect(&description)) tip.title.font.Own(bold.release(), false);
+      if (bold->CreateFontIndirect(&description)) tip.title.font.Own(std::move(bold));
     }
   }
   if (doc.FindElement(u"Title")) ReadTipText(doc, tip.title);
@@ -468,11 +469,11 @@ int ParseComponentFont(XmlDocument& doc, SkinFontHolder& holder, CQVESkin* skin,
   } else if (source == 0) {
     const LOGFONTW description = ReadLogFont(doc);
     auto font = std::make_unique<CFont>();
-    if (font->CreateFontIndirect(&description)) holder.Own(font.release(), false);
+    if (font->CreateFontIndirect(&description)) holder.Own(std::move(font));
   } else if (index >= 0 && static_cast<size_t>(index) < frameFonts.size()) {
     holder.Share(frameFonts[index].get());
   }
-  return holder.font ? 1 : 0;
+  return holder.Get() ? 1 : 0;
 }
 
 int ParseTextArea(XmlDocument& doc, CQVEComponent& component) {
@@ -534,13 +535,14 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
       if (!parent) continue;
       SkinFontHolder holder;
       ParseComponentFont(doc, holder, skin, frameFonts);
-      if (!holder.font || !holder.font->GetSafeHandle()) continue;
+      CFont* font = holder.Get();
+      if (!font || !font->GetSafeHandle()) continue;
       // A font of the description's own stays with the holder, which goes
       // now: the component takes a copy.
-      if (holder.shared) {
-        parent->SetFont(holder.font);
+      if (holder.IsShared()) {
+        parent->SetFont(font);
       } else {
-        parent->SetFont(CopyFont(*holder.font));
+        parent->SetFont(CopyFont(*font));
       }
     } else if (Is(tag, u"TextArea")) {
       if (parent) ParseTextArea(doc, *parent);

@@ -1,52 +1,52 @@
 #include "skin/tip_description.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/font.h"
 #include "skin/font_copy.h"
 #include "skin/skin.h"
 
-SkinFontHolder::~SkinFontHolder() { Reset(); }
+void OwnFontDeleter::operator()(CFont* font) const {
+  if (attached) font->Detach();
+  delete font;
+}
 
 void SkinFontHolder::Reset() {
-  if (!shared && font) {
-    if (attached) font->Detach();
-    delete font;
-  }
-  font = nullptr;
-  shared = true;
-  attached = false;
+  m_own.reset();
+  m_font = nullptr;
 }
 
 void SkinFontHolder::Share(CFont* borrowed) {
   Reset();
-  font = borrowed;
+  m_font = borrowed;
 }
 
-void SkinFontHolder::Own(CFont* owned, bool isAttached) {
+void SkinFontHolder::Own(std::unique_ptr<CFont> owned) {
   Reset();
-  font = owned;
-  shared = false;
-  attached = isAttached;
+  m_font = owned.get();
+  m_own = std::unique_ptr<CFont, OwnFontDeleter>(owned.release(), OwnFontDeleter{});
 }
 
 void SkinFontHolder::AttachStockFont() {
-  auto* stock = new CFont;
+  auto stock = std::make_unique<CFont>();
   stock->Attach(GetStockObject(DEFAULT_GUI_FONT));
-  Own(stock, true);
+  Reset();
+  m_font = stock.get();
+  m_own = std::unique_ptr<CFont, OwnFontDeleter>(stock.release(), OwnFontDeleter{true});
 }
 
 void SkinFontHolder::CopyFrom(const SkinFontHolder& source) {
-  if (!source.font || !source.font->GetSafeHandle()) {
+  if (!source.m_font || !source.m_font->GetSafeHandle()) {
     AttachStockFont();
     return;
   }
-  if (source.shared) {
-    Share(source.font);
+  if (source.IsShared()) {
+    Share(source.m_font);
     return;
   }
-  if (std::unique_ptr<CFont> copy = CopyFont(*source.font)) {
-    Own(copy.release(), false);
+  if (std::unique_ptr<CFont> copy = CopyFont(*source.m_font)) {
+    Own(std::move(copy));
   } else {
     AttachStockFont();
   }

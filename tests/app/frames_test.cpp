@@ -252,9 +252,9 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
   // Title: "微软雅黑" 10 in white, left and vertically centred, one line
   // with an end ellipsis; the caption drags through it.
   CQVEComponent* title = Find(0xF0A0);
-  ASSERT_NE(title->m_font.font, nullptr);
+  ASSERT_NE(title->m_font.Get(), nullptr);
   LOGFONTW lf;
-  title->m_font.font->GetLogFont(&lf);
+  title->m_font.Get()->GetLogFont(&lf);
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"微软雅黑");
   EXPECT_EQ(lf.lfHeight, -13);
   EXPECT_EQ(title->m_textColor, RGB(255, 255, 255));

@@ -90,7 +90,7 @@ TEST(ScrollToolBarTest, AddButtonCopiesTheTemplate) {
   EXPECT_NE(second->m_foreImage->m_element.get(), model->m_foreImage->m_element.get());
   EXPECT_EQ(second->m_foreImage->m_skinId, 0);
   ASSERT_NE(second->GetFont(), nullptr);
-  EXPECT_NE(second->GetFont(), model->m_font.font) << "a private copy";
+  EXPECT_NE(second->GetFont(), model->m_font.Get()) << "a private copy";
   EXPECT_EQ(second->m_textFormat, model->m_textFormat);
   EXPECT_EQ(second->m_hotColor, RGB(1, 2, 3));
   EXPECT_EQ(second->m_tip.title.text, u"second");

@@ -269,14 +269,14 @@ TEST_F(FrameTest, ComponentFontsAreSharedOrPrivate) {
                    "<Label class=\"CQVELabel\" id=\"2\"><Font/></Label>"
                    "<Label class=\"CQVELabel\" id=\"3\"><Font origin=\"-1,0\"/></Label>"));
   CQVEComponent* own = Find(1);
-  ASSERT_NE(own->m_font.font, nullptr);
-  EXPECT_FALSE(own->m_font.shared);
+  ASSERT_NE(own->m_font.Get(), nullptr);
+  EXPECT_FALSE(own->m_font.IsShared());
   LOGFONTW description;
-  ASSERT_TRUE(own->m_font.font->GetLogFont(&description));
+  ASSERT_TRUE(own->m_font.Get()->GetLogFont(&description));
   EXPECT_EQ(description.lfHeight, -13);
-  EXPECT_EQ(Find(2)->m_font.font, appSkin->m_defaultFont.get());
-  EXPECT_TRUE(Find(2)->m_font.shared);
-  EXPECT_EQ(Find(3)->m_font.font, appSkin->m_fonts[0].get());
+  EXPECT_EQ(Find(2)->m_font.Get(), appSkin->m_defaultFont.get());
+  EXPECT_TRUE(Find(2)->m_font.IsShared());
+  EXPECT_EQ(Find(3)->m_font.Get(), appSkin->m_fonts[0].get());
 }
 
 TEST_F(FrameTest, ShadowFrameGetsAPrivateSkinFromItsOwnImage) {
