@@ -673,7 +673,7 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
       m_state |= kCompParentFont;
     }
   }
-  if (m_tip.tipStyle) {
+  if (m_tip.Style()) {
     if (CWnd* owner = GetOwnerWindow()) owner->EnableToolTips(TRUE);
   }
   cs.x = m_rect.left;
@@ -975,8 +975,8 @@ INT_PTR CQVEComponent::OnToolHitTest(POINT, TOOLINFOW* info) {
     info->hinst = AfxGetResourceHandle();
     info->lpszText = m_tip.title.text.data();
     info->lParam = reinterpret_cast<LPARAM>(this);
-    if (m_tip.tipStyle) {
-      const DWORD flags = m_tip.tipStyle->styleFlags;
+    if (m_tip.Style()) {
+      const DWORD flags = m_tip.Style()->styleFlags;
       if (flags & 0x80000000u) info->uFlags |= 0x80000000u;
       if (flags & 0x2) info->uFlags |= TTF_CENTERTIP;
     }

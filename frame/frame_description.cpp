@@ -424,17 +424,17 @@ int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
     tip.originIndex = static_cast<unsigned short>(index);
   }
   if (tip.originSource == -1) {
-    if (skin && tip.originIndex < skin->m_tips.size()) tip.tipStyle = skin->m_tips[tip.originIndex].get();
+    if (skin && tip.originIndex < skin->m_tips.size()) tip.BorrowStyle(skin->m_tips[tip.originIndex].get());
   } else if (tip.originSource == 0) {
-    auto* own = new TipStyle;
+    auto own = std::make_unique<TipStyle>();
     ReadTipStyle(doc, listA, listB, *own);
-    tip.tipStyle = own;
+    tip.OwnStyle(std::move(own));
   } else if (tip.originIndex < frameTips.size()) {
-    tip.tipStyle = frameTips[tip.originIndex].get();
+    tip.BorrowStyle(frameTips[tip.originIndex].get());
   }
-  if (!tip.tipStyle) return 0;
+  if (!tip.Style()) return 0;
   doc.EnterElement();
-  if (tip.tipStyle->styleFlags & 0x400) {
+  if (tip.Style()->styleFlags & 0x400) {
     LOGFONTW description;
     CFont* held = tip.title.font.Get();
     if (held && held->GetLogFont(&description)) {

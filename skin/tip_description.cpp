@@ -62,13 +62,22 @@ void TipTextRecord::CopyFrom(const TipTextRecord& source) {
   font.CopyFrom(source.font);
 }
 
-TipDescription::~TipDescription() { Clear(); }
+TipDescription::~TipDescription() = default;
 
 void TipDescription::Clear() {
-  if (originSource == 0) delete tipStyle;
-  tipStyle = nullptr;
+  BorrowStyle(nullptr);
   title.text.clear();
   description.text.clear();
+}
+
+void TipDescription::BorrowStyle(TipStyle* style) {
+  m_ownStyle.reset();
+  m_style = style;
+}
+
+void TipDescription::OwnStyle(std::unique_ptr<TipStyle> style) {
+  m_style = style.get();
+  m_ownStyle = std::move(style);
 }
 
 void TipDescription::CopyFrom(const TipDescription& source) {
@@ -77,8 +86,10 @@ void TipDescription::CopyFrom(const TipDescription& source) {
   show = source.show;
   originSource = source.originSource;
   originIndex = source.originIndex;
-  if (source.tipStyle) {
-    tipStyle = source.originSource == 0 ? new TipStyle(*source.tipStyle) : source.tipStyle;
+  if (source.m_ownStyle) {
+    OwnStyle(std::make_unique<TipStyle>(*source.m_ownStyle));
+  } else {
+    BorrowStyle(source.m_style);
   }
   title.CopyFrom(source.title);
   description.CopyFrom(source.description);

@@ -72,17 +72,26 @@ class TipDescription {
   TipDescription& operator=(const TipDescription&) = delete;
   ~TipDescription();
 
-  // Copies every field; an owned tip style (origin source 0) is copied into
-  // a new owned style, a borrowed one stays borrowed.
+  // Copies every field; an own tip style (one the description read itself,
+  // origin source 0) is copied into a new own style, a borrowed one stays
+  // borrowed.
   void CopyFrom(const TipDescription& source);
-  // Drops the tip style (deleting it when the origin source is 0, which
-  // makes it the description's own) and empties the texts.
+  // Drops the tip style (deleting an own one) and empties the texts.
   void Clear();
+  // Borrows `style` (a skin's or a frame's), or takes `style` as the
+  // description's own, in place of the previous one.
+  void BorrowStyle(TipStyle* style);
+  void OwnStyle(std::unique_ptr<TipStyle> style);
+  // The style in use, own or borrowed; null for none.
+  TipStyle* Style() const { return m_style; }
 
   int show = 0;
   short originSource = 0;
   unsigned short originIndex = 0;
-  TipStyle* tipStyle = nullptr;
   TipTextRecord title;
   TipTextRecord description;
+
+ private:
+  TipStyle* m_style = nullptr;
+  std::unique_ptr<TipStyle> m_ownStyle;
 };

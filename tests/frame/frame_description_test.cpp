@@ -248,12 +248,12 @@ TEST_F(FrameTest, ATipWithoutOriginReadsItsOwnStyle) {
   ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"1\"><Tip show=\"true\">"
                    "<Title string=\"标题\"/><Desc type=\"module\" string=\"x.dll|1234\"/></Tip></Button>"));
   const TipDescription& tip = Find(1)->m_tip;
-  ASSERT_NE(tip.tipStyle, nullptr);
+  ASSERT_NE(tip.Style(), nullptr);
   EXPECT_EQ(tip.show, 1);
-  EXPECT_EQ(tip.tipStyle->borderStyle, 0);
-  EXPECT_EQ(tip.tipStyle->borderRadius, 0);
-  EXPECT_EQ(tip.tipStyle->width, 200);
-  EXPECT_EQ(tip.tipStyle->styleFlags, DWORD{1});
+  EXPECT_EQ(tip.Style()->borderStyle, 0);
+  EXPECT_EQ(tip.Style()->borderRadius, 0);
+  EXPECT_EQ(tip.Style()->width, 200);
+  EXPECT_EQ(tip.Style()->styleFlags, DWORD{1});
   EXPECT_EQ(tip.title.text, u"标题");
   EXPECT_EQ(tip.description.sourceKind, 1);
   EXPECT_EQ(tip.description.stringId, 1234);
