@@ -106,7 +106,6 @@ TipStyle::TipStyle() {
   descColor.value = GetSysColor(COLOR_INFOTEXT);
 }
 
-
 // ---- CQVESkin ----
 
 CQVESkin::CQVESkin() : m_name(u"默认风格") {}

@@ -90,8 +90,8 @@ void SkinBackground::Blank(DWORD slotState) {
   bound = RECT{};
 }
 
-SkinBackground* MoveSkinBackground(SkinBackground& source) {
-  auto* copy = new SkinBackground;
+SharedRef<SkinBackground> MoveSkinBackground(SkinBackground& source) {
+  SharedRef<SkinBackground> copy(new SkinBackground);
   copy->state = source.state;
   copy->originSource = source.originSource;
   copy->originIndex = source.originIndex;
@@ -193,7 +193,7 @@ int CQVESkinElement::SetBackgroundCopy(SkinBackground* background, DWORD slotSta
   int index = SlotIndex(slotState);
   if (index < 0 || !background) return 0;
   // Moved out before the slot lets go, as the source may be the slot's own.
-  m_slots[index] = SharedRef<SkinBackground>(MoveSkinBackground(*background));
+  m_slots[index] = MoveSkinBackground(*background);
   return 1;
 }
 

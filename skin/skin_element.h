@@ -72,11 +72,12 @@ struct SkinBackground {
   ~SkinBackground();
 };
 
-// A new background with every field of `source` and share count 0 that takes
-// the source's own image: the bitmap of an image the source owns (origin
-// source 0) moves into a new image owned by the new background, and the
-// source's image is left without one. An image of a list stays shared.
-SkinBackground* MoveSkinBackground(SkinBackground& source);
+// A new background, held by the handle returned, with every field of
+// `source` that takes the source's own image: the bitmap of an image the
+// source owns (origin source 0) moves into a new image owned by the new
+// background, and the source's image is left without one. An image of a
+// list stays shared.
+SharedRef<SkinBackground> MoveSkinBackground(SkinBackground& source);
 
 struct tagQVESkinElement {
   int id = 0;
