@@ -1,6 +1,7 @@
 #include "skin/skin.h"
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -8,12 +9,17 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/system_colors.h"
+#include "platform/text.h"
+#include "resource_ids.h"
 #include "services/app_config.h"
 #include "skin_test_support.h"
 
 using skin_test::FixtureText;
 
 namespace {
+
+// The shadow a skin casts when it names none: the program's shadow frame.
+std::u16string DefaultShadow() { return Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)); }
 
 LOGFONT LogFontOf(const CFont* font) {
   LOGFONT lf{};
@@ -43,7 +49,7 @@ TEST(LoadSkinText, RejectsTextThatIsNotWellFormedOrHasNoRoot) {
     EXPECT_TRUE(skin.m_colors.empty());
     EXPECT_EQ(skin.m_defaultFont, nullptr);
     EXPECT_EQ(skin.m_name, u"默认风格");
-    EXPECT_EQ(skin.m_borderShadow, u"152");
+    EXPECT_EQ(skin.m_borderShadow, DefaultShadow());
   }
 }
 
@@ -95,7 +101,7 @@ TEST(LoadSkinText, SectionsInAnyOrderAndNamesInAnyCase) {
   EXPECT_EQ(skin.m_borderStyle, SKIN_BORDER_TOPCORNER);
   EXPECT_EQ(skin.m_borderRadius, 6);
   EXPECT_EQ(skin.m_border, (RECT{4, 30, 4, 4}));
-  EXPECT_EQ(skin.m_borderShadow, u"152");
+  EXPECT_EQ(skin.m_borderShadow, DefaultShadow());
   EXPECT_EQ(skin.m_backColor, 0x102030u);
   EXPECT_EQ(skin.m_textColor, RGB(1, 2, 3));
 
