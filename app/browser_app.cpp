@@ -3,6 +3,7 @@
 #include "app/log_ie_wnd.h"
 #include "app/web_wnd_ex.h"
 #include "platform/web/browser_engine.h"
+#include "resource_ids.h"
 #include "services/app_config.h"
 #include "services/session_log.h"
 
@@ -10,9 +11,7 @@ IMPLEMENT_DYNAMIC(CQVEBrowserApp, CWinApp)
 
 namespace {
 
-constexpr int kAppSkinId = 140;
 constexpr char16_t kAppSkinType[] = u"RCXMLWEBSKIN";
-constexpr int kMenuSkinId = 136;
 constexpr char16_t kMenuSkinType[] = u"RCXML";
 
 // A start that ends before the message loop is a failed run.
@@ -44,9 +43,9 @@ BOOL CQVEBrowserApp::InitInstance() {
   // The command line is not interpreted.
   m_exitCode = kStartFailedExitCode;
   std::u16string text;
-  if (!LoadAppResourceText(kAppSkinId, kAppSkinType, text)) return FALSE;
+  if (!LoadAppResourceText(ResourceId::kAppSkin, kAppSkinType, text)) return FALSE;
   if (!m_appSkin.LoadSkinText(text)) return FALSE;
-  if (!LoadAppResourceText(kMenuSkinId, kMenuSkinType, text)) return FALSE;
+  if (!LoadAppResourceText(ResourceId::kMenuSkin, kMenuSkinType, text)) return FALSE;
   if (!m_menuSkin.LoadSkinText(text)) return FALSE;
   // The common controls (tool tips) are part of our window system and need
   // no registration before the first window.

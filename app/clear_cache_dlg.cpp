@@ -10,9 +10,10 @@
 #include "components/component.h"
 #include "components/placement.h"
 #include "frame/app_icon.h"
+#include "platform/base/text.h"
 #include "platform/gdi/icon.h"
 #include "platform/os/system_services.h"
-#include "platform/base/text.h"
+#include "resource_ids.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 
@@ -20,7 +21,6 @@ IMPLEMENT_DYNAMIC(CQVEClearCacheDlg, CQVEDialogEx)
 
 namespace {
 
-constexpr int kFrameId = 163;
 constexpr char16_t kFrameType[] = u"RCXML";
 constexpr char16_t kDialogClass[] = u"CQVEClearCacheDlg";
 constexpr char16_t kDialogTitle[] = u"清理缓存";
@@ -129,7 +129,7 @@ void CQVEClearCacheDlg::ShowNextProgressFrame() {
   g_progressFrame = static_cast<unsigned>(frame + 1);
   CQVEComponent* label = m_wndBase.FindComponent(kProgressLabelId);
   if (!label || !label->m_foreImage) return;
-  if (SkinBackground* strip = SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)) {
+  if (SkinBackground* strip = SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)) {
     strip->bound = RECT{0, kProgressFrameHeight * frame, kProgressFrameWidth,
                         kProgressFrameHeight * frame + kProgressFrameHeight};
   }
@@ -186,7 +186,7 @@ void OpenClearCacheDialog(CQVEWebWndEx* owner) {
     delete previous;
   }
   std::u16string frame;
-  if (!app->LoadAppResourceText(kFrameId, kFrameType, frame)) return;
+  if (!app->LoadAppResourceText(ResourceId::kClearCacheFrame, kFrameType, frame)) return;
   auto dialog = std::make_unique<CQVEClearCacheDlg>();
   dialog->SetWndManager(owner);
   dialog->m_restartMessage = WM_QVE_RESTARTGAME;

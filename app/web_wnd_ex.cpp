@@ -12,6 +12,7 @@
 #include "components/placement.h"
 #include "frame/menu.h"
 #include "frame/message_box.h"
+#include "resource_ids.h"
 #include "services/processes.h"
 #include "services/app_config.h"
 
@@ -23,9 +24,6 @@ namespace {
 constexpr char16_t kNoBrowserCaption[] = u"提示";
 constexpr char16_t kNoBrowserText[] = u"这台电脑上没有可以打开网页的浏览器，请安装浏览器后再试：\n";
 
-constexpr int kLauncherFrameId = 153;
-constexpr int kLoginViewFrameId = 159;
-constexpr int kGameFrameId = 142;
 constexpr char16_t kFrameType[] = u"RCXML";
 constexpr char16_t kGameFrameType[] = u"RCSMLWEB";
 constexpr char16_t kWebWndClass[] = u"CQVEWebWndEx";
@@ -354,7 +352,7 @@ CQVEWebWndEx* CreateLauncherWindow() {
   auto building = std::make_unique<CQVEWebWndEx>();
   CQVEWndBase& base = building->GetWndBase();
   std::u16string frame;
-  if (!app->LoadAppResourceText(kLauncherFrameId, kFrameType, frame) ||
+  if (!app->LoadAppResourceText(ResourceId::kLauncherFrame, kFrameType, frame) ||
       !base.LoadFrame(frame, &app->m_appSkin)) {
     return nullptr;
   }
@@ -383,7 +381,7 @@ CQVEWebWndEx* CreateLauncherWindow() {
 bool CreateLoginView(CQVEWebWndEx* launcher, const std::u16string& url) {
   CQVEBrowserApp* app = QveGetApp();
   std::u16string frame;
-  if (!app || !app->LoadAppResourceText(kLoginViewFrameId, kFrameType, frame)) return false;
+  if (!app || !app->LoadAppResourceText(ResourceId::kLoginViewFrame, kFrameType, frame)) return false;
   auto view = std::make_unique<CQVELogIEWnd>();
   if (!view->GetWndBase().LoadFrame(frame, &app->m_appSkin)) return false;
   view->SetWndManager(launcher);
@@ -429,7 +427,7 @@ bool CreateGameWindow(std::uint32_t width, std::uint32_t height, CQVEWebWndEx* o
   }
 
   std::u16string frame;
-  if (!app->LoadAppResourceText(kGameFrameId, kGameFrameType, frame)) return false;
+  if (!app->LoadAppResourceText(ResourceId::kGameFrame, kGameFrameType, frame)) return false;
   auto building = std::make_unique<CQVEWebWndEx>();
   CQVEWndBase& base = building->GetWndBase();
   if (!base.LoadFrame(frame, &app->m_appSkin)) return false;

@@ -28,6 +28,7 @@
 #include "frame/wnd.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_backend_start.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 
@@ -176,7 +177,7 @@ class SkinnedWindow {
  public:
   SkinnedWindow(int frame, const char16_t* type, DWORD style, SIZE size) {
     std::u16string text;
-    m_ready = LoadResourceText(140, u"RCXMLWEBSKIN", text) && m_skin.LoadSkinText(text) &&
+    m_ready = LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text) && m_skin.LoadSkinText(text) &&
               LoadResourceText(frame, type, text) && m_wnd.GetWndBase().LoadFrame(text, &m_skin) &&
               m_wnd.CreateEx(0, u"QveBenchWnd", u"星海远征", style, 0, 0, size.cx, size.cy, nullptr, nullptr);
     if (!m_ready) return;

@@ -17,6 +17,7 @@
 #include "bench/pairwise.h"
 #include "frame/wnd.h"
 #include "platform/headless/headless_backend.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 
@@ -37,8 +38,8 @@ struct BenchWindow {
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
     std::u16string text;
-    ready = LoadResourceText(140, u"RCXMLWEBSKIN", text) && skin.LoadSkinText(text) &&
-            LoadResourceText(142, u"RCSMLWEB", text) && wnd.GetWndBase().LoadFrame(text, &skin) &&
+    ready = LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text) && skin.LoadSkinText(text) &&
+            LoadResourceText(ResourceId::kGameFrame, u"RCSMLWEB", text) && wnd.GetWndBase().LoadFrame(text, &skin) &&
             wnd.CreateEx(0, u"QveBenchWnd", u"星海远征 - 双线一区",
                          WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE,
                          0, 0, 960, 700, nullptr, nullptr);

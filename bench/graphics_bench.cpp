@@ -40,7 +40,7 @@ void MakeSkinImage(CImage& image) {
 struct Scene {
   Scene(int width, int height) : width(width), height(height) {
     MakeSkinImage(skin);
-    background = new SkinBackground;
+    background = SharedRef<SkinBackground>(new SkinBackground);
     background->image = &skin;
     background->style = SKIN_BACK_RECT;
     background->cornerWidth = 6;
@@ -64,14 +64,10 @@ struct Scene {
           RECT{left, top, left + (220 - (i % 3) * 40) * scale, top + (60 + (i % 4) * 30) * scale});
     }
   }
-  ~Scene() {
-    background->image = nullptr;
-    background->Release();
-  }
   int width;
   int height;
   CImage skin;
-  SkinBackground* background;
+  SharedRef<SkinBackground> background;
   CFont font;
   std::vector<RECT> components;
 };
@@ -79,7 +75,7 @@ struct Scene {
 void Repaint(Canvas& window, Canvas& memory, Scene& scene) {
   CDC& dc = memory.dc;
   dc.FillSolidRect(0, 0, scene.width, scene.height, RGB(18, 24, 38));
-  for (const RECT& r : scene.components) DrawSkinBackground(scene.background, &dc, r, scene.background->bound);
+  for (const RECT& r : scene.components) DrawSkinBackground(scene.background.get(), &dc, r, scene.background->bound);
   CFont* old = dc.SelectObject(&scene.font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(240, 240, 240));

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "platform/base/text.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/image.h"
-#include "platform/base/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 #include "skin/skin_drawing.h"
@@ -75,7 +76,7 @@ std::u16string GeneratedSkin() {
 
 void BM_LoadApplicationSkin(benchmark::State& state) {
   std::u16string text;
-  if (!LoadResourceText(140, u"RCXMLWEBSKIN", text)) {
+  if (!LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text)) {
     state.SkipWithError("no application skin resource");
     return;
   }
@@ -104,14 +105,14 @@ BENCHMARK(BM_LoadGeneratedSkin)->Unit(benchmark::kMicrosecond);
 // 1,000 dialog-button backgrounds (72 x 26 source, 4 x 4 corners) drawn at
 // 120 x 34 into a 1280 x 800 surface: nine pieces each.
 void BM_DrawNinePart1000(benchmark::State& state) {
-  const ResourceEntry* png = FindResourceData(u"PNG", 155);
+  const ResourceEntry* png = FindResourceData(u"PNG", ResourceId::kDialogButtonsImage);
   CImage image;
   if (!png || !image.LoadFromMemory(png->data, png->size)) {
     state.SkipWithError("no dialog button image");
     return;
   }
   image.SetTransparentColor(static_cast<LONG>(state.range(0) ? 0xFF00FF : -1));
-  auto* background = new SkinBackground;
+  SharedRef<SkinBackground> background(new SkinBackground);
   background->image = &image;
   background->style = SKIN_BACK_RECT;
   background->cornerWidth = 4;
@@ -123,19 +124,17 @@ void BM_DrawNinePart1000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
       int x = (i % 10) * 128, y = (i / 10 % 23) * 34;
       RECT dest{x, y, x + 120, y + 34};
-      benchmark::DoNotOptimize(DrawSkinBackground(background, &surface.dc, dest, background->bound));
+      benchmark::DoNotOptimize(DrawSkinBackground(background.get(), &surface.dc, dest, background->bound));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
-  background->image = nullptr;
-  background->Release();
 }
 BENCHMARK(BM_DrawNinePart1000)->Arg(0)->Arg(1)->ArgName("colorkey")->Unit(benchmark::kMillisecond);
 
 // The launcher's scene as the launcher's frame loads it, at 1x and from its
 // @2x companion.
 void BM_DecodeLauncherArt(benchmark::State& state) {
-  const ResourceEntry* png = FindResourceData(u"PNG", 148, static_cast<int>(state.range(0)));
+  const ResourceEntry* png = FindResourceData(u"PNG", ResourceId::kLauncherArtImage, static_cast<int>(state.range(0)));
   if (!png) {
     state.SkipWithError("no launcher art");
     return;

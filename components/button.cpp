@@ -76,7 +76,7 @@ void CQVEButton::SetForeImage(CQVEFrameImage* image) {
   if (!image) return;
   for (int i = 0; i < 4; ++i) {
     m_liveSources[i] = nullptr;
-    SkinBackground* background = SelectBackground(image->m_element, kSourceStates[i]);
+    SkinBackground* background = SelectBackground(image->m_element.get(), kSourceStates[i]);
     if (background && background->style == SKIN_BACK_RECT) {
       m_liveSources[i] = &background->bound;
       m_savedSources[i] = background->bound;

@@ -1,6 +1,7 @@
 #include "components/component.h"
 
 #include <memory>
+#include <utility>
 
 #include "components/component_host.h"
 #include "components/placement.h"
@@ -89,7 +90,6 @@ CQVEComponent::~CQVEComponent() {
   m_parent = nullptr;
   delete m_foreImage;
   m_foreImage = nullptr;
-  if (m_skinElement) m_skinElement->Release();
   m_skinElement = nullptr;
   m_tip.Clear();
   m_font.Reset();
@@ -191,7 +191,7 @@ void CQVEComponent::SetText(LPCWSTR text) { m_text = text ? text : u""; }
 
 SkinBackground* CQVEComponent::GetForeImageSource() const {
   if (!m_foreImage || !m_foreImage->m_element) return nullptr;
-  const CQVESkinElement* element = m_foreImage->m_element;
+  const CQVESkinElement* element = m_foreImage->m_element.get();
   const DWORD type = element->state & SKIN_TYPE_MASK;
   SkinBackground* background = element->GetBackground(SKIN_STATE_NORMAL | type);
   return background && background->HasLoadedImage() ? background : nullptr;
@@ -566,18 +566,15 @@ BOOL CQVEComponent::KillTimer() {
   return host ? host->KillComponentTimer(this) : FALSE;
 }
 
-BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
-  if (!font || !font->GetSafeHandle() || font == m_font.font) return FALSE;
-  if (!shared) {
-    LOGFONTW description;
-    if (font->GetObject(sizeof(description), &description) != sizeof(description)) return FALSE;
-    auto own = std::make_unique<CFont>();
-    if (!own->CreateFontIndirect(&description)) return FALSE;
-    m_font.Reset();
-    m_font.Own(own.release(), false);
-    m_state &= ~kCompParentFont;
-    return TRUE;
-  }
+BOOL CQVEComponent::SetFont(std::unique_ptr<CFont> font) {
+  if (!font || !font->GetSafeHandle()) return FALSE;
+  m_font.Own(std::move(font));
+  m_state &= ~kCompParentFont;
+  return TRUE;
+}
+
+BOOL CQVEComponent::SetFont(CFont* font) {
+  if (!font || !font->GetSafeHandle() || font == m_font.Get()) return FALSE;
   m_font.Reset();
   m_font.Share(font);
   bool parentFont = false;
@@ -592,13 +589,11 @@ BOOL CQVEComponent::SetFont(CFont* font, BOOL shared) {
 }
 
 void CQVEComponent::SetSkinElement(CQVESkinElement* element, int variant) {
-  if (element) element->AddRef();
-  if (m_skinElement) m_skinElement->Release();
-  m_skinElement = element;
+  m_skinElement = SharedRef<CQVESkinElement>(element);
   m_skinVariant = variant;
 }
 
-CFont* CQVEComponent::GetFont() { return m_font.font; }
+CFont* CQVEComponent::GetFont() { return m_font.Get(); }
 
 // ---- Creation ----
 
@@ -663,18 +658,18 @@ BOOL CQVEComponent::CreateEx(LPCWSTR text, DWORD style, DWORD align, const RECT&
       SIZE size;
       LayoutInParent(&size, area, dx, dy, RectWidth(area), RectHeight(area), nullptr);
     }
-    if (!m_font.font) SetFont(parentComponent->GetFont(), TRUE);
+    if (!m_font.Get()) SetFont(parentComponent->GetFont());
   } else if (parentHost) {
     if (!m_parent) parentHost->AdoptComponent(this);
     RECT area = parentHost->GetPlacementArea(this);
     SIZE size;
     LayoutInParent(&size, area, 0, 0, RectWidth(area), RectHeight(area), nullptr);
-    if (!m_font.font) {
-      SetFont(parentHost->GetFont(), TRUE);
+    if (!m_font.Get()) {
+      SetFont(parentHost->GetFont());
       m_state |= kCompParentFont;
     }
   }
-  if (m_tip.tipStyle) {
+  if (m_tip.Style()) {
     if (CWnd* owner = GetOwnerWindow()) owner->EnableToolTips(TRUE);
   }
   cs.x = m_rect.left;
@@ -837,7 +832,7 @@ int CQVEComponent::DrawBackground(CDC* dc, DWORD state, const RECT&) {
   // The content DC's origin is the client rect's top left already.
   const RECT target =
       RectEmpty(m_skinElement->bound) ? AtOrigin(m_clientRect) : m_skinElement->bound;
-  return DrawSkinElement(m_skinElement, state, dc, 0, target, nullptr);
+  return DrawSkinElement(m_skinElement.get(), state, dc, 0, target, nullptr);
 }
 
 HRGN CQVEComponent::GetForeImageRegion(CDC*, DWORD, const RECT&) { return nullptr; }
@@ -978,8 +973,8 @@ INT_PTR CQVEComponent::OnToolHitTest(POINT, TOOLINFOW* info) {
     info->hinst = AfxGetResourceHandle();
     info->lpszText = m_tip.title.text.data();
     info->lParam = reinterpret_cast<LPARAM>(this);
-    if (m_tip.tipStyle) {
-      const DWORD flags = m_tip.tipStyle->styleFlags;
+    if (m_tip.Style()) {
+      const DWORD flags = m_tip.Style()->styleFlags;
       if (flags & 0x80000000u) info->uFlags |= 0x80000000u;
       if (flags & 0x2) info->uFlags |= TTF_CENTERTIP;
     }

@@ -4,13 +4,15 @@
 // click that reaches the owner window as a command.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/gdi/dc.h"
 #include "platform/framework/object.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
 #include "platform/window/window.h"
+#include "skin/shared_ref.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
 #include "skin/tip_description.h"
@@ -242,7 +244,14 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   BOOL IsFocused() const;
   UINT_PTR SetTimer(UINT elapseMs);
   BOOL KillTimer();
-  BOOL SetFont(CFont* font, BOOL shared);
+  // Borrows `font`, which its owner keeps; FALSE for none, a font without a
+  // handle or the font already held.
+  BOOL SetFont(CFont* font);
+  // Takes `font` as the component's own (CopyFont makes one from a font
+  // owned elsewhere); FALSE, and the font is dropped, for none or a font
+  // without a handle.
+  BOOL SetFont(std::unique_ptr<CFont> font);
+  // Shares `element` (may be null) in place of the previous one.
   void SetSkinElement(CQVESkinElement* element, int variant = 0);
   BOOL IsVisible() const { return (m_state & kCompVisible) != 0; }
   BOOL IsEnabled() const { return (m_state & kCompEnabled) != 0; }
@@ -290,7 +299,7 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   HCURSOR m_savedCursor = nullptr;
   CRgn m_rgn;
   int m_skinVariant = 0;
-  CQVESkinElement* m_skinElement = nullptr;
+  SharedRef<CQVESkinElement> m_skinElement;
   TipDescription m_tip;
   DWORD m_userValue = 0;
 

@@ -26,7 +26,7 @@ CQVELabel::CQVELabel() {
 
 CQVELabel::~CQVELabel() { delete m_underlineFont; }
 
-int CQVELabel::MeasureTextWidth() { return MeasureSkinText(m_font.font, nullptr, m_text).cx; }
+int CQVELabel::MeasureTextWidth() { return MeasureSkinText(m_font.Get(), nullptr, m_text).cx; }
 
 RECT CQVELabel::FitRect(const RECT& full, const RECT& fullText) {
   const int shrink = RectWidth(fullText) - MeasureTextWidth();
@@ -151,8 +151,8 @@ CQVEComponent* CQVELabel::HitTest(POINT point, BOOL ignoreEnabled, BOOL ignoreVi
 
 CFont* CQVELabel::GetFont() {
   const DWORD state = GetDrawState() & SKIN_STATE_MASK;
-  if (state != SKIN_STATE_HOVER && state != SKIN_STATE_PRESS) return m_font.font;
-  HGDIOBJ source = m_font.font && m_font.font->GetSafeHandle() ? m_font.font->GetSafeHandle()
+  if (state != SKIN_STATE_HOVER && state != SKIN_STATE_PRESS) return m_font.Get();
+  HGDIOBJ source = m_font.Get() && m_font.Get()->GetSafeHandle() ? m_font.Get()->GetSafeHandle()
                                                                : GetStockObject(DEFAULT_GUI_FONT);
   if (m_underlineFont && m_underlineSource == source) return m_underlineFont;
   LOGFONTW description;
@@ -161,7 +161,7 @@ CFont* CQVELabel::GetFont() {
   }
   description.lfUnderline = 1;
   auto underlined = std::make_unique<CFont>();
-  if (!underlined->CreateFontIndirect(&description)) return m_font.font;
+  if (!underlined->CreateFontIndirect(&description)) return m_font.Get();
   delete m_underlineFont;
   m_underlineFont = underlined.release();
   m_underlineSource = source;

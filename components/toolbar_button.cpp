@@ -4,6 +4,7 @@
 
 #include "components/component_host.h"
 #include "components/placement.h"
+#include "skin/font_copy.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 
@@ -25,13 +26,13 @@ void CopyButtonLook(const CQVEComponent& source, CQVEComponent& target) {
                    (source.IsEnabled() ? 0 : kStyleDisabled);
   target.m_rgnStyle = source.m_rgnStyle;
   target.m_rgnRadius = source.m_rgnRadius;
-  target.SetSkinElement(source.m_skinElement, 0);
+  target.SetSkinElement(source.m_skinElement.get(), 0);
   if (source.m_foreImage) {
     auto image = std::make_unique<CQVEFrameImage>();
     DuplicateFrameImage(*source.m_foreImage, *image);
     target.SetForeImage(image.release());
   }
-  if (source.m_font.font) target.SetFont(source.m_font.font, FALSE);
+  if (source.m_font.Get()) target.SetFont(CopyFont(*source.m_font.Get()));
   target.m_textAlign = source.m_textAlign;
   target.m_textFormat = source.m_textFormat;
   target.m_textRect = source.m_textRect;

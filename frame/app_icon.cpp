@@ -2,6 +2,7 @@
 
 #include "platform/gdi/icon.h"
 #include "platform/gdi/image.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 
 namespace {
@@ -15,9 +16,11 @@ bool LoadIconPicture(int id, CImage& picture) {
 
 HICON LoadAppIcon(int size) {
   CImage source;
-  if (!LoadIconPicture(kAppIconId, source)) return nullptr;
+  if (!LoadIconPicture(ResourceId::kAppIcon, source)) return nullptr;
   CImage large;
-  if (size > source.GetWidth() && LoadIconPicture(kLargeAppIconId, large)) source.TakeOver(large);
+  if (size > source.GetWidth() && LoadIconPicture(ResourceId::kLargeAppIcon, large)) {
+    source.TakeOver(large);
+  }
   CImage scaled;
   if (!scaled.Create(size, size, 32, CImage::createAlphaChannel)) return nullptr;
   HDC dc = scaled.GetDC();

@@ -1,12 +1,10 @@
-// The program's icon (resource ICON 128) as a window icon of a given size.
+// The program's icon (ResourceId::kAppIcon, painted again at 256 pixels as
+// ResourceId::kLargeAppIcon for the sizes the small one would have to be
+// scaled up to) as a window icon of a given size.
 #pragma once
 
 #include "platform/base/win_types.h"
 
-constexpr int kAppIconId = 128;
-// The same icon painted at 256 pixels, for the sizes the small one would
-// have to be scaled up to.
-constexpr int kLargeAppIconId = 129;
 // The size of the icon top-level windows give the window manager, which
 // scales it down for task bars and switchers.
 constexpr int kWindowManagerIconSize = 256;

@@ -1,6 +1,7 @@
 #include "frame/frame_description.h"
 
 #include <memory>
+#include <utility>
 
 #include "components/component.h"
 #include "components/fore_image_description.h"
@@ -9,6 +10,7 @@
 #include "platform/gdi/image.h"
 #include "services/session_log.h"
 #include "services/xml_document.h"
+#include "skin/font_copy.h"
 #include "skin/frame_image.h"
 #include "skin/skin_element.h"
 #include "skin/skin_values.h"
@@ -187,6 +189,79 @@ void ApplySettings(CQVEComponent& c, const ComponentSettings& s, CQVESkinElement
   c.SetSkinElement(element, s.skinId);
 }
 
+// The settings every component shares, each read from one attribute of its
+// description. Placement, state word and skin element read several
+// attributes together and are read on their own.
+struct SharedAttribute {
+  const char16_t* name;
+  void (*read)(const std::u16string& value, ComponentSettings& s);
+};
+
+DWORD ExchangeBits(const std::u16string& value) {
+  struct Keyword {
+    const char16_t* word;
+    DWORD bits;
+  };
+  static const Keyword kKeywords[] = {
+      {u"normal", kCompExchangeAll},
+      {u"hover", kCompExchangeHover},
+      {u"press", kCompExchangePress},
+      {u"hover-press", kCompExchangeHover | kCompExchangePress},
+      {u"all", kCompExchangeAll | kCompExchangeHover | kCompExchangePress},
+  };
+  for (const Keyword& k : kKeywords) {
+    if (Is(value, k.word)) return k.bits;
+  }
+  return 0;
+}
+
+const SharedAttribute kSharedAttributes[] = {
+    {u"id", [](const std::u16string& v, ComponentSettings& s) {
+       if (!v.empty()) s.id = ParseSkinNumber(v);
+     }},
+    {u"transparent", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.transparent = false;
+     }},
+    {u"visible", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.visible = false;
+     }},
+    {u"enable", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsFalse(v)) s.enabled = false;
+     }},
+    {u"group", [](const std::u16string& v, ComponentSettings& s) {
+       if (IsTrue(v)) s.group = true;
+     }},
+    // Flips the tag's default only when the value says the other one.
+    {u"hittest", [](const std::u16string& v, ComponentSettings& s) {
+       if (s.hittest ? IsFalse(v) : IsTrue(v)) s.hittest = !s.hittest;
+     }},
+    {u"rgn-style", [](const std::u16string& v, ComponentSettings& s) {
+       s.rgnStyle = ParseSkinBorderStyle(v);
+     }},
+    {u"rgn-radius", [](const std::u16string& v, ComponentSettings& s) {
+       if (!v.empty()) s.rgnRadius = ParseSkinDecimal(v);
+     }},
+    {u"exchangedraw", [](const std::u16string& v, ComponentSettings& s) {
+       s.exchange = ExchangeBits(v);
+     }},
+};
+
+void ReadPlacement(XmlDocument& doc, ComponentSettings& s) {
+  const std::u16string mode = doc.GetAttribute(u"alignmode");
+  if (Is(mode, u"client")) {
+    s.placement = 0x2F;
+    s.bound = RECT{0, 0, -1, -1};
+    return;
+  }
+  if (Is(mode, u"fixed")) s.placement = kPlaceFixed;
+  if (Is(mode, u"client_left")) s.placement = kPlaceDockLeft;
+  if (Is(mode, u"client_top")) s.placement = kPlaceDockTop;
+  if (Is(mode, u"client_right")) s.placement = kPlaceDockRight;
+  if (Is(mode, u"client_bottom")) s.placement = kPlaceDockBottom;
+  s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
+  ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
+}
+
 // Reads one component description; the new component, attached, or null.
 CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* parent,
                              CQVESkin* skin, const SkinImageList* listA,
@@ -196,58 +271,30 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
   ComponentSettings s;
   const std::u16string tag = doc.GetTagName();
   if (Is(tag, u"Panel") || Is(tag, u"ToolBar")) s.hittest = false;
-  std::u16string v = doc.GetAttribute(u"id");
-  if (!v.empty()) s.id = ParseSkinNumber(v);
-  if (IsFalse(doc.GetAttribute(u"transparent"))) s.transparent = false;
-  v = doc.GetAttribute(u"alignmode");
-  if (Is(v, u"client")) {
-    s.placement = 0x2F;
-    s.bound = RECT{0, 0, -1, -1};
-  } else {
-    if (Is(v, u"fixed")) s.placement = kPlaceFixed;
-    if (Is(v, u"client_left")) s.placement = kPlaceDockLeft;
-    if (Is(v, u"client_top")) s.placement = kPlaceDockTop;
-    if (Is(v, u"client_right")) s.placement = kPlaceDockRight;
-    if (Is(v, u"client_bottom")) s.placement = kPlaceDockBottom;
-    s.placement |= ParseSkinAnchors(doc.GetAttribute(u"align"), 0);
-    ParseSkinRect(doc.GetAttribute(u"bound"), &s.bound);
+  for (const SharedAttribute& attribute : kSharedAttributes) {
+    attribute.read(doc.GetAttribute(attribute.name), s);
   }
+  ReadPlacement(doc, s);
   s.stateWord = ParseSkinAffectedType(doc.GetAttribute(u"affected-type")) |
                 ParseSkinAffectedStyle(doc.GetAttribute(u"affected-style"));
 
-  CQVESkinElement* element = nullptr;
+  SharedRef<CQVESkinElement> element;
   const std::u16string skinId = doc.GetAttribute(u"skinid");
   if (skin && !skinId.empty()) {
     s.skinId = ParseSkinNumber(skinId);
-    element = skin->GetSkinElement(s.skinId);
+    element = SharedRef<CQVESkinElement>(skin->GetSkinElement(s.skinId));
     if (element && s.stateWord == 0) s.stateWord = element->state;
   }
   if (!element) {
     s.skinId = 0;
-    element = ParseSkinElement(doc, listA, listB);
+    element = SharedRef<CQVESkinElement>(ParseSkinElement(doc, listA, listB));
   }
-  if (element) element->AddRef();
 
-  if (IsFalse(doc.GetAttribute(u"visible"))) s.visible = false;
-  if (IsFalse(doc.GetAttribute(u"enable"))) s.enabled = false;
-  if (IsTrue(doc.GetAttribute(u"group"))) s.group = true;
-  v = doc.GetAttribute(u"hittest");
-  if (s.hittest ? IsFalse(v) : IsTrue(v)) s.hittest = !s.hittest;
-  s.rgnStyle = ParseSkinBorderStyle(doc.GetAttribute(u"rgn-style"));
-  v = doc.GetAttribute(u"rgn-radius");
-  if (!v.empty()) s.rgnRadius = ParseSkinDecimal(v);
-  v = doc.GetAttribute(u"exchangedraw");
-  if (Is(v, u"normal")) s.exchange = kCompExchangeAll;
-  if (Is(v, u"hover")) s.exchange = kCompExchangeHover;
-  if (Is(v, u"press")) s.exchange = kCompExchangePress;
-  if (Is(v, u"hover-press")) s.exchange = kCompExchangeHover | kCompExchangePress;
-  if (Is(v, u"all")) s.exchange = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
 
   std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
   if (!object || !object->IsKindOf(RUNTIME_CLASS(CQVEComponent))) {
     // An unknown class: the description and everything inside it is skipped.
     LogMessage(kLogUnknownComponentClass, className, s.id);
-    if (element) element->Release();
     return nullptr;
   }
   std::unique_ptr<CQVEComponent> component(static_cast<CQVEComponent*>(object.release()));
@@ -258,11 +305,11 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
     // A parent may still take it in a role of its own (a toolbar's button
     // template), with the settings of its description.
     if (parent) {
-      ApplySettings(*component, s, element);
+      ApplySettings(*component, s, element.get());
       if (parent->AdoptFromFrame(component.get())) attached = component.release();
     }
   } else if (parent || base) {
-    ApplySettings(*component, s, element);
+    ApplySettings(*component, s, element.get());
     if (parent) {
       // A component that holds no children (a button inside a button)
       // would leave this one unowned: it and its descriptions are skipped.
@@ -279,7 +326,6 @@ CQVEComponent* ReadComponent(XmlDocument& doc, CQVEWndBase* base, CQVEComponent*
       base->AddComponent(attached);
     }
   }
-  if (element) element->Release();
   return attached;
 }
 
@@ -353,23 +399,23 @@ int ParseTipDescription(XmlDocument& doc, TipDescription& tip, CQVESkin* skin,
     tip.originIndex = static_cast<unsigned short>(index);
   }
   if (tip.originSource == -1) {
-    if (skin && tip.originIndex < skin->m_tips.size()) tip.tipStyle = skin->m_tips[tip.originIndex].get();
+    if (skin && tip.originIndex < skin->m_tips.size()) tip.BorrowStyle(skin->m_tips[tip.originIndex].get());
   } else if (tip.originSource == 0) {
-    auto* own = new TipStyle;
+    auto own = std::make_unique<TipStyle>();
     ReadTipStyle(doc, listA, listB, *own);
-    tip.tipStyle = own;
+    tip.OwnStyle(std::move(own));
   } else if (tip.originIndex < frameTips.size()) {
-    tip.tipStyle = frameTips[tip.originIndex].get();
+    tip.BorrowStyle(frameTips[tip.originIndex].get());
   }
-  if (!tip.tipStyle) return 0;
+  if (!tip.Style()) return 0;
   doc.EnterElement();
-  if (tip.tipStyle->styleFlags & 0x400) {
+  if (tip.Style()->styleFlags & 0x400) {
     LOGFONTW description;
-    CFont* held = tip.title.font.font;
+    CFont* held = tip.title.font.Get();
     if (held && held->GetLogFont(&description)) {
       description.lfWeight = FW_BOLD;
       auto bold = std::make_unique<CFont>();
-      if (bold->CreateFontIndirect(&description)) tip.title.font.Own(bold.release(), false);
+      if (bold->CreateFontIndirect(&description)) tip.title.font.Own(std::move(bold));
     }
   }
   if (doc.FindElement(u"Title")) ReadTipText(doc, tip.title);
@@ -398,11 +444,11 @@ int ParseComponentFont(XmlDocument& doc, SkinFontHolder& holder, CQVESkin* skin,
   } else if (source == 0) {
     const LOGFONTW description = ReadLogFont(doc);
     auto font = std::make_unique<CFont>();
-    if (font->CreateFontIndirect(&description)) holder.Own(font.release(), false);
+    if (font->CreateFontIndirect(&description)) holder.Own(std::move(font));
   } else if (index >= 0 && static_cast<size_t>(index) < frameFonts.size()) {
     holder.Share(frameFonts[index].get());
   }
-  return holder.font ? 1 : 0;
+  return holder.Get() ? 1 : 0;
 }
 
 int ParseTextArea(XmlDocument& doc, CQVEComponent& component) {
@@ -464,7 +510,15 @@ void BuildComponentTree(XmlDocument& doc, CQVEWndBase* base, CQVEComponent* pare
       if (!parent) continue;
       SkinFontHolder holder;
       ParseComponentFont(doc, holder, skin, frameFonts);
-      if (holder.font && holder.font->GetSafeHandle()) parent->SetFont(holder.font, holder.shared);
+      CFont* font = holder.Get();
+      if (!font || !font->GetSafeHandle()) continue;
+      // A font of the description's own stays with the holder, which goes
+      // now: the component takes a copy.
+      if (holder.IsShared()) {
+        parent->SetFont(font);
+      } else {
+        parent->SetFont(CopyFont(*font));
+      }
     } else if (Is(tag, u"TextArea")) {
       if (parent) ParseTextArea(doc, *parent);
     } else if (Is(tag, u"Thumb")) {
@@ -485,7 +539,6 @@ bool LoadFrameDescription(CQVEWndBase* base, CQVESkin* appSkin, const std::u16st
   CQVESkin* privateSkin = nullptr;
   if (!doc.FindElement(u"QVESkin")) {
     base->m_skin = appSkin;
-    base->m_skinShared = true;
   } else {
     doc.EnterElement();
     if (doc.FindElement(u"Images")) LoadSkinImages(doc, base->m_images);
@@ -494,11 +547,9 @@ bool LoadFrameDescription(CQVEWndBase* base, CQVESkin* appSkin, const std::u16st
       const std::u16string type = doc.GetAttribute(u"type");
       if (Is(type, u"common")) {
         base->m_skin = appSkin;
-        base->m_skinShared = appSkin != nullptr;
       } else if (!Is(type, u"none")) {
-        privateSkin = new CQVESkin;
-        base->m_skin = privateSkin;
-        base->m_skinShared = false;
+        base->m_ownSkin = std::make_unique<CQVESkin>();
+        privateSkin = base->m_skin = base->m_ownSkin.get();
         LoadSkinElements(doc, *privateSkin, &privateSkin->m_images, &base->m_images);
       }
     }

@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/image.h"
 #include "platform/gdi/system_colors.h"
+#include "resource_ids.h"
 #include "services/menu_resource.h"
 #include "skin/menu_skin.h"
 #include "skin/skin_drawing.h"
@@ -17,7 +18,6 @@ IMPLEMENT_DYNAMIC(CQVEMenu, CMenu)
 
 namespace {
 
-constexpr int kAssistMenuId = 130;
 constexpr int kCheckSize = 14;
 constexpr int kIconSize = 16;
 constexpr int kArrowSize = 14;
@@ -119,7 +119,7 @@ BOOL CQVEMenu::LoadSkinnedMenu() {
   m_items.clear();
   // A menu loaded before goes: its items' records are gone.
   DestroyMenu();
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAssistMenuId));
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ResourceId::kAssistMenu));
   if (!Attach(menu)) return FALSE;
   ConvertMenu(menu);
   return TRUE;

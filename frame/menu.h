@@ -29,7 +29,7 @@ class CQVEMenu : public CMenu {
   // The last menu object to go takes the hook and every subclass with it.
   ~CQVEMenu() override;
 
-  // Loads menu resource 130 (the assist menu), attaches and converts it.
+  // Loads the assist menu (ResourceId::kAssistMenu), attaches and converts it.
   BOOL LoadSkinnedMenu();
   // Makes every item of one level owner-drawn, recursing into sub-menus.
   void ConvertMenu(HMENU menu);

@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/icon.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/frame_image.h"
 #include "skin/multiline_text.h"
@@ -17,7 +18,6 @@ IMPLEMENT_DYNAMIC(CQVEMessageBox, CQVEDialogEx)
 
 namespace {
 
-constexpr int kFrameId = 165;
 constexpr char16_t kFrameType[] = u"RCXML";
 constexpr int kBodyPanelId = 0xE000;
 constexpr int kMessageLabelId = 0xE002;
@@ -56,7 +56,7 @@ CQVEMessageBox::~CQVEMessageBox() = default;
 
 bool CQVEMessageBox::LoadMessageFrame(CQVESkin* ownerSkin, const ResourceTable& resources) {
   std::u16string frame;
-  if (!LoadResourceTextFrom(resources, kFrameId, kFrameType, frame)) return false;
+  if (!LoadResourceTextFrom(resources, ResourceId::kMessageBoxFrame, kFrameType, frame)) return false;
   if (!m_wndBase.LoadFrame(frame, ownerSkin)) return false;
   CQVEWndManage& registry = CQVEWndManage::Instance();
   registry.Register(this);
@@ -125,7 +125,7 @@ void CQVEMessageBox::Layout() {
     // 4. The icon cell, or the text in the icon's place.
     const UINT icon = (m_type >> 4) & 0xF;
     SkinBackground* strip = label->m_foreImage
-                                ? SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)
+                                ? SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)
                                 : nullptr;
     if (icon == 0) {
       label->m_textRect.left = 0;
@@ -264,7 +264,7 @@ BOOL CQVEMessageBox::OnCmdMsg(UINT id, int code, void* extra) {
 
 int CQVEMessageBox::Run(CWnd* owner, const std::u16string& text, const std::u16string& caption, UINT type,
                         CQVESkin* ownerSkin, const ResourceTable& resources) {
-  if (!FindResourceIn(resources, kFrameType, kFrameId)) return -1;
+  if (!FindResourceIn(resources, kFrameType, ResourceId::kMessageBoxFrame)) return -1;
   if (!LoadMessageFrame(ownerSkin, resources)) return -1;
   m_caption = caption;
   m_text = text;

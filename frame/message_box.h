@@ -1,7 +1,7 @@
 // CQVEMessageBox: the skinned message box. It takes its frame from resource
-// RCXML 165, shows the answer buttons its type asks for (the button sets
-// and icons of the system message box), fits itself to its buttons and
-// text and answers the button pressed.
+// ResourceId::kMessageBoxFrame, shows the answer buttons its type asks for
+// (the button sets and icons of the system message box), fits itself to its
+// buttons and text and answers the button pressed.
 #pragma once
 
 #include <string>

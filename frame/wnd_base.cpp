@@ -182,9 +182,8 @@ void CQVEWndBase::DestroyComponents() {
   m_tips.clear();
   m_fonts.clear();
   m_images.clear();
-  if (!m_skinShared) delete m_skin;
   m_skin = nullptr;
-  m_skinShared = false;
+  m_ownSkin.reset();
 }
 
 void CQVEWndBase::CreateComponents() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -141,8 +142,10 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   int m_statusBarHeight = 0;
   bool m_borderVisible = true;
   SIZE m_resizeBorder{};
-  bool m_skinShared = false;
+  // The skin the window draws with: the application's, or m_ownSkin, the
+  // private skin of its frame description.
   CQVESkin* m_skin = nullptr;
+  std::unique_ptr<CQVESkin> m_ownSkin;
   int m_minWidth = 640;
   int m_minHeight = 480;
   int m_configLayeredMode = 0;

@@ -36,15 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int depth = 0;
   for (int steps = 0; steps < 512; ++steps) {
     if (doc.FindNextElementNode()) {
-      CQVESkinElement* e = ParseSkinElement(doc, &images, &images);
+      SharedRef<CQVESkinElement> e(ParseSkinElement(doc, &images, &images));
       if (e) {
-        for (DWORD request : {0x1u, 0x2u, 0x4u, 0x8u, 0x12u, 0x28u}) SelectBackground(e, request);
-        CQVESkinElement* copy = CreateSkinElementForFlags(e->state);
-        if (copy) {
-          copy->CopyElement(e);
-          copy->Release();
+        for (DWORD request : {0x1u, 0x2u, 0x4u, 0x8u, 0x12u, 0x28u}) SelectBackground(e.get(), request);
+        if (CQVESkinElement* fresh = CreateSkinElementForFlags(e->state)) {
+          fresh->CopyElement(e.get());
+          // A copied element counts its first holder itself: this handle.
+          SharedRef<CQVESkinElement> copy = SharedRef<CQVESkinElement>::Adopt(fresh);
         }
-        e->Release();
       }
       if (doc.EnterElement()) ++depth;
     } else if (depth > 0 && doc.LeaveElement()) {

@@ -3,16 +3,15 @@
 #pragma once
 
 #include "platform/base/win_types.h"
-
-class CQVESkinElement;
+#include "skin/shared_ref.h"
+#include "skin/skin_element.h"
 
 class CQVEFrameImage {
  public:
   CQVEFrameImage() = default;
   CQVEFrameImage(const CQVEFrameImage&) = delete;
   CQVEFrameImage& operator=(const CQVEFrameImage&) = delete;
-  // Releases the element.
-  virtual ~CQVEFrameImage();
+  virtual ~CQVEFrameImage() = default;
 
   DWORD m_placement = 0x10;
   RECT m_bound{};
@@ -20,7 +19,7 @@ class CQVEFrameImage {
   int m_rgnCornerWidth = 0;
   int m_rgnCornerHeight = 0;
   int m_skinId = 0;
-  CQVESkinElement* m_element = nullptr;
+  SharedRef<CQVESkinElement> m_element;
 };
 
 // A frame image with one word of its owner's (a slider keeps the thumb's
@@ -30,8 +29,8 @@ class CQVEFrameImageItem : public CQVEFrameImage {
   DWORD m_itemState = 1;
 };
 
-// Takes a reference on `element` (may be null), releases the frame image's
-// previous element and stores both the element and the skin id.
+// Shares `element` (may be null) into the frame image in place of its
+// previous one and stores the skin id.
 void SetFrameImageElement(CQVESkinElement* element, CQVEFrameImage* image, int skinId);
 
 // Makes `target` a copy of `source` with an element of its own: skin id 0,

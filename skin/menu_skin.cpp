@@ -35,10 +35,6 @@ CQVEMenuSkin::CQVEMenuSkin()
       m_selectTextColor(GetSysColor(COLOR_MENUTEXT)),
       m_separatorColor(GetSysColor(COLOR_INACTIVEBORDER)) {}
 
-CQVEMenuSkin::~CQVEMenuSkin() {
-  for (auto& entry : m_menuItems) entry.second->Release();
-}
-
 bool CQVEMenuSkin::LoadSkinText(const std::u16string& text) {
   XmlDocument doc(kXmlIgnoreCase);
   if (!doc.SetText(text)) return false;
@@ -55,7 +51,8 @@ bool CQVEMenuSkin::LoadSkinText(const std::u16string& text) {
     ParseMenuItemMetrics(doc, *this);
     doc.EnterElement();
     while (doc.FindElement(u"MenuItem")) {
-      StoreSkinElement(m_menuItems, ParseSkinElement(doc, &m_images, &m_images));
+      StoreSkinElement(m_menuItems,
+                       SharedRef<CQVESkinElement>(ParseSkinElement(doc, &m_images, &m_images)));
     }
     doc.LeaveElement();
   }
@@ -66,7 +63,7 @@ bool CQVEMenuSkin::LoadSkinText(const std::u16string& text) {
 CQVESkinElement* CQVEMenuSkin::GetSkinElement(int id) const {
   if (id < 0x8000 || id > 0xEFFF) return CQVESkin::GetSkinElement(id);
   auto it = m_menuItems.find(id);
-  return it == m_menuItems.end() ? nullptr : it->second;
+  return it == m_menuItems.end() ? nullptr : it->second.get();
 }
 
 void ParseMenuItemMetrics(XmlDocument& doc, CQVEMenuSkin& skin) {

@@ -8,8 +8,6 @@ class CQVEMenuSkin : public CQVESkin {
   DECLARE_DYNAMIC(CQVEMenuSkin)
  public:
   CQVEMenuSkin();
-  // Releases every menu item element.
-  ~CQVEMenuSkin() override;
 
   // Reads a "QVEMenuSkin" document.
   bool LoadSkinText(const std::u16string& text) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/image.h"
@@ -70,26 +71,17 @@ void LoadBorderGroup(XmlDocument& doc, CQVESkin& skin, const SkinImageList* list
                      const SkinImageList* listB) {
   doc.EnterElement();
   while (doc.FindElement(u"Element")) {
-    CQVESkinElement* element = ParseSkinElement(doc, listA, listB);
-    if (!element) continue;
-    if (element->state == 0) {
-      element->Release();
-      continue;
-    }
+    SharedRef<CQVESkinElement> element(ParseSkinElement(doc, listA, listB));
+    if (!element || element->state == 0) continue;
     RECT bound{};
     ParseSkinRect(doc.GetAttribute(u"bound"), &bound);
     element->bound = bound;
     auto& array = skin.m_borderElements;
     auto same = std::find_if(array.begin(), array.end(),
-                             [&](CQVESkinElement* e) { return e->id == element->id; });
-    if (same != array.end()) {
-      CQVESkinElement* old = *same;
-      array.erase(same);
-      old->Release();
-    }
-    element->AddRef();
-    array.push_back(element);
-    skin.m_borderMap[element->id] = element;
+                             [&](const SharedRef<CQVESkinElement>& e) { return e->id == element->id; });
+    if (same != array.end()) array.erase(same);
+    skin.m_borderMap[element->id] = element.get();
+    array.push_back(std::move(element));
   }
   doc.LeaveElement();
 }
@@ -97,7 +89,9 @@ void LoadBorderGroup(XmlDocument& doc, CQVESkin& skin, const SkinImageList* list
 void LoadMapGroup(XmlDocument& doc, SkinElementMap& map, const SkinImageList* listA,
                   const SkinImageList* listB) {
   doc.EnterElement();
-  while (doc.FindElement(u"Element")) StoreSkinElement(map, ParseSkinElement(doc, listA, listB));
+  while (doc.FindElement(u"Element")) {
+    StoreSkinElement(map, SharedRef<CQVESkinElement>(ParseSkinElement(doc, listA, listB)));
+  }
   doc.LeaveElement();
 }
 
@@ -112,39 +106,9 @@ TipStyle::TipStyle() {
   descColor.value = GetSysColor(COLOR_INFOTEXT);
 }
 
-TipStyle::TipStyle(const TipStyle& other) : CObject() {
-  *this = other;
-}
-
-TipStyle& TipStyle::operator=(const TipStyle& other) {
-  if (this == &other) return *this;
-  if (other.background) other.background->AddRef();
-  if (background) background->Release();
-  styleFlags = other.styleFlags;
-  borderStyle = other.borderStyle;
-  borderRadius = other.borderRadius;
-  width = other.width;
-  background = other.background;
-  borderColor = other.borderColor;
-  sepColor = other.sepColor;
-  titleColor = other.titleColor;
-  descColor = other.descColor;
-  return *this;
-}
-
-TipStyle::~TipStyle() {
-  if (background) background->Release();
-}
-
 // ---- CQVESkin ----
 
 CQVESkin::CQVESkin() : m_name(u"默认风格") {}
-
-CQVESkin::~CQVESkin() {
-  for (CQVESkinElement* element : m_borderElements) element->Release();
-  for (auto& entry : m_sysElements) entry.second->Release();
-  for (auto& entry : m_clientElements) entry.second->Release();
-}
 
 bool CQVESkin::LoadSkinText(const std::u16string& text) {
   XmlDocument doc(kXmlIgnoreCase);
@@ -176,16 +140,13 @@ bool CQVESkin::LoadSkinText(const std::u16string& text) {
 }
 
 CQVESkinElement* CQVESkin::GetSkinElement(int id) const {
-  const SkinElementMap* map;
   if (id <= 199) {
-    map = &m_borderMap;
-  } else if (id <= 0xEFFF) {
-    map = &m_clientElements;
-  } else {
-    map = &m_sysElements;
+    auto it = m_borderMap.find(id);
+    return it == m_borderMap.end() ? nullptr : it->second;
   }
-  auto it = map->find(id);
-  return it == map->end() ? nullptr : it->second;
+  const SkinElementMap& map = id <= 0xEFFF ? m_clientElements : m_sysElements;
+  auto it = map.find(id);
+  return it == map.end() ? nullptr : it->second.get();
 }
 
 CImage* CQVESkin::GetImage(size_t index) const {
@@ -266,27 +227,22 @@ void LoadSkinElements(XmlDocument& doc, CQVESkin& skin, const SkinImageList* lis
   doc.LeaveElement();
 }
 
-void StoreSkinElement(SkinElementMap& map, CQVESkinElement* element) {
-  if (!element) return;
-  if (element->state == 0) {
-    element->Release();
-    return;
-  }
+void StoreSkinElement(SkinElementMap& map, SharedRef<CQVESkinElement> element) {
+  if (!element || element->state == 0) return;
   auto it = map.find(element->id);
   if (it == map.end()) {
-    element->AddRef();
-    map[element->id] = element;
+    const int id = element->id;
+    map[id] = std::move(element);
     return;
   }
-  // The map keeps its object (and its reference on it); only the scalar
-  // fields of the later element survive.
-  CQVESkinElement* kept = it->second;
+  // The map keeps its object (and its share of it); only the scalar fields
+  // of the later element survive.
+  CQVESkinElement* kept = it->second.get();
   kept->ReleaseBackgrounds();
   kept->ResetElement(0);
   kept->id = element->id;
   kept->state = element->state;
   kept->bound = element->bound;
-  element->Release();
 }
 
 void LoadSkinColors(XmlDocument& doc, std::vector<COLORREF>& colors) {
@@ -344,12 +300,9 @@ bool ReadTipStyle(XmlDocument& doc, const SkinImageList* listA, const SkinImageL
   style.width = 200;
   doc.EnterElement();
   if (doc.FindElement(u"Background")) {
-    auto* background = new SkinBackground;
-    ParseSkinBackground(doc, background, SKIN_STATE_NORMAL, listA, listB);
-    background->AddRef();
-    if (style.background) style.background->Release();
-    style.background = background;
-    CImage* image = background->image;
+    style.background = SharedRef<SkinBackground>(new SkinBackground);
+    ParseSkinBackground(doc, style.background.get(), SKIN_STATE_NORMAL, listA, listB);
+    CImage* image = style.background->image;
     ReadTipColor(doc.GetAttribute(u"bordercolor"), image, COLOR_ACTIVEBORDER, style.borderColor);
     ReadTipColor(doc.GetAttribute(u"seplinecolor"), image, COLOR_WINDOWFRAME, style.sepColor);
     ReadTipColor(doc.GetAttribute(u"titlecolor"), image, COLOR_INFOTEXT, style.titleColor);

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/font.h"
-#include "platform/framework/object.h"
+#include "platform/base/text.h"
 #include "platform/base/win_types.h"
+#include "platform/framework/object.h"
+#include "platform/gdi/font.h"
+#include "resource_ids.h"
+#include "skin/shared_ref.h"
 #include "skin/skin_element.h"
 
 class XmlDocument;
@@ -38,15 +41,14 @@ class TipStyle : public CObject {
   DECLARE_DYNAMIC(TipStyle)
  public:
   TipStyle();
-  TipStyle(const TipStyle& other);
-  TipStyle& operator=(const TipStyle& other);
-  ~TipStyle() override;
+  TipStyle(const TipStyle& other) = default;
+  TipStyle& operator=(const TipStyle& other) = default;
 
   DWORD styleFlags = 1;
   int borderStyle = SKIN_BORDER_CORNER;
   int borderRadius = 5;
   int width = 200;
-  SkinBackground* background = nullptr;
+  SharedRef<SkinBackground> background;
   TipColorSource borderColor;
   TipColorSource sepColor;
   TipColorSource titleColor;
@@ -55,7 +57,8 @@ class TipStyle : public CObject {
 
 using SkinFontList = std::vector<std::unique_ptr<CFont>>;
 using TipStyleList = std::vector<std::unique_ptr<TipStyle>>;
-using SkinElementMap = std::map<int, CQVESkinElement*>;
+// Elements by id, each map holding a share of its elements.
+using SkinElementMap = std::map<int, SharedRef<CQVESkinElement>>;
 
 class CQVESkin : public CObject {
   DECLARE_DYNAMIC(CQVESkin)
@@ -63,7 +66,6 @@ class CQVESkin : public CObject {
   CQVESkin();
   CQVESkin(const CQVESkin&) = delete;
   CQVESkin& operator=(const CQVESkin&) = delete;
-  ~CQVESkin() override;
 
   // Reads a "QVESkin" document; false when the text is not well-formed or
   // has no "QVESkin" root, and then nothing is loaded.
@@ -82,10 +84,10 @@ class CQVESkin : public CObject {
   RECT m_border{};
   COLORREF m_backColor = CLR_NONE;
   COLORREF m_textColor = CLR_NONE;
-  // The skin holds one reference on every element of the array and of the
-  // system and client maps; the border map only indexes the array.
-  std::vector<CQVESkinElement*> m_borderElements;
-  SkinElementMap m_borderMap;
+  // The skin holds a share of every element of the array and of the system
+  // and client maps; the border map only indexes the array.
+  std::vector<SharedRef<CQVESkinElement>> m_borderElements;
+  std::map<int, CQVESkinElement*> m_borderMap;
   SkinElementMap m_sysElements;
   SkinElementMap m_clientElements;
   SkinImageList m_images;
@@ -93,7 +95,7 @@ class CQVESkin : public CObject {
   TipStyleList m_tips;
   std::vector<COLORREF> m_colors;
   std::unique_ptr<CFont> m_defaultFont;
-  std::u16string m_borderShadow = u"152";
+  std::u16string m_borderShadow = Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame));
 };
 
 // Section loaders; each expects the document positioned on its section.
@@ -119,8 +121,8 @@ std::u16string ResolveSkinFilePath(const std::u16string& src);
 // Keyword of a "border-style" attribute.
 int ParseSkinBorderStyle(const std::u16string& text);
 
-// Stores a system, client or menu item element under its id with one
-// reference. When the id is taken, the element in the map loses its
-// backgrounds and takes the new element's id, state word and bound, and the
-// new element is released.
-void StoreSkinElement(SkinElementMap& map, CQVESkinElement* element);
+// Stores a system, client or menu item element under its id (null and
+// elements without a state word are dropped). When the id is taken, the
+// element in the map loses its backgrounds and takes the new element's id,
+// state word and bound, and the new element is dropped.
+void StoreSkinElement(SkinElementMap& map, SharedRef<CQVESkinElement> element);

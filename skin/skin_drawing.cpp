@@ -179,7 +179,7 @@ int DrawSkinBackground(const SkinBackground* b, CDC* dc, const RECT& dest, const
 int DrawBorderElements(const RECT& r, const CQVESkin* skin, CDC* dc, const RECT& clip) {
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  for (const CQVESkinElement* element : skin->m_borderElements) {
+  for (const SharedRef<CQVESkinElement>& element : skin->m_borderElements) {
     if (element->state == 0) continue;
     const SkinBackground* normal = element->GetBackground(SKIN_STATE_NORMAL);
     if (!normal || !normal->image) continue;
@@ -197,9 +197,9 @@ int DrawFrameImage(HRGN clip, const CQVEFrameImage* image, CDC* dc, DWORD state,
                    const RECT& dest, int dx, int dy) {
   if (!image->m_visible || IsEmpty(image->m_bound) || !image->m_element) return 0;
   RECT r{dest.left - dx, dest.top - dy, dest.right - dx, dest.bottom - dy};
-  if (!clip) return DrawSkinElement(image->m_element, state, dc, 0, r, nullptr);
+  if (!clip) return DrawSkinElement(image->m_element.get(), state, dc, 0, r, nullptr);
   ClipScope scope(dc->GetSafeHdc(), clip);
-  return DrawSkinElement(image->m_element, state, dc, image->m_placement, r, nullptr);
+  return DrawSkinElement(image->m_element.get(), state, dc, image->m_placement, r, nullptr);
 }
 
 HRGN GetFrameImageRegion(const CQVEFrameImage* image, int dx, int dy) {

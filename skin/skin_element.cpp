@@ -90,20 +90,20 @@ void SkinBackground::Blank(DWORD slotState) {
   bound = RECT{};
 }
 
-SkinBackground* CopySkinBackground(SkinBackground* source) {
-  auto* copy = new SkinBackground;
-  copy->state = source->state;
-  copy->originSource = source->originSource;
-  copy->originIndex = source->originIndex;
-  copy->style = source->style;
-  copy->cornerHeight = source->cornerHeight;
-  copy->cornerWidth = source->cornerWidth;
-  copy->bound = source->bound;
-  copy->image = source->image;
-  if (source->originSource == 0 && source->image) {
-    LONG key = source->image->GetTransparentColor();
+SharedRef<SkinBackground> MoveSkinBackground(SkinBackground& source) {
+  SharedRef<SkinBackground> copy(new SkinBackground);
+  copy->state = source.state;
+  copy->originSource = source.originSource;
+  copy->originIndex = source.originIndex;
+  copy->style = source.style;
+  copy->cornerHeight = source.cornerHeight;
+  copy->cornerWidth = source.cornerWidth;
+  copy->bound = source.bound;
+  copy->image = source.image;
+  if (source.originSource == 0 && source.image) {
+    LONG key = source.image->GetTransparentColor();
     copy->image = new CImage;
-    copy->image->TakeOver(*source->image);
+    copy->image->TakeOver(*source.image);
     copy->image->SetTransparentColor(key);
   }
   return copy;
@@ -142,14 +142,11 @@ int CQVESkinElement::SlotIndex(DWORD slotState) const {
 
 SkinBackground* CQVESkinElement::GetBackground(DWORD slotState) const {
   int index = SlotIndex(slotState);
-  return index < 0 ? nullptr : m_slots[index];
+  return index < 0 ? nullptr : m_slots[index].get();
 }
 
 void CQVESkinElement::ReleaseBackgrounds() {
-  for (SkinBackground*& slot : m_slots) {
-    if (slot) slot->Release();
-    slot = nullptr;
-  }
+  for (SharedRef<SkinBackground>& slot : m_slots) slot = nullptr;
 }
 
 void CQVESkinElement::ResetElement(DWORD stateWord) {
@@ -195,20 +192,15 @@ void CQVESkinElement::CopyElement(const CQVESkinElement* source) {
 int CQVESkinElement::SetBackgroundCopy(SkinBackground* background, DWORD slotState) {
   int index = SlotIndex(slotState);
   if (index < 0 || !background) return 0;
-  // Copied before the slot lets go, as the source may be the slot's own.
-  SkinBackground* copy = CopySkinBackground(background);
-  copy->AddRef();
-  if (m_slots[index]) m_slots[index]->Release();
-  m_slots[index] = copy;
+  // Moved out before the slot lets go, as the source may be the slot's own.
+  m_slots[index] = MoveSkinBackground(*background);
   return 1;
 }
 
 int CQVESkinElement::SetBackground(SkinBackground* background, DWORD slotState) {
   int index = SlotIndex(slotState);
   if (index < 0 || !background) return 0;
-  background->AddRef();
-  if (m_slots[index]) m_slots[index]->Release();
-  m_slots[index] = background;
+  m_slots[index] = SharedRef<SkinBackground>(background);
   return 1;
 }
 
@@ -244,9 +236,10 @@ CQVESkinElement* ParseSkinElement(XmlDocument& doc, const SkinImageList* listA,
       } else if (SkinKeywordEquals(which, u"hover") && (element->state & SKIN_STATE_HOVER)) {
         slot = SKIN_STATE_HOVER;
       }
-      auto* background = new SkinBackground;
-      ParseSkinBackground(doc, background, slot | groupType, listA, listB);
-      if (!element->SetBackground(background, slot | groupType)) background->Release();
+      // A slot the element lacks leaves the handle the only holder.
+      SharedRef<SkinBackground> background(new SkinBackground);
+      ParseSkinBackground(doc, background.get(), slot | groupType, listA, listB);
+      element->SetBackground(background.get(), slot | groupType);
       ++visited;
     }
     doc.LeaveElement();

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/image.h"
 #include "platform/base/win_types.h"
+#include "platform/gdi/image.h"
+#include "skin/shared_ref.h"
 
 class XmlDocument;
 
@@ -42,9 +43,9 @@ enum SkinBackgroundStyle : WORD {
   SKIN_BACK_TRANSPARENT = 0xFFFF,
 };
 
-// One background, shared by every element (and tip style) that holds it.
-// A fresh background has share count 0; Release deletes it when the count is
-// 0 or drops to 0.
+// One background, shared by every element (and tip style) that holds it
+// through a SharedRef. A fresh background has share count 0; Release deletes
+// it when the count is 0 or drops to 0.
 struct SkinBackground {
   SkinBackground() = default;
   SkinBackground(const SkinBackground&) = delete;
@@ -71,9 +72,12 @@ struct SkinBackground {
   ~SkinBackground();
 };
 
-// A new background with every field of `source` and share count 0. An image
-// the source owns has its bitmap moved into a new image owned by the copy.
-SkinBackground* CopySkinBackground(SkinBackground* source);
+// A new background, held by the handle returned, with every field of
+// `source` that takes the source's own image: the bitmap of an image the
+// source owns (origin source 0) moves into a new image owned by the new
+// background, and the source's image is left without one. An image of a
+// list stays shared.
+SharedRef<SkinBackground> MoveSkinBackground(SkinBackground& source);
 
 struct tagQVESkinElement {
   int id = 0;
@@ -94,7 +98,11 @@ class CQVESkinElement : public tagQVESkinElement {
   virtual void ResetElement(DWORD stateWord);
   virtual void ClearElement();
   virtual void CopyElement(const CQVESkinElement* source);
+  // Stores in the slot a new background that takes the fields and the own
+  // image of `background` (MoveSkinBackground); 0 when the class lacks the
+  // slot or there is no background.
   virtual int SetBackgroundCopy(SkinBackground* background, DWORD slotState);
+  // Shares `background` into the slot; 0 as above.
   virtual int SetBackground(SkinBackground* background, DWORD slotState);
 
   // The background held in the slot for `slotState` (1, 2, 4 or 8, with a
@@ -121,7 +129,7 @@ class CQVESkinElement : public tagQVESkinElement {
   bool SharesFrom(DWORD sourceState) const;
 
   DWORD m_slotMask;
-  SkinBackground* m_slots[8] = {};
+  SharedRef<SkinBackground> m_slots[8];
 };
 
 class CQVESkinElement1 : public CQVESkinElement {

@@ -1,53 +1,52 @@
 #include "skin/tip_description.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/gdi/font.h"
+#include "skin/font_copy.h"
 #include "skin/skin.h"
 
-SkinFontHolder::~SkinFontHolder() { Reset(); }
+void OwnFontDeleter::operator()(CFont* font) const {
+  if (attached) font->Detach();
+  delete font;
+}
 
 void SkinFontHolder::Reset() {
-  if (!shared && font) {
-    if (attached) font->Detach();
-    delete font;
-  }
-  font = nullptr;
-  shared = true;
-  attached = false;
+  m_own.reset();
+  m_font = nullptr;
 }
 
 void SkinFontHolder::Share(CFont* borrowed) {
   Reset();
-  font = borrowed;
+  m_font = borrowed;
 }
 
-void SkinFontHolder::Own(CFont* owned, bool isAttached) {
+void SkinFontHolder::Own(std::unique_ptr<CFont> owned) {
   Reset();
-  font = owned;
-  shared = false;
-  attached = isAttached;
+  m_font = owned.get();
+  m_own = std::unique_ptr<CFont, OwnFontDeleter>(owned.release(), OwnFontDeleter{});
 }
 
 void SkinFontHolder::AttachStockFont() {
-  auto* stock = new CFont;
+  auto stock = std::make_unique<CFont>();
   stock->Attach(GetStockObject(DEFAULT_GUI_FONT));
-  Own(stock, true);
+  Reset();
+  m_font = stock.get();
+  m_own = std::unique_ptr<CFont, OwnFontDeleter>(stock.release(), OwnFontDeleter{true});
 }
 
 void SkinFontHolder::CopyFrom(const SkinFontHolder& source) {
-  if (!source.font || !source.font->GetSafeHandle()) {
+  if (!source.m_font || !source.m_font->GetSafeHandle()) {
     AttachStockFont();
     return;
   }
-  if (source.shared) {
-    Share(source.font);
+  if (source.IsShared()) {
+    Share(source.m_font);
     return;
   }
-  LOGFONTW description;
-  auto copy = std::make_unique<CFont>();
-  if (source.font->GetLogFont(&description) && copy->CreateFontIndirect(&description)) {
-    Own(copy.release(), false);
+  if (std::unique_ptr<CFont> copy = CopyFont(*source.m_font)) {
+    Own(std::move(copy));
   } else {
     AttachStockFont();
   }
@@ -63,13 +62,22 @@ void TipTextRecord::CopyFrom(const TipTextRecord& source) {
   font.CopyFrom(source.font);
 }
 
-TipDescription::~TipDescription() { Clear(); }
+TipDescription::~TipDescription() = default;
 
 void TipDescription::Clear() {
-  if (originSource == 0) delete tipStyle;
-  tipStyle = nullptr;
+  BorrowStyle(nullptr);
   title.text.clear();
   description.text.clear();
+}
+
+void TipDescription::BorrowStyle(TipStyle* style) {
+  m_ownStyle.reset();
+  m_style = style;
+}
+
+void TipDescription::OwnStyle(std::unique_ptr<TipStyle> style) {
+  m_style = style.get();
+  m_ownStyle = std::move(style);
 }
 
 void TipDescription::CopyFrom(const TipDescription& source) {
@@ -78,8 +86,10 @@ void TipDescription::CopyFrom(const TipDescription& source) {
   show = source.show;
   originSource = source.originSource;
   originIndex = source.originIndex;
-  if (source.tipStyle) {
-    tipStyle = source.originSource == 0 ? new TipStyle(*source.tipStyle) : source.tipStyle;
+  if (source.m_ownStyle) {
+    OwnStyle(std::make_unique<TipStyle>(*source.m_ownStyle));
+  } else {
+    BorrowStyle(source.m_style);
   }
   title.CopyFrom(source.title);
   description.CopyFrom(source.description);

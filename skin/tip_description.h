@@ -3,12 +3,20 @@
 // borrowed from a skin, a frame or a parent.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/win_types.h"
 
 class CFont;
 class TipStyle;
+
+// Deletes a holder's own font, detaching first one that wraps a handle owned
+// elsewhere (the stock font).
+struct OwnFontDeleter {
+  bool attached = false;
+  void operator()(CFont* font) const;
+};
 
 // A font that is borrowed (shared) or owned; an owned font may wrap a
 // handle it did not create (attached), which is detached, not deleted.
@@ -17,25 +25,27 @@ class SkinFontHolder {
   SkinFontHolder() = default;
   SkinFontHolder(const SkinFontHolder&) = delete;
   SkinFontHolder& operator=(const SkinFontHolder&) = delete;
-  ~SkinFontHolder();
 
-  // Releases the current font: a private font is deleted (an attached one
-  // detached first); the holder becomes shared and empty.
+  // Lets go of the current font (deleting an own one); the holder is empty.
   void Reset();
-  // Borrows `font`.
+  // Borrows `font`, which its owner keeps.
   void Share(CFont* font);
-  // Takes ownership of `font`; `attached` when it wraps a handle owned
-  // elsewhere.
-  void Own(CFont* font, bool attached);
-  // A private copy made from the font's description; a stock-font wrapper
-  // when `font` has no handle.
+  // Takes `font` as the holder's own.
+  void Own(std::unique_ptr<CFont> font);
+  // A borrowed font stays borrowed; an own one is copied from its
+  // description; a stock-font wrapper when the source has no font handle.
   void CopyFrom(const SkinFontHolder& source);
   // The holder owns a font attached to the stock GUI font.
   void AttachStockFont();
 
-  bool shared = true;
-  bool attached = false;
-  CFont* font = nullptr;
+  // The font in use, own or borrowed; null when empty.
+  CFont* Get() const { return m_font; }
+  // Whether the font in use is borrowed (an empty holder owns nothing).
+  bool IsShared() const { return !m_own; }
+
+ private:
+  CFont* m_font = nullptr;
+  std::unique_ptr<CFont, OwnFontDeleter> m_own;
 };
 
 // Title or description text of a tooltip: literal text (kind 0) or a string
@@ -62,17 +72,26 @@ class TipDescription {
   TipDescription& operator=(const TipDescription&) = delete;
   ~TipDescription();
 
-  // Copies every field; an owned tip style (origin source 0) is copied into
-  // a new owned style, a borrowed one stays borrowed.
+  // Copies every field; an own tip style (one the description read itself,
+  // origin source 0) is copied into a new own style, a borrowed one stays
+  // borrowed.
   void CopyFrom(const TipDescription& source);
-  // Drops the tip style (deleting it when the origin source is 0, which
-  // makes it the description's own) and empties the texts.
+  // Drops the tip style (deleting an own one) and empties the texts.
   void Clear();
+  // Borrows `style` (a skin's or a frame's), or takes `style` as the
+  // description's own, in place of the previous one.
+  void BorrowStyle(TipStyle* style);
+  void OwnStyle(std::unique_ptr<TipStyle> style);
+  // The style in use, own or borrowed; null for none.
+  TipStyle* Style() const { return m_style; }
 
   int show = 0;
   short originSource = 0;
   unsigned short originIndex = 0;
-  TipStyle* tipStyle = nullptr;
   TipTextRecord title;
   TipTextRecord description;
+
+ private:
+  TipStyle* m_style = nullptr;
+  std::unique_ptr<TipStyle> m_ownStyle;
 };

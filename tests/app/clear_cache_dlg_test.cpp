@@ -67,7 +67,7 @@ class ClearCacheTest : public ClientTest {
   }
   static RECT ProgressSource(CQVEClearCacheDlg* dialog) {
     CQVEComponent* label = dialog->GetWndBase().FindComponent(0xE041);
-    return SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)->bound;
+    return SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)->bound;
   }
 
   TemporaryHome home;

@@ -7,8 +7,10 @@
 
 #include "components/component.h"
 #include "frame/wnd_base.h"
+#include "platform/base/text.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/image.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/frame_image.h"
 #include "skin/skin.h"
@@ -35,7 +37,7 @@ class FrameTest : public ::testing::Test {
   static void SetUpTestSuite() {
     appSkin = new CQVESkin;
     std::u16string text;
-    ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", text));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text));
     ASSERT_TRUE(appSkin->LoadSkinText(text));
   }
   static void TearDownTestSuite() {
@@ -90,7 +92,7 @@ class FrameTest : public ::testing::Test {
     CQVEComponent* c = Find(id);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->m_skinElement, nullptr) << id;
-    const SkinBackground* b = SelectBackground(c->m_skinElement, SKIN_STATE_NORMAL);
+    const SkinBackground* b = SelectBackground(c->m_skinElement.get(), SKIN_STATE_NORMAL);
     ASSERT_NE(b, nullptr) << id;
     EXPECT_EQ(b->style, SKIN_BACK_COLOR) << id;
     EXPECT_EQ(static_cast<COLORREF>(b->bound.left), colour) << id;
@@ -101,7 +103,7 @@ class FrameTest : public ::testing::Test {
     CQVEComponent* c = Find(id);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->m_style & 0xFF, style) << id;
-    const CQVESkinElement* e = c->m_foreImage ? c->m_foreImage->m_element : c->m_skinElement;
+    const CQVESkinElement* e = c->m_foreImage ? c->m_foreImage->m_element.get() : c->m_skinElement.get();
     ASSERT_NE(e, nullptr) << id;
     for (DWORD s : {SKIN_STATE_NORMAL, SKIN_STATE_HOVER, SKIN_STATE_PRESS, SKIN_STATE_DISABLE}) {
       if ((style & s) == 0) continue;
@@ -122,7 +124,7 @@ class FrameTest : public ::testing::Test {
 CQVESkin* FrameTest::appSkin = nullptr;
 
 TEST_F(FrameTest, LauncherWindowAndComponents) {
-  Load(153, u"RCXML");
+  Load(ResourceId::kLauncherFrame, u"RCXML");
   ExpectWindow(760, 460, 760, 460, 460);
   EXPECT_FALSE(base.m_borderVisible);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
@@ -131,7 +133,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   EXPECT_EQ(base.m_layerAlpha, 255);
   EXPECT_EQ(base.m_backColor, CLR_NONE);
   EXPECT_EQ(base.m_skin, appSkin);
-  EXPECT_TRUE(base.m_skinShared);
+  EXPECT_EQ(base.m_ownSkin, nullptr) << "the application's skin is borrowed";
   EXPECT_TRUE(base.m_borderShadowSetting.empty());
   EXPECT_EQ(base.GetTopBar(), base.FindComponent(0xFFF0));
 
@@ -154,7 +156,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   for (int id : {0xF060, 0xF020}) ExpectImageStates(id, 0x7);
 
   // The header and the login area draw the two parts of the artwork.
-  const SkinBackground* header = SelectBackground(Find(2000)->m_skinElement, SKIN_STATE_NORMAL);
+  const SkinBackground* header = SelectBackground(Find(2000)->m_skinElement.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->HasLoadedImage());
   EXPECT_EQ(header->image->GetHeight(), 460);
@@ -164,7 +166,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
   const CQVEFrameImage* areaImage = area->GetForeImage(0);
   ASSERT_NE(areaImage->m_element, nullptr);
   EXPECT_EQ(areaImage->m_element->id, 4001);
-  const SkinBackground* areaBack = SelectBackground(areaImage->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* areaBack = SelectBackground(areaImage->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(areaBack, nullptr);
   EXPECT_EQ(areaBack->image, header->image);
   EXPECT_EQ(areaBack->bound.top, 140);
@@ -172,7 +174,7 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
 }
 
 TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
-  Load(159, u"RCXML");
+  Load(ResourceId::kLoginViewFrame, u"RCXML");
   ExpectWindow(800, 600, 640, 480, 0);
   EXPECT_TRUE(base.m_borderShadowSetting.empty());
   ExpectRows({
@@ -184,7 +186,7 @@ TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
 
   ASSERT_NE(base.m_skin, nullptr);
   EXPECT_NE(base.m_skin, appSkin);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   for (int id : {402, 403}) {
     const CQVESkinElement* e = base.m_skin->GetSkinElement(id);
     ASSERT_NE(e, nullptr) << id;
@@ -202,11 +204,11 @@ TEST_F(FrameTest, LoginViewHasItsOwnSkin) {
 }
 
 TEST_F(FrameTest, GameWindowCaptionBar) {
-  Load(142, u"RCSMLWEB");
+  Load(ResourceId::kGameFrame, u"RCSMLWEB");
   ExpectWindow(960, 700, 640, 480, 35);
   EXPECT_EQ(base.m_resizeBorder.cx, 6);
   EXPECT_EQ(base.m_resizeBorder.cy, 6);
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
   EXPECT_EQ(base.m_skin, appSkin);
   EXPECT_TRUE(base.m_borderVisible);
   EXPECT_EQ(base.GetTopBar(), base.FindComponent(0xFFF0));
@@ -239,8 +241,8 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
   ASSERT_NE(maximise, nullptr);
   ASSERT_NE(maximise->m_element, nullptr);
   EXPECT_EQ(maximise->m_element->state, 0x17u);
-  const SkinBackground* zoomed = SelectBackground(maximise->m_element, 0x11);
-  const SkinBackground* plain = SelectBackground(maximise->m_element, 0x01);
+  const SkinBackground* zoomed = SelectBackground(maximise->m_element.get(), 0x11);
+  const SkinBackground* plain = SelectBackground(maximise->m_element.get(), 0x01);
   ASSERT_NE(zoomed, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(zoomed->image, base.m_images[1].get());
@@ -250,9 +252,9 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
   // Title: "微软雅黑" 10 in white, left and vertically centred, one line
   // with an end ellipsis; the caption drags through it.
   CQVEComponent* title = Find(0xF0A0);
-  ASSERT_NE(title->m_font.font, nullptr);
+  ASSERT_NE(title->m_font.Get(), nullptr);
   LOGFONTW lf;
-  title->m_font.font->GetLogFont(&lf);
+  title->m_font.Get()->GetLogFont(&lf);
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"微软雅黑");
   EXPECT_EQ(lf.lfHeight, -13);
   EXPECT_EQ(title->m_textColor, RGB(255, 255, 255));
@@ -261,10 +263,10 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
 }
 
 TEST_F(FrameTest, ClearCacheDialog) {
-  Load(163, u"RCXML");
+  Load(ResourceId::kClearCacheFrame, u"RCXML");
   ExpectWindow(359, 223, 359, 223, 36);
   EXPECT_TRUE(base.m_borderOnTop);
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
 
   ExpectRows({
       {0xFFF0, kTopLevel, "CQVEPanel", {0, 0, 359, 36}, true, nullptr, nullptr},
@@ -283,16 +285,16 @@ TEST_F(FrameTest, ClearCacheDialog) {
   ExpectColour(0xFFF0, RGB(30, 35, 48));
   ExpectColour(0xE000, RGB(56, 56, 56));
   // The buttons are the skin's: close, primary and secondary.
-  EXPECT_EQ(Find(0xF060)->m_skinElement, appSkin->GetSkinElement(0xF060));
-  EXPECT_EQ(Find(1)->m_skinElement, appSkin->GetSkinElement(402));
-  EXPECT_EQ(Find(2)->m_skinElement, appSkin->GetSkinElement(403));
+  EXPECT_EQ(Find(0xF060)->m_skinElement.get(), appSkin->GetSkinElement(0xF060));
+  EXPECT_EQ(Find(1)->m_skinElement.get(), appSkin->GetSkinElement(402));
+  EXPECT_EQ(Find(2)->m_skinElement.get(), appSkin->GetSkinElement(403));
   for (int id : {0xF060, 1, 2}) ExpectImageStates(id, 0xF);
 
   // The progress bar starts on frame 0 of the 20-frame strip; the result
   // shows the 40 x 41 icon.
   const CQVEFrameImage* progress = Find(0xE041)->m_foreImage;
   ASSERT_NE(progress, nullptr);
-  const SkinBackground* bar = SelectBackground(progress->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* bar = SelectBackground(progress->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->image->GetHeight(), 20 * 12);
   EXPECT_EQ(bar->bound.right - bar->bound.left, 214);
@@ -305,7 +307,7 @@ TEST_F(FrameTest, ClearCacheDialog) {
 }
 
 TEST_F(FrameTest, MessageBoxButtonsWaitHiddenInOnePlace) {
-  Load(165, u"RCXML");
+  Load(ResourceId::kMessageBoxFrame, u"RCXML");
   ExpectWindow(180, 156, 180, 156, 32);
   EXPECT_EQ(base.m_borderShadowSetting, u"default");
   ExpectRows({
@@ -331,7 +333,7 @@ TEST_F(FrameTest, MessageBoxButtonsWaitHiddenInOnePlace) {
   // The icon strip holds the four 40 x 41 cells the box picks from.
   const CQVEFrameImage* icon = Find(0xE002)->m_foreImage;
   ASSERT_NE(icon, nullptr);
-  const SkinBackground* cell = SelectBackground(icon->m_element, SKIN_STATE_NORMAL);
+  const SkinBackground* cell = SelectBackground(icon->m_element.get(), SKIN_STATE_NORMAL);
   ASSERT_NE(cell, nullptr);
   ASSERT_TRUE(cell->HasLoadedImage());
   EXPECT_EQ(cell->image->GetHeight(), 41);
@@ -344,17 +346,17 @@ TEST_F(FrameTest, MessageBoxOverASkinWithoutCaptionButtons) {
   // back to the look it carries itself.
   CQVEWndBase login(nullptr);
   std::u16string loginText;
-  ASSERT_TRUE(LoadResourceText(159, u"RCXML", loginText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kLoginViewFrame, u"RCXML", loginText));
   ASSERT_TRUE(login.LoadFrame(loginText, appSkin));
-  Load(165, u"RCXML", login.m_skin);
-  EXPECT_EQ(Find(1)->m_skinElement, login.m_skin->GetSkinElement(402));
-  EXPECT_EQ(Find(2)->m_skinElement, login.m_skin->GetSkinElement(403));
+  Load(ResourceId::kMessageBoxFrame, u"RCXML", login.m_skin);
+  EXPECT_EQ(Find(1)->m_skinElement.get(), login.m_skin->GetSkinElement(402));
+  EXPECT_EQ(Find(2)->m_skinElement.get(), login.m_skin->GetSkinElement(403));
   ExpectImageStates(0xF060, 0xF);
-  EXPECT_NE(Find(0xF060)->m_skinElement, appSkin->GetSkinElement(0xF060));
+  EXPECT_NE(Find(0xF060)->m_skinElement.get(), appSkin->GetSkinElement(0xF060));
 }
 
 TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
-  Load(152, u"RCXML", nullptr);
+  Load(ResourceId::kBorderShadowFrame, u"RCXML", nullptr);
   ExpectWindow(135, 135, 135, 135, 0);
   EXPECT_FALSE(base.m_borderOnTop);
   EXPECT_EQ(base.m_layeredMode, 2);
@@ -364,7 +366,7 @@ TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
 
   const CQVESkin* skin = base.m_skin;
   ASSERT_NE(skin, nullptr);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   EXPECT_EQ(skin->m_borderStyle, SKIN_BORDER_RECT);
   EXPECT_EQ(skin->m_borderRadius, 0);
   EXPECT_EQ(skin->m_border.left, 11);
@@ -390,7 +392,7 @@ TEST_F(FrameTest, BorderShadowCutsItsImageIntoNineParts) {
   ASSERT_EQ(skin->m_borderElements.size(), 8u);
   for (size_t i = 0; i < 8; ++i) {
     const Part& p = parts[i];
-    const CQVESkinElement* e = skin->m_borderElements[i];
+    const CQVESkinElement* e = skin->m_borderElements[i].get();
     SCOPED_TRACE(p.id);
     EXPECT_EQ(e->id, p.id);
     EXPECT_EQ(e->state, 0x1u);

@@ -14,6 +14,7 @@
 #include "frame/wnd.h"
 #include "platform/gdi/image.h"
 #include "platform/headless/headless_backend.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 
@@ -40,7 +41,7 @@ class RenderTest : public ::testing::Test {
     screen = backend.get();
     InstallWindowBackend(std::move(backend));
     std::u16string text;
-    EXPECT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", text));
+    EXPECT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text));
     EXPECT_TRUE(appSkin.LoadSkinText(text));
   }
   ~RenderTest() override {

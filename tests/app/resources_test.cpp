@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/image.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "services/xml_document.h"
 #include "skin/menu_skin.h"
@@ -71,11 +73,15 @@ TEST(ProgramResources, EveryDocumentIsWellFormed) {
     const char16_t* root;
   };
   const Doc docs[] = {
-      {u"RCXMLWEBSKIN", 140, u"QVESkin"}, {u"RCXML", 136, u"QVEMenuSkin"},
-      {u"RCXML", 152, u"QVEFrame"},       {u"RCXML", 153, u"QVEFrame"},
-      {u"RCXML", 159, u"QVEFrame"},       {u"RCSMLWEB", 142, u"QVEFrame"},
-      {u"RCXML", 163, u"QVEFrame"},       {u"RCXML", 165, u"QVEFrame"},
-      {u"MENU", 130, u"Menu"},
+      {u"RCXMLWEBSKIN", ResourceId::kAppSkin, u"QVESkin"},
+      {u"RCXML", ResourceId::kMenuSkin, u"QVEMenuSkin"},
+      {u"RCXML", ResourceId::kBorderShadowFrame, u"QVEFrame"},
+      {u"RCXML", ResourceId::kLauncherFrame, u"QVEFrame"},
+      {u"RCXML", ResourceId::kLoginViewFrame, u"QVEFrame"},
+      {u"RCSMLWEB", ResourceId::kGameFrame, u"QVEFrame"},
+      {u"RCXML", ResourceId::kClearCacheFrame, u"QVEFrame"},
+      {u"RCXML", ResourceId::kMessageBoxFrame, u"QVEFrame"},
+      {u"MENU", ResourceId::kAssistMenu, u"Menu"},
   };
   for (const Doc& d : docs) {
     XmlDocument doc(8);
@@ -93,11 +99,19 @@ TEST(ProgramResources, ImagesDecodeAtTheSizesTheSkinsCut) {
     bool alpha;  // drawn over what lies behind it
   };
   const Png pngs[] = {
-      {u"ICON", 128, 64, 64, true},  {u"PNG", 148, 760, 460, true}, {u"PNG", 149, 272, 100, true},
-      {u"PNG", 150, 4, 4, false},    {u"PNG", 151, 135, 135, true}, {u"PNG", 154, 128, 160, true},
-      {u"PNG", 155, 288, 52, true},  {u"PNG", 156, 156, 28, true},  {u"PNG", 157, 200, 41, true},
-      {u"PNG", 160, 240, 20, true},  {u"PNG", 161, 16, 16, true},   {u"PNG", 162, 214, 240, true},
-      {u"PNG", 164, 40, 41, true},
+      {u"ICON", ResourceId::kAppIcon, 64, 64, true},
+      {u"PNG", ResourceId::kLauncherArtImage, 760, 460, true},
+      {u"PNG", ResourceId::kLauncherButtonsImage, 272, 100, true},
+      {u"PNG", ResourceId::kWindowBorderImage, 4, 4, false},
+      {u"PNG", ResourceId::kBorderShadowImage, 135, 135, true},
+      {u"PNG", ResourceId::kCaptionButtonsImage, 128, 160, true},
+      {u"PNG", ResourceId::kDialogButtonsImage, 288, 52, true},
+      {u"PNG", ResourceId::kMenuPartsImage, 156, 28, true},
+      {u"PNG", ResourceId::kMessageIconsImage, 200, 41, true},
+      {u"PNG", ResourceId::kGameButtonsImage, 240, 20, true},
+      {u"PNG", ResourceId::kLogoSmallImage, 16, 16, true},
+      {u"PNG", ResourceId::kProgressStripImage, 214, 240, true},
+      {u"PNG", ResourceId::kClearDoneImage, 40, 41, true},
   };
   for (const Png& p : pngs) {
     std::unique_ptr<CImage> image = ResourceImage(p.type, p.number);
@@ -109,7 +123,7 @@ TEST(ProgramResources, ImagesDecodeAtTheSizesTheSkinsCut) {
 }
 
 TEST(ProgramResources, LauncherArtworkShapesTheWindow) {
-  std::unique_ptr<CImage> art = ResourceImage(u"PNG", 148);
+  std::unique_ptr<CImage> art = ResourceImage(u"PNG", ResourceId::kLauncherArtImage);
   ASSERT_NE(art, nullptr);
   // Above the body only the planet's glow is drawn; the body is opaque,
   // including under the login view and behind the caption buttons.
@@ -121,7 +135,7 @@ TEST(ProgramResources, LauncherArtworkShapesTheWindow) {
 }
 
 TEST(ProgramResources, ShadowFadesOutwardsFromTheOwnerEdge) {
-  std::unique_ptr<CImage> shadow = ResourceImage(u"PNG", 151);
+  std::unique_ptr<CImage> shadow = ResourceImage(u"PNG", ResourceId::kBorderShadowImage);
   ASSERT_NE(shadow, nullptr);
   for (int edge : {0, 134}) {
     EXPECT_LT(Alpha(*shadow, edge, 67), 8);
@@ -136,7 +150,7 @@ TEST(ProgramResources, ShadowFadesOutwardsFromTheOwnerEdge) {
 }
 
 TEST(ProgramResources, ProgressStripFramesAllDiffer) {
-  std::unique_ptr<CImage> strip = ResourceImage(u"PNG", 162);
+  std::unique_ptr<CImage> strip = ResourceImage(u"PNG", ResourceId::kProgressStripImage);
   ASSERT_NE(strip, nullptr);
   const auto* bits = static_cast<const unsigned char*>(strip->GetBits());
   const int frameBytes = 12 * strip->GetPitch();
@@ -150,14 +164,14 @@ TEST(ProgramResources, ProgressStripFramesAllDiffer) {
 
 TEST(ApplicationSkin, FrameColoursFontsAndShadow) {
   CQVESkin skin;
-  ASSERT_TRUE(skin.LoadSkinText(ResourceText(140, u"RCXMLWEBSKIN")));
+  ASSERT_TRUE(skin.LoadSkinText(ResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN")));
   EXPECT_EQ(skin.m_borderStyle, SKIN_BORDER_RECT);
   EXPECT_EQ(skin.m_borderRadius, 0);
   EXPECT_EQ(skin.m_border.left, 1);
   EXPECT_EQ(skin.m_border.top, 1);
   EXPECT_EQ(skin.m_border.right, 1);
   EXPECT_EQ(skin.m_border.bottom, 1);
-  EXPECT_EQ(skin.m_borderShadow, u"152");
+  EXPECT_EQ(skin.m_borderShadow, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
   EXPECT_EQ(skin.m_backColor, RGB(56, 56, 56));
   EXPECT_NE(skin.m_textColor, CLR_NONE);
 
@@ -175,7 +189,7 @@ TEST(ApplicationSkin, FrameColoursFontsAndShadow) {
 
   // The one-pixel outline: four border elements drawing from an image.
   ASSERT_EQ(skin.m_borderElements.size(), 4u);
-  for (const CQVESkinElement* e : skin.m_borderElements) {
+  for (const SharedRef<CQVESkinElement>& e : skin.m_borderElements) {
     const SkinBackground* b = e->GetBackground(SKIN_STATE_NORMAL);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->HasLoadedImage());
@@ -184,7 +198,7 @@ TEST(ApplicationSkin, FrameColoursFontsAndShadow) {
 
 TEST(ApplicationSkin, CaptionAndDialogButtonElements) {
   CQVESkin skin;
-  ASSERT_TRUE(skin.LoadSkinText(ResourceText(140, u"RCXMLWEBSKIN")));
+  ASSERT_TRUE(skin.LoadSkinText(ResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN")));
   struct Want {
     int id;
     DWORD state;
@@ -204,7 +218,7 @@ TEST(ApplicationSkin, CaptionAndDialogButtonElements) {
 
 TEST(MenuSkin, MetricsElementsAndFont) {
   CQVEMenuSkin skin;
-  ASSERT_TRUE(skin.LoadSkinText(ResourceText(136, u"RCXML")));
+  ASSERT_TRUE(skin.LoadSkinText(ResourceText(ResourceId::kMenuSkin, u"RCXML")));
   EXPECT_EQ(skin.m_leftAreaWidth, 20);
   EXPECT_EQ(skin.m_itemHeight, 28);
   EXPECT_EQ(skin.m_separatorHeight, 13);
@@ -219,7 +233,7 @@ TEST(MenuSkin, MetricsElementsAndFont) {
                          {-4, -4, -1, -1}, {3, -4, -4, -1},  {0, -4, 3, -1},  {0, 3, 3, -4}};
   ASSERT_EQ(skin.m_borderElements.size(), 8u);
   for (int i = 0; i < 8; ++i) {
-    const CQVESkinElement* e = skin.m_borderElements[i];
+    const CQVESkinElement* e = skin.m_borderElements[i].get();
     EXPECT_EQ(e->id, 101 + i);
     EXPECT_EQ(e->bound.left, bounds[i].left) << e->id;
     EXPECT_EQ(e->bound.top, bounds[i].top) << e->id;
@@ -246,7 +260,7 @@ TEST(MenuSkin, MetricsElementsAndFont) {
 
 TEST(AssistMenu, PopupWithItsThreeCommands) {
   XmlDocument doc(8);
-  ASSERT_TRUE(doc.SetText(ResourceText(130, u"MENU")));
+  ASSERT_TRUE(doc.SetText(ResourceText(ResourceId::kAssistMenu, u"MENU")));
   ASSERT_TRUE(doc.FindElement(u"Menu"));
   ASSERT_TRUE(doc.EnterElement());
   ASSERT_TRUE(doc.FindElement(u"Popup"));

@@ -10,6 +10,7 @@
 #include "components/component.h"
 #include "components/container.h"
 #include "platform/headless/headless_backend.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 
@@ -65,7 +66,7 @@ class WebWndTest : public ::testing::Test {
     InstallWindowBackend(std::move(backend));
     TheTestApplication();
     std::u16string text;
-    EXPECT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", text));
+    EXPECT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", text));
     EXPECT_TRUE(appSkin.LoadSkinText(text));
   }
   ~WebWndTest() override {

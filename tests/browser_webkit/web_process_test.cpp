@@ -17,6 +17,7 @@
 #include "platform/gtk/popup_opener.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/base/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/skin.h"
 #include "tests/browser_webkit/evaluate_script.h"
@@ -56,7 +57,7 @@ class WebProcessTest : public GtkBackendTest {
     m_server.pages["/game"] = kGamePage;
     ASSERT_TRUE(m_server.ListenAnywhere());
     std::u16string skin;
-    ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skin));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", skin));
     ASSERT_TRUE(m_appSkin.LoadSkinText(skin));
     m_launcher = Create(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, 0x203040);
   }
@@ -77,7 +78,7 @@ class WebProcessTest : public GtkBackendTest {
   // The same window, created; its page may still be on its way.
   CQVEWebWnd* Build(DWORD exStyle, const std::string& path, int left) {
     std::u16string frame;
-    EXPECT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
+    EXPECT_TRUE(LoadResourceText(ResourceId::kGameFrame, u"RCSMLWEB", frame));
     auto* wnd = new CQVEWebWnd;
     EXPECT_TRUE(wnd->GetWndBase().LoadFrame(frame, &m_appSkin));
     ScriptAccessPolicy access;

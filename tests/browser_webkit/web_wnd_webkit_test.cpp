@@ -23,6 +23,7 @@
 #include "frame/wnd_base.h"
 #include "platform/gtk/webkit_engine.h"
 #include "platform/base/text.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "tests/browser_webkit/browser_tree.h"
 #include "tests/browser_webkit/evaluate_script.h"
@@ -157,7 +158,7 @@ class WebWndWebKitTest : public GtkBackendTest {
     SetBrowserEngineFactory(CreateWebKitEngine);
     ASSERT_TRUE(m_server.ListenAnywhere());
     std::u16string skin;
-    ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skin));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", skin));
     ASSERT_TRUE(m_appSkin.LoadSkinText(skin));
     ASSERT_NO_FATAL_FAILURE(NewWindow());
     g_answers.clear();
@@ -166,7 +167,7 @@ class WebWndWebKitTest : public GtkBackendTest {
   // A window of its own (it deletes itself when destroyed) for the next Open.
   void NewWindow(CQVEWebWnd* wnd = new AnswerKeepingWebWnd) {
     std::u16string frame;
-    ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frame));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kGameFrame, u"RCSMLWEB", frame));
     m_wnd = wnd;
     ASSERT_TRUE(m_wnd->GetWndBase().LoadFrame(frame, &m_appSkin));
     ScriptAccessPolicy access;

@@ -44,7 +44,7 @@ class AnimatedButtonTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Send(*button, WM_TIMER, 0, 0, reinterpret_cast<WPARAM>(button));
   }
   RECT HoverSource() {
-    return SelectBackground(button->m_foreImage->m_element, SKIN_STATE_HOVER)->bound;
+    return SelectBackground(button->m_foreImage->m_element.get(), SKIN_STATE_HOVER)->bound;
   }
 
   CImage sheet;
@@ -91,7 +91,7 @@ TEST_F(AnimatedButtonTest, PressInStartsFromTheLaidOutImageOfAFarEdgeBound) {
   auto* image = new CQVEFrameImage;
   image->m_placement = kPlaceFixed;
   image->m_bound = RECT{-30, 5, -5, 25};
-  SetFrameImageElement(button->m_foreImage->m_element, image, 0);
+  SetFrameImageElement(button->m_foreImage->m_element.get(), image, 0);
   auto* anchored = new CQVEButton;
   anchored->m_id = 2;
   anchored->m_style = (anchored->m_style & ~0xFFu) | 0x7;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "component_test_support.h"
 #include "components/scroll_tool_bar.h"
@@ -36,11 +37,11 @@ CQVEToolbarButton* MakeTemplate(bool withClose = true) {
   imageElement->state = 0x7;
   SetFrameImageElement(imageElement, image, 0);
   tab->SetForeImage(image);
-  CFont font;
+  auto font = std::make_unique<CFont>();
   LOGFONTW description{};
   description.lfHeight = -12;
-  font.CreateFontIndirect(&description);
-  tab->SetFont(&font, FALSE);
+  font->CreateFontIndirect(&description);
+  tab->SetFont(std::move(font));
   if (withClose) {
     auto* close = new CQVEButton;
     close->m_id = 9;
@@ -83,13 +84,13 @@ TEST(ScrollToolBarTest, AddButtonCopiesTheTemplate) {
   EXPECT_TRUE(second->m_state & kCompGroup);
   EXPECT_EQ(second->m_rgnStyle, 1);
   EXPECT_EQ(second->m_rgnRadius, 4);
-  EXPECT_EQ(second->m_skinElement, model->m_skinElement);
+  EXPECT_EQ(second->m_skinElement.get(), model->m_skinElement.get());
   ASSERT_NE(second->m_foreImage, nullptr);
   EXPECT_NE(second->m_foreImage, model->m_foreImage);
-  EXPECT_NE(second->m_foreImage->m_element, model->m_foreImage->m_element);
+  EXPECT_NE(second->m_foreImage->m_element.get(), model->m_foreImage->m_element.get());
   EXPECT_EQ(second->m_foreImage->m_skinId, 0);
   ASSERT_NE(second->GetFont(), nullptr);
-  EXPECT_NE(second->GetFont(), model->m_font.font) << "a private copy";
+  EXPECT_NE(second->GetFont(), model->m_font.Get()) << "a private copy";
   EXPECT_EQ(second->m_textFormat, model->m_textFormat);
   EXPECT_EQ(second->m_hotColor, RGB(1, 2, 3));
   EXPECT_EQ(second->m_tip.title.text, u"second");

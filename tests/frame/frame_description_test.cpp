@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "components/button.h"
 #include "components/label.h"
@@ -13,8 +14,9 @@
 #include "components/toolbar_button.h"
 #include "frame/frame_description.h"
 #include "frame/wnd_base.h"
-#include "platform/gdi/system_colors.h"
 #include "platform/base/text.h"
+#include "platform/gdi/system_colors.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "services/xml_document.h"
 #include "skin/frame_image.h"
@@ -102,15 +104,34 @@ TEST_F(FrameTest, PlacementAndStateAttributes) {
   EXPECT_EQ(c->m_rgnRadius, 6);
 }
 
+TEST_F(FrameTest, ExchangeDrawKeywordsChooseTheStatesThatSwapLooks) {
+  constexpr DWORD kAll = kCompExchangeAll | kCompExchangeHover | kCompExchangePress;
+  const std::pair<const char*, DWORD> cases[] = {
+      {"normal", kCompExchangeAll},
+      {"HOVER", kCompExchangeHover},
+      {"press", kCompExchangePress},
+      {"hover-press", kCompExchangeHover | kCompExchangePress},
+      {"all", kAll},
+      {"sideways", 0},
+  };
+  for (const auto& [keyword, bits] : cases) {
+    const std::string element =
+        std::string("<Button class=\"CQVEButton\" id=\"1\" exchangedraw=\"") + keyword + "\"/>";
+    ASSERT_TRUE(Load(element)) << keyword;
+    ASSERT_NE(Find(1), nullptr) << keyword;
+    EXPECT_EQ(Find(1)->m_state & kAll, bits) << keyword;
+  }
+}
+
 TEST_F(FrameTest, SkinIdTakesTheApplicationSkinElementAndItsStates) {
   MakeAppSkin();
   ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"9\" skinid=\"402\"/>",
                    "<QVESkin><SkinElements type=\"common\"/></QVESkin>"));
   EXPECT_EQ(base.m_skin, appSkin);
-  EXPECT_TRUE(base.m_skinShared);
+  EXPECT_EQ(base.m_ownSkin, nullptr) << "the application's skin is borrowed";
   CQVEComponent* button = Find(9);
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->m_skinElement, appSkin->GetSkinElement(402));
+  EXPECT_EQ(button->m_skinElement.get(), appSkin->GetSkinElement(402));
   EXPECT_EQ(button->m_skinVariant, 402);
   EXPECT_EQ(button->m_style & 0xFF, DWORD{0x7});
 }
@@ -128,8 +149,8 @@ TEST_F(FrameTest, AMissingSkinIdFallsBackToTheOwnDescription) {
 
 TEST_F(FrameTest, GameWindowMaximiseButtonFollowsTheZoomedType) {
   std::u16string skinText, frameText;
-  ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skinText));
-  ASSERT_TRUE(LoadResourceText(142, u"RCSMLWEB", frameText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", skinText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kGameFrame, u"RCSMLWEB", frameText));
   ASSERT_TRUE(appSkinStorage.LoadSkinText(skinText));
   ASSERT_TRUE(LoadFrameDescription(&base, &appSkinStorage, frameText));
   CQVEComponent* maximise = Find(0xF030);
@@ -147,7 +168,7 @@ TEST_F(FrameTest, GameWindowMaximiseButtonFollowsTheZoomedType) {
   EXPECT_EQ(plain->image, base.m_images[1].get()) << "origin 1,1 is the frame's image 1";
   EXPECT_EQ(base.m_captionHeight, 35);
   EXPECT_EQ(base.m_resizeBorder, (SIZE{6, 6}));
-  EXPECT_EQ(base.m_borderShadowSetting, u"152");
+  EXPECT_EQ(base.m_borderShadowSetting, Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)));
   ASSERT_NE(base.m_topBar, nullptr);
   EXPECT_EQ(base.m_topBar->m_id, 0xFFF0);
 }
@@ -227,12 +248,12 @@ TEST_F(FrameTest, ATipWithoutOriginReadsItsOwnStyle) {
   ASSERT_TRUE(Load("<Button class=\"CQVEButton\" id=\"1\"><Tip show=\"true\">"
                    "<Title string=\"标题\"/><Desc type=\"module\" string=\"x.dll|1234\"/></Tip></Button>"));
   const TipDescription& tip = Find(1)->m_tip;
-  ASSERT_NE(tip.tipStyle, nullptr);
+  ASSERT_NE(tip.Style(), nullptr);
   EXPECT_EQ(tip.show, 1);
-  EXPECT_EQ(tip.tipStyle->borderStyle, 0);
-  EXPECT_EQ(tip.tipStyle->borderRadius, 0);
-  EXPECT_EQ(tip.tipStyle->width, 200);
-  EXPECT_EQ(tip.tipStyle->styleFlags, DWORD{1});
+  EXPECT_EQ(tip.Style()->borderStyle, 0);
+  EXPECT_EQ(tip.Style()->borderRadius, 0);
+  EXPECT_EQ(tip.Style()->width, 200);
+  EXPECT_EQ(tip.Style()->styleFlags, DWORD{1});
   EXPECT_EQ(tip.title.text, u"标题");
   EXPECT_EQ(tip.description.sourceKind, 1);
   EXPECT_EQ(tip.description.stringId, 1234);
@@ -248,22 +269,22 @@ TEST_F(FrameTest, ComponentFontsAreSharedOrPrivate) {
                    "<Label class=\"CQVELabel\" id=\"2\"><Font/></Label>"
                    "<Label class=\"CQVELabel\" id=\"3\"><Font origin=\"-1,0\"/></Label>"));
   CQVEComponent* own = Find(1);
-  ASSERT_NE(own->m_font.font, nullptr);
-  EXPECT_FALSE(own->m_font.shared);
+  ASSERT_NE(own->m_font.Get(), nullptr);
+  EXPECT_FALSE(own->m_font.IsShared());
   LOGFONTW description;
-  ASSERT_TRUE(own->m_font.font->GetLogFont(&description));
+  ASSERT_TRUE(own->m_font.Get()->GetLogFont(&description));
   EXPECT_EQ(description.lfHeight, -13);
-  EXPECT_EQ(Find(2)->m_font.font, appSkin->m_defaultFont.get());
-  EXPECT_TRUE(Find(2)->m_font.shared);
-  EXPECT_EQ(Find(3)->m_font.font, appSkin->m_fonts[0].get());
+  EXPECT_EQ(Find(2)->m_font.Get(), appSkin->m_defaultFont.get());
+  EXPECT_TRUE(Find(2)->m_font.IsShared());
+  EXPECT_EQ(Find(3)->m_font.Get(), appSkin->m_fonts[0].get());
 }
 
 TEST_F(FrameTest, ShadowFrameGetsAPrivateSkinFromItsOwnImage) {
   std::u16string text;
-  ASSERT_TRUE(LoadResourceText(152, u"RCXML", text));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kBorderShadowFrame, u"RCXML", text));
   ASSERT_TRUE(LoadFrameDescription(&base, nullptr, text));
   ASSERT_NE(base.m_skin, nullptr);
-  EXPECT_FALSE(base.m_skinShared);
+  EXPECT_EQ(base.m_skin, base.m_ownSkin.get()) << "the private skin is the window's own";
   EXPECT_EQ(base.m_skin->m_border, (RECT{11, 11, 11, 11}));
   ASSERT_EQ(base.m_skin->m_borderElements.size(), 8u);
   SkinBackground* corner = base.m_skin->m_borderElements[0]->GetBackground(SKIN_STATE_NORMAL);

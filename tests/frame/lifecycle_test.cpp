@@ -11,6 +11,7 @@
 #include "frame_test_support.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ std::u16string Frame(const std::string& skin, const std::string& window,
                      const std::string& components = "") {
   return Utf8ToUtf16("<QVEFrame><QVESkin><SkinElements " + skin + "/></QVESkin><QVEWindow " +
                      window + ">" + components + "</QVEWindow></QVEFrame>");
+}
+
+// The window attribute that gives a frame the program's border shadow.
+std::string ShadowAttribute() {
+  return "border-shadow=\"" + std::to_string(ResourceId::kBorderShadowFrame) + "\"";
 }
 
 class LifecycleTest : public frame_test::HeadlessTest {
@@ -212,7 +218,7 @@ TEST_F(LifecycleTest, MaximisingDropsTheMarginsAndRestoringPutsThemBack) {
 
 TEST_F(LifecycleTest, TheShadowSurroundsAndFollowsItsOwner) {
   LoggingWnd owner;
-  ASSERT_TRUE(Open(owner, Frame("border=\"1,1,1,1\"", "size=\"960,700\" border-shadow=\"152\"")));
+  ASSERT_TRUE(Open(owner, Frame("border=\"1,1,1,1\"", "size=\"960,700\" " + ShadowAttribute())));
   auto* shadow = dynamic_cast<CQVEBorderShadow*>(owner.GetWndBase().m_borderShadow);
   ASSERT_NE(shadow, nullptr);
   const HWND shadowHwnd = shadow->GetSafeHwnd();
@@ -281,7 +287,7 @@ TEST_F(LifecycleTest, NoShadowForNoneOrASkinThatSaysNone) {
   }
   CQVEWnd withDefault;
   ASSERT_TRUE(Open(withDefault, Frame("", "size=\"200,100\" border-shadow=\"default\"")));
-  EXPECT_NE(withDefault.GetWndBase().m_borderShadow, nullptr) << "the skin's default is 152";
+  EXPECT_NE(withDefault.GetWndBase().m_borderShadow, nullptr) << "the skin names a default shadow";
 }
 
 TEST(BorderShadowTest, NoShadowOnADesktopWithoutCompositing) {
@@ -290,7 +296,7 @@ TEST(BorderShadowTest, NoShadowOnADesktopWithoutCompositing) {
   InstallWindowBackend(std::make_unique<HeadlessBackend>(settings));
   CQVEWnd wnd;
   ASSERT_TRUE(wnd.GetWndBase().LoadFrame(
-      Frame("", "size=\"300,200\" border-shadow=\"152\""), nullptr));
+      Frame("", "size=\"300,200\" " + ShadowAttribute()), nullptr));
   ASSERT_TRUE(wnd.CreateEx(0, u"QveTestWnd", u"", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
                            nullptr, nullptr));
   EXPECT_EQ(wnd.GetWndBase().m_borderShadow, nullptr);

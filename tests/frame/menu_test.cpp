@@ -11,8 +11,9 @@
 #include "frame/menu_wnd_hook.h"
 #include "platform/gdi/dc.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/gdi/system_colors.h"
 #include "platform/framework/wnd.h"
+#include "platform/gdi/system_colors.h"
+#include "resource_ids.h"
 #include "services/resources.h"
 #include "skin/menu_skin.h"
 #include "skin/skin_element.h"
@@ -77,7 +78,7 @@ class SkinnedMenu : public ::testing::Test {
   // The program's own menu skin, with its images.
   static void LoadProgramSkin(CQVEMenuSkin& skin) {
     std::u16string text;
-    ASSERT_TRUE(LoadResourceText(136, u"RCXML", text));
+    ASSERT_TRUE(LoadResourceText(ResourceId::kMenuSkin, u"RCXML", text));
     ASSERT_TRUE(skin.LoadSkinText(text));
   }
 

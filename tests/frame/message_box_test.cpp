@@ -253,7 +253,7 @@ TEST_F(MessageBoxTest, TheIconPicksItsCellOrTheTextTakesItsPlace) {
     LONG textLeft = -1;
     Run(box, nullptr, u"t", MB_OK | c.icon, [&](CQVEMessageBox& b) {
       CQVEComponent* label = Find(b, 0xE002);
-      cell = SelectBackground(label->m_foreImage->m_element, SKIN_STATE_NORMAL)->bound;
+      cell = SelectBackground(label->m_foreImage->m_element.get(), SKIN_STATE_NORMAL)->bound;
       textLeft = label->m_textRect.left;
       b.EndModalLoop(IDOK);
     });

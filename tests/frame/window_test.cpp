@@ -5,6 +5,7 @@
 
 #include "components/button.h"
 #include "frame_test_support.h"
+#include "resource_ids.h"
 #include "services/app_config.h"
 #include "services/resources.h"
 #include "services/processes.h"
@@ -235,11 +236,11 @@ TEST_F(ProgramFrameTest, GameWindowAndLauncherFramesOpen) {
     bool shadow;
   };
   std::u16string skinText;
-  ASSERT_TRUE(LoadResourceText(140, u"RCXMLWEBSKIN", skinText));
+  ASSERT_TRUE(LoadResourceText(ResourceId::kAppSkin, u"RCXMLWEBSKIN", skinText));
   CQVESkin appSkin;
   ASSERT_TRUE(appSkin.LoadSkinText(skinText));
-  for (const Case& c : {Case{142, u"RCSMLWEB", "game_window.png", true},
-                        Case{153, u"RCXML", "launcher.png", false}}) {
+  for (const Case& c : {Case{ResourceId::kGameFrame, u"RCSMLWEB", "game_window.png", true},
+                        Case{ResourceId::kLauncherFrame, u"RCXML", "launcher.png", false}}) {
     std::u16string frame;
     ASSERT_TRUE(LoadResourceText(c.number, c.type, frame)) << c.number;
     CQVEWnd wnd;

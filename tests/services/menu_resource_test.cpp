@@ -1,3 +1,4 @@
+#include "resource_ids.h"
 #include "services/menu_resource.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ std::u16string Text(HMENU menu, int position) {
 }
 
 TEST(MenuResource, TheAssistMenuIsCompiledIn) {
-  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(130));
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(ResourceId::kAssistMenu));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(GetMenuItemCount(menu), 1);
   EXPECT_EQ(Text(menu, 0), u"辅助功能");
@@ -26,7 +27,7 @@ TEST(MenuResource, TheAssistMenuIsCompiledIn) {
     EXPECT_EQ(Text(assist, i), texts[i]);
   }
   DestroyMenu(menu);
-  EXPECT_EQ(LoadMenuW(nullptr, MAKEINTRESOURCEW(131)), nullptr) << "no such menu";
+  EXPECT_EQ(LoadMenuW(nullptr, MAKEINTRESOURCEW(ResourceId::kAssistMenu + 1)), nullptr) << "no such menu";
 }
 
 TEST(MenuResource, PopupsNestAndUnusableItemsAreLeftOut) {

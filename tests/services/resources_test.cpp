@@ -60,10 +60,10 @@ TEST(Resources, ProgramTableHoldsEveryManifestFile) {
   std::size_t listed = 0;
   while (std::getline(manifest, line)) {
     std::istringstream fields(line);
-    std::string type, file;
+    std::string type, name, file;
     int number = 0;
     if (!(fields >> type) || type[0] == '#') continue;
-    ASSERT_TRUE(fields >> number >> file) << line;
+    ASSERT_TRUE(fields >> number >> name >> file) << line;
     ++listed;
     std::ifstream in(dir + file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

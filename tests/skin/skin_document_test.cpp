@@ -1,18 +1,24 @@
 #include "skin/skin.h"
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/text.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/image.h"
 #include "platform/gdi/system_colors.h"
+#include "resource_ids.h"
 #include "services/app_config.h"
 #include "skin_test_support.h"
 
 using skin_test::FixtureText;
 
 namespace {
+
+// The shadow a skin casts when it names none: the program's shadow frame.
+std::u16string DefaultShadow() { return Utf8ToUtf16(std::to_string(ResourceId::kBorderShadowFrame)); }
 
 LOGFONT LogFontOf(const CFont* font) {
   LOGFONT lf{};
@@ -42,7 +48,7 @@ TEST(LoadSkinText, RejectsTextThatIsNotWellFormedOrHasNoRoot) {
     EXPECT_TRUE(skin.m_colors.empty());
     EXPECT_EQ(skin.m_defaultFont, nullptr);
     EXPECT_EQ(skin.m_name, u"默认风格");
-    EXPECT_EQ(skin.m_borderShadow, u"152");
+    EXPECT_EQ(skin.m_borderShadow, DefaultShadow());
   }
 }
 
@@ -94,7 +100,7 @@ TEST(LoadSkinText, SectionsInAnyOrderAndNamesInAnyCase) {
   EXPECT_EQ(skin.m_borderStyle, SKIN_BORDER_TOPCORNER);
   EXPECT_EQ(skin.m_borderRadius, 6);
   EXPECT_EQ(skin.m_border, (RECT{4, 30, 4, 4}));
-  EXPECT_EQ(skin.m_borderShadow, u"152");
+  EXPECT_EQ(skin.m_borderShadow, DefaultShadow());
   EXPECT_EQ(skin.m_backColor, 0x102030u);
   EXPECT_EQ(skin.m_textColor, RGB(1, 2, 3));
 
@@ -228,7 +234,7 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
   EXPECT_EQ(skin.m_borderElements[2]->id, 199);
   EXPECT_EQ(skin.m_borderElements[3]->id, -5);
   CQVESkinElement* border = skin.GetSkinElement(101);
-  EXPECT_EQ(border, skin.m_borderElements[1]);
+  EXPECT_EQ(border, skin.m_borderElements[1].get());
   EXPECT_EQ(border->bound, (RECT{-4, 0, -1, 3}));
   EXPECT_EQ(skin.GetSkinElement(102)->bound, (RECT{1, 2, 0, 0}));
   EXPECT_EQ(border->m_shareCount.load(), 1);
@@ -248,24 +254,20 @@ TEST(LoadSkinText, DuplicateIdsInBorderAndClientGroups) {
 }
 
 TEST(LoadSkinText, SharedElementsOutliveTheSkinWhileHeld) {
-  CQVESkinElement* normal;
-  CQVESkinElement* duplicate;
+  SharedRef<CQVESkinElement> normal;
   {
     CQVESkin skin;
     ASSERT_TRUE(skin.LoadSkinText(FixtureText("elements.xml")));
-    normal = skin.GetSkinElement(200);
-    duplicate = skin.GetSkinElement(402);
-    normal->AddRef();
+    normal = SharedRef<CQVESkinElement>(skin.GetSkinElement(200));
     // A holder of the element that lost its backgrounds comes and goes
     // while the skin still keeps it.
-    duplicate->AddRef();
-    duplicate->Release();
+    { SharedRef<CQVESkinElement> passing(skin.GetSkinElement(402)); }
     EXPECT_EQ(skin.GetSkinElement(402)->state, 0x23u);
     EXPECT_EQ(normal->m_shareCount.load(), 2);
   }
   EXPECT_EQ(normal->id, 200);
   EXPECT_EQ(normal->GetBackground(1)->bound.left, 5);
-  normal->Release();
+  EXPECT_EQ(normal->m_shareCount.load(), 1) << "the holder's share is the last";
 }
 
 TEST(LoadSkinText, TipStylesAroundTheBuiltInEntryZero) {
@@ -338,8 +340,7 @@ TEST(LoadTipStyles, RunningPositionInAListWithoutEntryZero) {
 
 TEST(TipStyleCopy, SharesTheBackground) {
   TipStyle a;
-  a.background = new SkinBackground;
-  a.background->AddRef();
+  a.background = SharedRef<SkinBackground>(new SkinBackground);
   {
     TipStyle b(a);
     TipStyle c;

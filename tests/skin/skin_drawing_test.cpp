@@ -50,14 +50,6 @@ std::unique_ptr<CImage> ZonedImage(int width, int height, int w, int h) {
   return image;
 }
 
-// A background owned by the test, drawing from a borrowed image.
-struct Background {
-  Background() : b(new SkinBackground) { b->AddRef(); }
-  ~Background() { b->Release(); }
-  SkinBackground* operator->() { return b; }
-  SkinBackground* b;
-};
-
 struct NineCase {
   const char* name;
   int sw, sh, w, h;  // source size and corner
@@ -76,7 +68,7 @@ TEST(DrawSkinBackground, CornerPartsKeepTheirSize) {
   };
   for (const NineCase& c : cases) {
     auto image = ZonedImage(c.sw, c.sh, c.w, c.h);
-    Background bg;
+    SharedRef<SkinBackground> bg(new SkinBackground);
     bg->image = image.get();
     bg->style = SKIN_BACK_RECT;
     bg->cornerWidth = static_cast<BYTE>(c.w);
@@ -84,7 +76,7 @@ TEST(DrawSkinBackground, CornerPartsKeepTheirSize) {
     bg->bound = RECT{0, 0, c.sw, c.sh};
     Surface surface(c.dw + 20, c.dh + 20);
     RECT dest{10, 10, 10 + c.dw, 10 + c.dh};
-    EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), dest, bg->bound), 1) << c.name;
+    EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), dest, bg->bound), 1) << c.name;
     int wrong = 0;
     for (int y = 10; y < 10 + c.dh; ++y) {
       for (int x = 10; x < 10 + c.dw; ++x) {
@@ -104,12 +96,12 @@ TEST(DrawSkinBackground, CornerPartsKeepTheirSize) {
 
 TEST(DrawSkinBackground, StretchesWholeWithoutCornerOrWhenTooNarrow) {
   auto image = ZonedImage(32, 32, 4, 4);
-  Background bg;
+  SharedRef<SkinBackground> bg(new SkinBackground);
   bg->image = image.get();
   bg->style = SKIN_BACK_RECT;
   bg->bound = RECT{0, 0, 32, 32};
   Surface plain(64, 64);
-  EXPECT_EQ(DrawSkinBackground(bg.b, plain.dc(), RECT{0, 0, 64, 64}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), plain.dc(), RECT{0, 0, 64, 64}, bg->bound), 1);
   // Source (2.5, 2.5) lies in the corner zone: the corner was scaled.
   EXPECT_EQ(plain.Pixel(5, 5), ZoneColor(0, 0));
   EXPECT_EQ(plain.Pixel(40, 40), ZoneColor(1, 1));
@@ -117,7 +109,7 @@ TEST(DrawSkinBackground, StretchesWholeWithoutCornerOrWhenTooNarrow) {
   bg->cornerWidth = 4;
   bg->cornerHeight = 4;
   Surface narrow(6, 40);
-  EXPECT_EQ(DrawSkinBackground(bg.b, narrow.dc(), RECT{0, 0, 6, 40}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), narrow.dc(), RECT{0, 0, 6, 40}, bg->bound), 1);
   // A corner kept at 4 x 4 would colour (3, 1) as the corner.
   EXPECT_EQ(narrow.Pixel(3, 1), ZoneColor(1, 0));
   EXPECT_EQ(narrow.Pixel(3, 20), ZoneColor(1, 1));
@@ -125,26 +117,26 @@ TEST(DrawSkinBackground, StretchesWholeWithoutCornerOrWhenTooNarrow) {
 
 TEST(DrawSkinBackground, ColourStylesAndTransparent) {
   Surface surface(20, 20);
-  Background bg;
+  SharedRef<SkinBackground> bg(new SkinBackground);
   bg->style = SKIN_BACK_TRANSPARENT;
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
   EXPECT_EQ(surface.Count(kWhite), 400);
 
   // "color" with an empty colour fills black.
   PositionedDoc doc("<Background style='color'/>", "Background");
-  ParseSkinBackground(doc.doc(), bg.b, 1, nullptr, nullptr);
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{2, 2, 6, 6}, bg->bound), 1);
+  ParseSkinBackground(doc.doc(), bg.get(), 1, nullptr, nullptr);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{2, 2, 6, 6}, bg->bound), 1);
   EXPECT_EQ(surface.Count(RGB(0, 0, 0)), 16);
 
   bg->style = SKIN_BACK_COLOR_V;
   bg->bound = RECT{static_cast<LONG>(RGB(255, 0, 0)), static_cast<LONG>(RGB(0, 0, 255)), 0, 0};
-  EXPECT_TRUE(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
+  EXPECT_TRUE(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
   EXPECT_TRUE(Near(surface.Pixel(10, 0), RGB(255, 0, 0)));
   EXPECT_TRUE(Near(surface.Pixel(10, 19), RGB(0, 0, 255), 16));
   EXPECT_EQ(surface.Pixel(0, 5), surface.Pixel(19, 5));
 
   bg->style = SKIN_BACK_COLOR_H;
-  EXPECT_TRUE(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
+  EXPECT_TRUE(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
   EXPECT_TRUE(Near(surface.Pixel(0, 10), RGB(255, 0, 0)));
   EXPECT_TRUE(Near(surface.Pixel(19, 10), RGB(0, 0, 255), 16));
   EXPECT_EQ(surface.Pixel(5, 0), surface.Pixel(5, 19));
@@ -152,15 +144,15 @@ TEST(DrawSkinBackground, ColourStylesAndTransparent) {
 
 TEST(DrawSkinBackground, ImageStylesNeedALoadedImage) {
   Surface surface(20, 20);
-  Background bg;
+  SharedRef<SkinBackground> bg(new SkinBackground);
   bg->style = SKIN_BACK_RECT;
   bg->bound = RECT{0, 0, 4, 4};
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
   CImage empty;
   bg->image = &empty;
   for (WORD style : {SKIN_BACK_RECT, SKIN_BACK_TILE, SKIN_BACK_IMAGECOLOR}) {
     bg->style = style;
-    EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
+    EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound), 0);
   }
   EXPECT_EQ(surface.Count(kWhite), 400);
 
@@ -168,12 +160,12 @@ TEST(DrawSkinBackground, ImageStylesNeedALoadedImage) {
   bg->image = image.get();
   bg->style = SKIN_BACK_IMAGECOLOR;
   bg->bound = RECT{4, 8, 0, 0};
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 5, 5}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 5, 5}, bg->bound), 1);
   EXPECT_EQ(surface.Count(ZoneColor(1, 2)), 25);
 
   bg->style = SKIN_BACK_IMAGECOLOR_H;
   bg->bound = RECT{0, 0, 8, 8};
-  EXPECT_TRUE(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
+  EXPECT_TRUE(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 20, 20}, bg->bound));
   EXPECT_TRUE(Near(surface.Pixel(0, 10), ZoneColor(0, 0)));
   EXPECT_TRUE(Near(surface.Pixel(19, 10), ZoneColor(2, 2), 30));
   EXPECT_EQ(surface.Pixel(0, 0), surface.Pixel(0, 19));
@@ -184,19 +176,19 @@ TEST(DrawSkinBackground, TilesFromTheSurfaceOrigin) {
   auto image = std::make_unique<CImage>();
   image->Create(4, 1, 32);
   for (int x = 0; x < 4; ++x) PutPixel(*image, x, 0, pattern[x]);
-  Background bg;
+  SharedRef<SkinBackground> bg(new SkinBackground);
   bg->image = image.get();
   bg->style = SKIN_BACK_TILE;
   bg->bound = RECT{0, 0, 4, 1};
   Surface surface(20, 4);
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{5, 1, 13, 3}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{5, 1, 13, 3}, bg->bound), 1);
   for (int x = 5; x < 13; ++x) EXPECT_EQ(surface.Pixel(x, 1), pattern[x % 4]) << x;
   EXPECT_EQ(surface.Pixel(4, 1), kWhite);
   EXPECT_EQ(surface.Pixel(13, 2), kWhite);
 
   // The logical origin moved by the viewport does not move the pattern.
   surface.dc()->SetViewportOrg(3, 0);
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 3, 6, 4}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 3, 6, 4}, bg->bound), 1);
   surface.dc()->SetViewportOrg(0, 0);
   for (int x = 3; x < 9; ++x) EXPECT_EQ(surface.Pixel(x, 3), pattern[x % 4]) << x;
 }
@@ -215,14 +207,14 @@ TEST(DrawSkinBackground, ColourKeyInBothNotations) {
     SkinImageList images;
     images.push_back(std::make_unique<CImage>());
     ASSERT_TRUE(images[0]->Load(Utf8ToUtf16(skin_test::FixtureDir() + "/keyed.png").c_str()));
-    Background bg;
+    SharedRef<SkinBackground> bg(new SkinBackground);
     PositionedDoc doc(std::string("<Background style='rect' bound='0,0,8,4' transparentcolor='") +
                           c.key + "'/>",
                       "Background");
-    ParseSkinBackground(doc.doc(), bg.b, 1, &images, &images);
+    ParseSkinBackground(doc.doc(), bg.get(), 1, &images, &images);
     Surface surface(8, 4);
     surface.Fill(RGB(0, 255, 0));
-    EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 8, 4}, bg->bound), 1);
+    EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 8, 4}, bg->bound), 1);
     const COLORREF drawn[3] = {RGB(255, 0, 255), RGB(0, 0, 255), RGB(255, 0, 0)};
     const POINT at[3] = {{0, 0}, {1, 0}, {2, 0}};
     for (int i = 0; i < 3; ++i) {
@@ -237,12 +229,12 @@ TEST(DrawSkinBackground, AlphaChannelIsHonoured) {
   image->Create(2, 1, 32, CImage::createAlphaChannel);
   PutPixel(*image, 0, 0, RGB(0, 0, 0), 128);
   PutPixel(*image, 1, 0, RGB(0, 0, 0), 0);
-  Background bg;
+  SharedRef<SkinBackground> bg(new SkinBackground);
   bg->image = image.get();
   bg->style = SKIN_BACK_RECT;
   bg->bound = RECT{0, 0, 2, 1};
   Surface surface(2, 1);
-  EXPECT_EQ(DrawSkinBackground(bg.b, surface.dc(), RECT{0, 0, 2, 1}, bg->bound), 1);
+  EXPECT_EQ(DrawSkinBackground(bg.get(), surface.dc(), RECT{0, 0, 2, 1}, bg->bound), 1);
   EXPECT_NEAR(GetRValue(surface.Pixel(0, 0)), 127, 2);
   EXPECT_EQ(surface.Pixel(1, 0), kWhite);
 }
@@ -260,8 +252,7 @@ TEST(DrawBorderElements, ResolvesBoundsAgainstTheRectangleAndSkipsOutsideTheClip
     b->style = SKIN_BACK_RECT;
     b->bound = RECT{0, 0, 4, 4};
     e->SetBackground(b, 1);
-    e->AddRef();
-    skin.m_borderElements.push_back(e);
+    skin.m_borderElements.push_back(SharedRef<CQVESkinElement>(e));
   };
   add(1, 1, RECT{-12, 11, -1, -12}, image.get());
   add(2, 0, RECT{0, 0, 5, 5}, image.get());   // state word 0
@@ -413,7 +404,7 @@ TEST_F(FrameImageTest, DuplicateHasItsOwnElementSharingBackgrounds) {
   EXPECT_EQ(copy.m_bound, frame.m_bound);
   EXPECT_EQ(copy.m_rgnCornerWidth, 2);
   ASSERT_NE(copy.m_element, nullptr);
-  EXPECT_NE(copy.m_element, element);
+  EXPECT_NE(copy.m_element.get(), element);
   EXPECT_EQ(copy.m_element->m_shareCount.load(), 1);
   EXPECT_EQ(copy.m_element->GetBackground(1), element->GetBackground(1));
   EXPECT_EQ(element->GetBackground(1)->shareCount.load(), 2);

@@ -34,10 +34,9 @@ struct ParsedBackground {
                    const SkinImageList* b = nullptr, DWORD state = 1)
       : background(new SkinBackground) {
     PositionedDoc doc(xml, "Background");
-    result = ParseSkinBackground(doc.doc(), background, state, a, b);
+    result = ParseSkinBackground(doc.doc(), background.get(), state, a, b);
   }
-  ~ParsedBackground() { background->Release(); }
-  SkinBackground* background;
+  SharedRef<SkinBackground> background;
   int result = 0;
 };
 
@@ -67,36 +66,34 @@ TEST(ParseSkinElement, AffectedTypeAndStylePickTheSlotsAndStateWord) {
     std::string xml = std::string("<Element id=\"#F060\" affected-type=\"") + c.type +
                       "\" affected-style=\"" + c.style +
                       "\"><Backgrounds><Background color=\"#010203\"/></Backgrounds></Element>";
-    CQVESkinElement* e = Parse(xml);
+    SharedRef<CQVESkinElement> e(Parse(xml));
     ASSERT_NE(e, nullptr) << c.type << "/" << c.style;
     EXPECT_EQ(e->state, c.state) << c.type << "/" << c.style;
     EXPECT_EQ(e->id, 0xF060);
-    EXPECT_EQ(e->m_shareCount.load(), 0);
-    EXPECT_EQ(ColorOf(e, 1), c.state ? 0x010203 : -1);
-    EXPECT_EQ(AcceptedSlots(e), c.slots) << c.type << "/" << c.style;
-    e->Release();
+    EXPECT_EQ(e->m_shareCount.load(), 1) << "a fresh element has no holder but this handle";
+    EXPECT_EQ(ColorOf(e.get(), 1), c.state ? 0x010203 : -1);
+    EXPECT_EQ(AcceptedSlots(e.get()), c.slots) << c.type << "/" << c.style;
   }
 }
 
 TEST(ParseSkinElement, TriStateReadsOneBackgroundPerState) {
-  CQVESkinElement* e = Parse(
+  SharedRef<CQVESkinElement> e(Parse(
       "<Element affected-style='tri-state'><Backgrounds>"
       "<Background affected-style='normal' color='1'/>"
       "<Background affected-style='hover' color='2'/>"
       "<Background affected-style='PRESS' color='3'/>"
-      "</Backgrounds></Element>");
+      "</Backgrounds></Element>"));
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(ColorOf(e, 1), 1);
-  EXPECT_EQ(ColorOf(e, 2), 2);
-  EXPECT_EQ(ColorOf(e, 4), 3);
+  EXPECT_EQ(ColorOf(e.get(), 1), 1);
+  EXPECT_EQ(ColorOf(e.get(), 2), 2);
+  EXPECT_EQ(ColorOf(e.get(), 4), 3);
   EXPECT_EQ(e->GetBackground(2)->state, 2u);
   EXPECT_EQ(e->GetBackground(1)->shareCount.load(), 1);
-  EXPECT_EQ(AcceptedSlots(e), 0x07u);
-  e->Release();
+  EXPECT_EQ(AcceptedSlots(e.get()), 0x07u);
 }
 
 TEST(ParseSkinElement, TypedGroupFillsTypedSlotsOfAffectedElement) {
-  CQVESkinElement* e = Parse(
+  SharedRef<CQVESkinElement> e(Parse(
       "<Element affected-type='zoomed' affected-style='tri-state'>"
       "<Backgrounds bound='1,2,3,4'>"
       "<Background color='1'/><Background affected-style='hover' color='2'/>"
@@ -104,56 +101,51 @@ TEST(ParseSkinElement, TypedGroupFillsTypedSlotsOfAffectedElement) {
       "<Backgrounds affected-type='zoomed' bound='5,6'>"
       "<Background color='11'/><Background affected-style='hover' color='12'/>"
       "<Background affected-style='press' color='13'/></Backgrounds>"
-      "</Element>");
+      "</Element>"));
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->state, 0x17u);
-  EXPECT_EQ(ColorOf(e, 0x1), 1);
-  EXPECT_EQ(ColorOf(e, 0x2), 2);
-  EXPECT_EQ(ColorOf(e, 0x4), 3);
-  EXPECT_EQ(ColorOf(e, 0x11), 11);
-  EXPECT_EQ(ColorOf(e, 0x12), 12);
-  EXPECT_EQ(ColorOf(e, 0x14), 13);
+  EXPECT_EQ(ColorOf(e.get(), 0x1), 1);
+  EXPECT_EQ(ColorOf(e.get(), 0x2), 2);
+  EXPECT_EQ(ColorOf(e.get(), 0x4), 3);
+  EXPECT_EQ(ColorOf(e.get(), 0x11), 11);
+  EXPECT_EQ(ColorOf(e.get(), 0x12), 12);
+  EXPECT_EQ(ColorOf(e.get(), 0x14), 13);
   EXPECT_EQ(e->GetBackground(0x12)->state, 0x12u);
   // The last group's bound stays; a partial bound keeps zeros.
   EXPECT_EQ(e->bound, (RECT{5, 6, 0, 0}));
-  EXPECT_EQ(AcceptedSlots(e), 0x77u);
-  e->Release();
+  EXPECT_EQ(AcceptedSlots(e.get()), 0x77u);
 }
 
 TEST(ParseSkinElement, TypedGroupOfPlainElementIsPlain) {
-  CQVESkinElement* e = Parse(
+  SharedRef<CQVESkinElement> e(Parse(
       "<Element affected-style='normal'><Backgrounds affected-type='pushed'>"
-      "<Background color='7'/></Backgrounds></Element>");
+      "<Background color='7'/></Backgrounds></Element>"));
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(ColorOf(e, 0x1), 7);
+  EXPECT_EQ(ColorOf(e.get(), 0x1), 7);
   EXPECT_EQ(e->GetBackground(0x1)->state, 0x1u);
-  e->Release();
 }
 
 TEST(ParseSkinElement, StatesTheElementLacksAreTakenAsNormal) {
-  CQVESkinElement* e = Parse(
+  SharedRef<CQVESkinElement> e(Parse(
       "<Element affected-style='two-state'><Backgrounds>"
       "<Background affected-style='normal' color='1'/>"
       "<Background affected-style='hover' color='2'/>"
       "<Background affected-style='press' color='3'/>"
-      "</Backgrounds></Element>");
+      "</Backgrounds></Element>"));
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(ColorOf(e, 1), 3);
-  EXPECT_EQ(ColorOf(e, 2), 2);
-  EXPECT_EQ(ColorOf(e, 4), -1);
-  e->Release();
+  EXPECT_EQ(ColorOf(e.get(), 1), 3);
+  EXPECT_EQ(ColorOf(e.get(), 2), 2);
+  EXPECT_EQ(ColorOf(e.get(), 4), -1);
 }
 
 TEST(ParseSkinElement, StyleWithoutBackgroundsIsNullAndNoStyleIsBare) {
   EXPECT_EQ(Parse("<Element id='5' affected-style='tri-state'><Backgrounds/></Element>"), nullptr);
   EXPECT_EQ(Parse("<Element id='5' affected-style='tri-state'/>"), nullptr);
-  CQVESkinElement* bare =
-      Parse("<Element id='5'><Backgrounds><Background color='1'/></Backgrounds></Element>");
+  SharedRef<CQVESkinElement> bare(Parse("<Element id='5'><Backgrounds><Background color='1'/></Backgrounds></Element>"));
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->state, 0u);
   EXPECT_EQ(bare->id, 5);
   EXPECT_EQ(bare->GetBackground(1), nullptr);
-  bare->Release();
 }
 
 TEST(ParseSkinBackground, OwnFileRectResolvesNegativeBoundAgainstImage) {
@@ -253,18 +245,14 @@ class SelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     image = SolidImage(4, 4, RGB(9, 9, 9));
-    affected = new CQVESkinAffectedElement3;
+    affected = SharedRef<CQVESkinElement>(new CQVESkinAffectedElement3);
     affected->state = 0x17;
-    plain = new CQVESkinElement3;
+    plain = SharedRef<CQVESkinElement>(new CQVESkinElement3);
     plain->state = 0x7;
     for (DWORD slot : {0x1u, 0x2u, 0x4u, 0x11u, 0x12u, 0x14u}) {
       affected->SetBackground(Make(slot), slot);
       if (slot < 0x10) plain->SetBackground(Make(slot), slot);
     }
-  }
-  void TearDown() override {
-    affected->Release();
-    plain->Release();
   }
   SkinBackground* Make(DWORD slot) {
     auto* b = new SkinBackground;
@@ -274,8 +262,8 @@ class SelectionTest : public ::testing::Test {
     return b;
   }
   std::unique_ptr<CImage> image;
-  CQVESkinElement* affected = nullptr;
-  CQVESkinElement* plain = nullptr;
+  SharedRef<CQVESkinElement> affected;
+  SharedRef<CQVESkinElement> plain;
 };
 
 TEST_F(SelectionTest, StateAndTypeTable) {
@@ -295,33 +283,30 @@ TEST_F(SelectionTest, StateAndTypeTable) {
       {0x0, -1, -1},
   };
   for (const Case& c : cases) {
-    const SkinBackground* a = SelectBackground(affected, c.request);
-    const SkinBackground* p = SelectBackground(plain, c.request);
+    const SkinBackground* a = SelectBackground(affected.get(), c.request);
+    const SkinBackground* p = SelectBackground(plain.get(), c.request);
     EXPECT_EQ(a ? a->bound.left : -1, c.fromAffected) << std::hex << c.request;
     EXPECT_EQ(p ? p->bound.left : -1, c.fromPlain) << std::hex << c.request;
   }
 }
 
 TEST_F(SelectionTest, TypedRequestsNeverFallBackToPlainBackgrounds) {
-  CQVESkinElement* e = new CQVESkinAffectedElement2;
+  SharedRef<CQVESkinElement> e(new CQVESkinAffectedElement2);
   e->state = 0x23;
   e->SetBackground(Make(0x1), 0x1);
   e->SetBackground(Make(0x2), 0x2);
-  EXPECT_EQ(SelectBackground(e, 0x21), nullptr);
-  EXPECT_EQ(SelectBackground(e, 0x22), nullptr);
-  EXPECT_EQ(SelectBackground(e, 0x2)->bound.left, 0x2);
-  e->Release();
+  EXPECT_EQ(SelectBackground(e.get(), 0x21), nullptr);
+  EXPECT_EQ(SelectBackground(e.get(), 0x22), nullptr);
+  EXPECT_EQ(SelectBackground(e.get(), 0x2)->bound.left, 0x2);
 
-  CQVESkinElement* bare = new CQVESkinElement;
-  EXPECT_EQ(SelectBackground(bare, 0x1), nullptr);
-  bare->Release();
+  SharedRef<CQVESkinElement> bare(new CQVESkinElement);
+  EXPECT_EQ(SelectBackground(bare.get(), 0x1), nullptr);
   // A state word without the normal bit has no fallback.
-  CQVESkinElement* noNormal = new CQVESkinElement2;
+  SharedRef<CQVESkinElement> noNormal(new CQVESkinElement2);
   noNormal->state = 0x2;
   noNormal->SetBackground(Make(0x1), 0x1);
-  EXPECT_EQ(SelectBackground(noNormal, 0x1), nullptr);
-  EXPECT_EQ(SelectBackground(noNormal, 0x2)->bound.left, 0x1);
-  noNormal->Release();
+  EXPECT_EQ(SelectBackground(noNormal.get(), 0x1), nullptr);
+  EXPECT_EQ(SelectBackground(noNormal.get(), 0x2)->bound.left, 0x1);
 }
 
 TEST(SkinElementSlots, SlotChoiceFollowsClass) {
@@ -472,7 +457,7 @@ TEST(CreateSkinElementForFlags, HighestStateBitPicksTheLevel) {
       {0x0, 0, 0},
   };
   for (const Case& c : cases) {
-    CQVESkinElement* e = CreateSkinElementForFlags(c.flags);
+    SharedRef<CQVESkinElement> e(CreateSkinElementForFlags(c.flags));
     if (!c.slots) {
       EXPECT_EQ(e, nullptr) << c.flags;
       continue;
@@ -481,8 +466,7 @@ TEST(CreateSkinElementForFlags, HighestStateBitPicksTheLevel) {
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->id, 0);
     EXPECT_EQ(e->GetBackground(1), nullptr);
-    EXPECT_EQ(AcceptedSlots(e), c.slots) << c.flags;
-    e->Release();
+    EXPECT_EQ(AcceptedSlots(e.get()), c.slots) << c.flags;
   }
 }
 
