@@ -244,6 +244,24 @@ void HeadlessBackend::TypeKey(UINT virtualKey, char16_t character) {
   ProcessPending();
 }
 
+void HeadlessBackend::MoveByManager(HWND hwnd, const RECT& screenRect) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  it->second.rect = screenRect;
+  BackendEvents::NativeMoved(hwnd, screenRect);
+  RECT decided;
+  it = m_windows.find(hwnd);
+  if (it != m_windows.end() && GetWindowRect(hwnd, &decided)) it->second.rect = decided;
+  ProcessPending();
+}
+
+void HeadlessBackend::FocusByManager(HWND hwnd) {
+  if (m_windows.find(hwnd) == m_windows.end()) return;
+  m_active = hwnd;
+  BackendEvents::NativeActivated(hwnd, true);
+  ProcessPending();
+}
+
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) const {
   auto it = m_windows.find(hwnd);
   return it == m_windows.end() ? nullptr : &it->second;
