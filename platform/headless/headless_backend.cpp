@@ -86,6 +86,10 @@ void HeadlessBackend::DestroyNativeWindow(HWND hwnd) {
 }
 
 void HeadlessBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
+  // A minimised window's parking place is the core's bookkeeping: on the
+  // screen it is hidden where it was, as a desktop iconifies it.
+  constexpr LONG kParkedAt = -32000;
+  if (screenRect.left == kParkedAt && screenRect.top == kParkedAt) return;
   auto it = m_windows.find(hwnd);
   if (it != m_windows.end()) it->second.rect = screenRect;
 }

@@ -14,6 +14,7 @@
 //   NativeShown(hwnd)             the native window is on screen
 //   NativeExists(hwnd)            the backend still has a native window for it
 //   NativeFocused(hwnd)           the native window has the keyboard focus
+//   PointerGrabbed()              the pointer is grabbed for one of our windows
 //   PixelAt(hwnd, x, y)           what the screen gets of the window at window
 //                                 coordinates, premultiplied 0xAARRGGBB; 0 where
 //                                 its shape leaves nothing
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -46,6 +48,14 @@ struct UserKey {
   UINT vk;
   char16_t character;
 };
+
+// Whether a native window's shape (rectangles in window coordinates, none
+// for the whole window) holds the point.
+inline bool ShapeHolds(const std::vector<RECT>& shape, int x, int y) {
+  return shape.empty() || std::any_of(shape.begin(), shape.end(), [&](const RECT& r) {
+           return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+         });
+}
 
 template <typename Driver>
 class BackendSuite : public Driver {
@@ -133,6 +143,7 @@ TYPED_TEST_P(BackendSuite, MovesSizesAndShowStatesReachTheNativeWindow) {
   ShowWindow(hwnd, SW_MINIMIZE);
   EXPECT_TRUE(this->WaitFor([&] { return !this->NativeShown(hwnd); }));
   EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_EQ(this->NativeRect(hwnd), moved) << "not moved to the parking place";
   // Activation leaves a minimised window minimised; only a restore brings
   // it back, where it was.
   SetForegroundWindow(hwnd);
@@ -255,6 +266,7 @@ TYPED_TEST_P(BackendSuite, CaptureKeepsThePointerOutsideTheWindow) {
   this->PressButton(MouseButton::Left);
   ASSERT_TRUE(this->WaitFor([&] { return this->Received(hwnd, WM_LBUTTONDOWN); }));
   EXPECT_EQ(SetCapture(hwnd), nullptr);
+  EXPECT_TRUE(this->WaitFor([&] { return this->PointerGrabbed(); }));
   this->ReleaseButton(MouseButton::Left);
   ASSERT_TRUE(this->WaitFor([&] { return this->Received(hwnd, WM_LBUTTONUP); }));
   this->m_log.Clear();
@@ -275,6 +287,7 @@ TYPED_TEST_P(BackendSuite, CaptureKeepsThePointerOutsideTheWindow) {
   ReleaseCapture();
   EXPECT_EQ(this->Messages(other, WM_CAPTURECHANGED).size(), 1u);
   EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(this->WaitFor([&] { return !this->PointerGrabbed(); }));
   this->m_log.Clear();
   this->MovePointer(POINT{850, 750});
   EXPECT_TRUE(this->WaitFor([&] { return this->Received(other, WM_MOUSEMOVE); }));
@@ -345,8 +358,10 @@ TYPED_TEST_P(BackendSuite, ANoActivateWindowTakesClicksButNeverTheFocus) {
   EXPECT_EQ(GetActiveWindow(), normal);
 }
 
-// A window region cuts the window's pixels and follows its changes.
+// A window region cuts the window's pixels and its input, and follows its
+// changes.
 TYPED_TEST_P(BackendSuite, TheWindowRegionCutsThePixelsAndFollowsChanges) {
+  HWND below = this->Create(0, this->kPopup, RECT{300, 300, 500, 500}, 0x207020);
   HWND hwnd = this->Create(0, this->kPopup, RECT{300, 300, 500, 500}, 0x2080C0);
   ASSERT_TRUE(this->WaitShown(hwnd));
   constexpr std::uint32_t kShown = 0xFF2080C0u;
@@ -355,17 +370,21 @@ TYPED_TEST_P(BackendSuite, TheWindowRegionCutsThePixelsAndFollowsChanges) {
   EXPECT_EQ(this->PixelAt(hwnd, 100, 100), kShown);
   EXPECT_EQ(this->PixelAt(hwnd, 149, 149), kShown);
   EXPECT_EQ(this->PixelAt(hwnd, 150, 100), 0u);
+  EXPECT_EQ(WindowFromPoint({310, 310}), below);
+  EXPECT_EQ(WindowFromPoint({400, 400}), hwnd);
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(hwnd, copy), SIMPLEREGION);
   DeleteObject(copy);
   SetWindowRgn(hwnd, nullptr, TRUE);
   EXPECT_TRUE(this->WaitFor([&] { return this->PixelAt(hwnd, 10, 10) == kShown; }));
+  EXPECT_EQ(WindowFromPoint({310, 310}), hwnd);
 }
 
-// A layered window shows its own pixels with their alpha (premultiplied),
-// or its painted ones under a constant alpha or a colour key.
+// A layered window shows the pixels it is given, with their alpha
+// (premultiplied) and where they are placed, or its painted ones under a
+// constant alpha or a colour key, and nothing before it is told which.
 TYPED_TEST_P(BackendSuite, LayeredWindowsShowTheirPixelsWithTheirAlpha) {
-  HWND hwnd = this->Create(WS_EX_LAYERED, WS_POPUP, RECT{500, 300, 564, 332}, 0);
+  HWND hwnd = this->Create(WS_EX_LAYERED, WS_POPUP, RECT{0, 0, 10, 10}, 0);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = 64;
@@ -390,6 +409,8 @@ TYPED_TEST_P(BackendSuite, LayeredWindowsShowTheirPixelsWithTheirAlpha) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   EXPECT_TRUE(this->WaitFor([&] { return this->NativeShown(hwnd) && this->PixelAt(hwnd, 10, 10) == 0xFFFF0000u; }));
   EXPECT_EQ(this->PixelAt(hwnd, 40, 10), 0x80000080u);
+  EXPECT_EQ(this->WindowRect(hwnd), (RECT{500, 300, 564, 332}));
+  EXPECT_EQ(this->NativeRect(hwnd), (RECT{500, 300, 564, 332}));
   // The constant alpha scales the per-pixel alpha.
   blend.SourceConstantAlpha = 128;
   UpdateLayeredWindow(hwnd, nullptr, nullptr, nullptr, dc, &src, 0, &blend, ULW_ALPHA);
@@ -400,23 +421,38 @@ TYPED_TEST_P(BackendSuite, LayeredWindowsShowTheirPixelsWithTheirAlpha) {
 
   struct Case {
     const char* name;
-    DWORD flags;
+    DWORD flags;  // 0: no attributes given
     std::uint32_t rgb;
     std::uint32_t shown;
   } cases[] = {
+      {"no attributes yet", 0, 0x0000FF, 0u},
       {"constant alpha", LWA_ALPHA, 0x0000FF, 0x80000080u},
       {"the colour key", LWA_COLORKEY, 0xFF00FF, 0u},
       {"another colour than the key", LWA_COLORKEY, 0x0000FF, 0xFF0000FFu},
+      {"the colour key under a constant alpha", LWA_COLORKEY | LWA_ALPHA, 0xFF00FF, 0u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND painted = this->Create(WS_EX_LAYERED, WS_POPUP, RECT{100, 100, 200, 200}, c.rgb);
-    ASSERT_TRUE(SetLayeredWindowAttributes(painted, RGB(255, 0, 255), 128, c.flags));
+    if (c.flags) {
+      ASSERT_TRUE(SetLayeredWindowAttributes(painted, RGB(255, 0, 255), 128, c.flags));
+    }
     ShowWindow(painted, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(this->WaitFor([&] { return this->NativeShown(painted) && this->PixelAt(painted, 50, 50) == c.shown; }))
         << std::hex << this->PixelAt(painted, 50, 50);
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    EXPECT_EQ(GetLayeredWindowAttributes(painted, &key, &alpha, &flags), c.flags != 0);
+    if (c.flags) {
+      EXPECT_EQ(flags, c.flags);
+      EXPECT_EQ(key, RGB(255, 0, 255));
+      EXPECT_EQ(alpha, 128);
+    }
     DestroyWindow(painted);
   }
+  EXPECT_FALSE(SetLayeredWindowAttributes(this->Create(0, WS_POPUP, RECT{0, 0, 1, 1}, 0), 0, 255, LWA_ALPHA))
+      << "only layered windows take attributes";
 }
 
 // Timers and posts from other threads wake a loop that waits for messages,

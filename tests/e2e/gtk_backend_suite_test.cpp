@@ -2,7 +2,6 @@
 // backend and the test display: the user's input comes through XTest, the
 // window manager's doings through a second X connection, and what the
 // screen shows is read back from the server.
-#include <algorithm>
 #include <optional>
 
 #include "tests/backend/backend_suite.h"
@@ -29,6 +28,7 @@ class GtkDriver : public GtkBackendTest {
     return xid && m_x->IsMapped(xid);
   }
   bool NativeExists(HWND hwnd) { return Xid(hwnd) != 0; }
+  bool PointerGrabbed() { return !m_x->PointerGrabFree(); }
   bool NativeFocused(HWND hwnd) {
     XWindowId xid = Xid(hwnd);
     return xid && m_x->FocusWindow() == xid;
@@ -39,11 +39,8 @@ class GtkDriver : public GtkBackendTest {
     XWindowId xid = Xid(hwnd);
     if (!xid) return 0;
     std::vector<RECT> shape = m_x->BoundingShape(xid);
-    const bool inShape = shape.empty() || std::any_of(shape.begin(), shape.end(), [&](const RECT& r) {
-                           return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-                         });
-    PixelImage image = m_x->CaptureWindow(xid);
-    if (!inShape || image.Empty() || x >= image.width || y >= image.height) return 0;
+        PixelImage image = m_x->CaptureWindow(xid);
+    if (!ShapeHolds(shape, x, y) || image.Empty() || x >= image.width || y >= image.height) return 0;
     return image.At(x, y);
   }
 

@@ -48,7 +48,12 @@ class HeadlessDriver : public ::testing::Test, protected PaintedWindows {
   }
   bool NativeExists(HWND hwnd) { return m_backend->Native(hwnd) != nullptr; }
   bool NativeFocused(HWND hwnd) { return m_backend->ActiveNative() == hwnd; }
-  std::uint32_t PixelAt(HWND hwnd, int x, int y) { return m_backend->PixelAt(hwnd, x, y); }
+  bool PointerGrabbed() { return m_backend->Grab() != nullptr; }
+  // The presented pixel where the window's shape lets the screen have it.
+  std::uint32_t PixelAt(HWND hwnd, int x, int y) {
+    const HeadlessBackend::NativeWindow* native = m_backend->Native(hwnd);
+    return native && ShapeHolds(native->shape, x, y) ? m_backend->PixelAt(hwnd, x, y) : 0;
+  }
 
   void OutsideMove(HWND hwnd, const RECT& rect) { m_backend->MoveByManager(hwnd, rect); }
   void OutsideFocus(HWND hwnd) { m_backend->FocusByManager(hwnd); }
