@@ -71,4 +71,4 @@ class GtkDriver : public GtkBackendTest {
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Gtk, BackendSuite, GtkDriver);
+INSTANTIATE_TYPED_TEST_SUITE_P(GtkBackendSuite, BackendSuite, GtkDriver);

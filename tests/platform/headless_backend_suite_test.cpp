@@ -78,4 +78,4 @@ class HeadlessDriver : public ::testing::Test, protected PaintedWindows {
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Headless, BackendSuite, HeadlessDriver);
+INSTANTIATE_TYPED_TEST_SUITE_P(HeadlessBackendSuite, BackendSuite, HeadlessDriver);
