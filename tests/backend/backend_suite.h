@@ -20,6 +20,11 @@
 //                                 its shape leaves nothing
 //   OutsideMove(hwnd, rect)       the window manager moves and sizes it
 //   OutsideFocus(hwnd)            the user gives the window the focus
+//   MakeWidget()                  a native widget of the backend's toolkit,
+//                                 held by the driver until the test ends
+//   WidgetPlace(widget)           where the widget is placed: top-level
+//                                 coordinates and whether it is on screen
+//   WidgetFocused(widget), WidgetReleased(widget)
 //   MovePointer(point), PressButton(button), ReleaseButton(button),
 //   Wheel()                       the user's pointer (one notch away from him)
 //   PressKey(key), ReleaseKey(key)
@@ -31,6 +36,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +62,13 @@ inline bool ShapeHolds(const std::vector<RECT>& shape, int x, int y) {
            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
          });
 }
+
+// Where a native child widget is, in the coordinates of its top-level
+// window (its window rectangle's top-left is 0, 0).
+struct WidgetPlacement {
+  RECT rect;
+  bool visible;
+};
 
 template <typename Driver>
 class BackendSuite : public Driver {
@@ -492,9 +505,64 @@ TYPED_TEST_P(BackendSuite, TimersAndPostsFromOtherThreadsWakeAWaitingLoop) {
   for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(posted[i], i) << "posts keep their order";
 }
 
+// A native widget carried by a child window lies over the window's
+// rectangle, follows its moves and its and its top-level's visibility,
+// takes the keyboard focus with it and is let go with it.
+TYPED_TEST_P(BackendSuite, NativeChildWidgetsFollowTheirWindow) {
+  HWND top = this->Create(0, this->kPopup | WS_CAPTION, RECT{200, 200, 600, 500}, 0x204060);
+  HWND host = this->Create(0, WS_CHILD | WS_VISIBLE, RECT{10, 20, 210, 120}, 0x406020, top);
+  void* widget = this->MakeWidget();
+  ASSERT_TRUE(SetWindowNativeWidget(host, widget));
+  EXPECT_EQ(GetWindowNativeWidget(host), widget);
+  ASSERT_TRUE(this->WaitFor([&] { return this->NativeShown(top); }));
+  POINT origin{10, 20};
+  MapWindowPoints(top, nullptr, &origin, 1);
+  const RECT window = this->WindowRect(top);
+  const int x = origin.x - window.left;
+  const int y = origin.y - window.top;
+  ASSERT_GT(y, 20) << "the caption lies above the client";
+  auto placedAt = [&](const RECT& rect) {
+    return this->WaitFor([&] {
+      std::optional<WidgetPlacement> place = this->WidgetPlace(widget);
+      return place && place->visible && place->rect == rect;
+    });
+  };
+  EXPECT_TRUE(placedAt(RECT{x, y, x + 200, y + 100}));
+  SetWindowPos(host, nullptr, 30, 40, 50, 60, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(placedAt(RECT{x + 20, y + 20, x + 70, y + 80}));
+  SetWindowPos(top, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(this->WaitFor([&] { return this->NativeRect(top) == RECT{300, 300, 700, 600}; }));
+  EXPECT_TRUE(placedAt(RECT{x + 20, y + 20, x + 70, y + 80})) << "moving the top level moves nothing inside it";
+
+  auto hidden = [&] {
+    return this->WaitFor([&] {
+      std::optional<WidgetPlacement> place = this->WidgetPlace(widget);
+      return place && !place->visible;
+    });
+  };
+  ShowWindow(host, SW_HIDE);
+  EXPECT_TRUE(hidden());
+  ShowWindow(host, SW_SHOW);
+  EXPECT_TRUE(placedAt(RECT{x + 20, y + 20, x + 70, y + 80}));
+  ShowWindow(top, SW_MINIMIZE);
+  EXPECT_TRUE(hidden()) << "a minimised top level shows none of its widgets";
+  ShowWindow(top, SW_RESTORE);
+  EXPECT_TRUE(placedAt(RECT{x + 20, y + 20, x + 70, y + 80}));
+
+  SetForegroundWindow(top);
+  ASSERT_TRUE(this->WaitFor([&] { return this->NativeFocused(top); }));
+  SetFocus(host);
+  EXPECT_EQ(GetFocus(), host);
+  EXPECT_TRUE(this->WaitFor([&] { return this->WidgetFocused(widget); }));
+  DestroyWindow(host);
+  EXPECT_TRUE(this->WaitFor([&] { return this->WidgetReleased(widget); }));
+  EXPECT_FALSE(this->WidgetFocused(widget));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(BackendSuite, CreationAndDestructionSendTheirMessagesInOrder,
                             MovesSizesAndShowStatesReachTheNativeWindow, OutsideMovesEndInTheSamePositionMessages,
                             ClicksReachTheWindowUnderThePointerWithItsCoordinates, ClicksPassThroughWhatAWindowLeavesOpen,
                             CaptureKeepsThePointerOutsideTheWindow, KeysAndActivationFollowTheNativeFocus,
                             ANoActivateWindowTakesClicksButNeverTheFocus, TheWindowRegionCutsThePixelsAndFollowsChanges,
-                            LayeredWindowsShowTheirPixelsWithTheirAlpha, TimersAndPostsFromOtherThreadsWakeAWaitingLoop);
+                            LayeredWindowsShowTheirPixelsWithTheirAlpha, TimersAndPostsFromOtherThreadsWakeAWaitingLoop,
+                            NativeChildWidgetsFollowTheirWindow);

@@ -3,6 +3,7 @@
 // window manager's doings through a second X connection, and what the
 // screen shows is read back from the server.
 #include <optional>
+#include <vector>
 
 #include "tests/backend/backend_suite.h"
 #include "tests/e2e/gtk_fixture.h"
@@ -13,6 +14,11 @@ using namespace std::chrono_literals;
 
 class GtkDriver : public GtkBackendTest {
  protected:
+  void TearDown() override {
+    GtkBackendTest::TearDown();
+    for (GtkWidget* widget : m_widgets) g_object_unref(widget);
+  }
+
   bool WaitFor(const std::function<bool()>& ready) { return WaitUntil(ready); }
   void Linger() {
     WaitUntil([] { return false; }, 300ms);
@@ -44,6 +50,26 @@ class GtkDriver : public GtkBackendTest {
     return image.At(x, y);
   }
 
+  // A drawing area that takes the focus (an entry would keep a smallest
+  // size of its own), held by the driver as the browser holds its views,
+  // so that it can be looked at after its window is gone.
+  void* MakeWidget() {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(area, TRUE);
+    g_object_ref_sink(area);
+    m_widgets.push_back(area);
+    return area;
+  }
+  std::optional<WidgetPlacement> WidgetPlace(void* widget) {
+    auto* gtkWidget = static_cast<GtkWidget*>(widget);
+    if (!gtk_widget_get_parent(gtkWidget)) return std::nullopt;
+    GtkAllocation a;
+    gtk_widget_get_allocation(gtkWidget, &a);
+    return WidgetPlacement{RECT{a.x, a.y, a.x + a.width, a.y + a.height}, gtk_widget_get_mapped(gtkWidget) != FALSE};
+  }
+  bool WidgetFocused(void* widget) { return gtk_widget_has_focus(static_cast<GtkWidget*>(widget)); }
+  bool WidgetReleased(void* widget) { return !gtk_widget_get_parent(static_cast<GtkWidget*>(widget)); }
+
   void OutsideMove(HWND hwnd, const RECT& rect) { m_x->MoveResize(Xid(hwnd), rect); }
   void OutsideFocus(HWND hwnd) { m_x->Focus(Xid(hwnd)); }
 
@@ -67,6 +93,9 @@ class GtkDriver : public GtkBackendTest {
   }
   void PressKey(const UserKey& key) { m_x->PressKey(key.keysym); }
   void ReleaseKey(const UserKey& key) { m_x->ReleaseKey(key.keysym); }
+
+ private:
+  std::vector<GtkWidget*> m_widgets;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The window-system behaviours of tests/backend/backend_suite.h on the
 // headless backend: the user's input is injected at screen coordinates and
 // the window manager's doings come through the backend's entry points.
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "tests/backend/backend_suite.h"
@@ -55,6 +57,19 @@ class HeadlessDriver : public ::testing::Test, protected PaintedWindows {
     return native && ShapeHolds(native->shape, x, y) ? m_backend->PixelAt(hwnd, x, y) : 0;
   }
 
+  // Any address stands for a native widget.
+  void* MakeWidget() {
+    m_widgets.push_back(std::make_unique<int>(0));
+    return m_widgets.back().get();
+  }
+  std::optional<WidgetPlacement> WidgetPlace(void* widget) {
+    const HeadlessBackend::NativeChild* child = m_backend->Child(widget);
+    if (!child) return std::nullopt;
+    return WidgetPlacement{child->rect, child->visible};
+  }
+  bool WidgetFocused(void* widget) { return m_backend->FocusedChild() == widget; }
+  bool WidgetReleased(void* widget) { return m_backend->Child(widget) == nullptr; }
+
   void OutsideMove(HWND hwnd, const RECT& rect) { m_backend->MoveByManager(hwnd, rect); }
   void OutsideFocus(HWND hwnd) { m_backend->FocusByManager(hwnd); }
 
@@ -74,6 +89,7 @@ class HeadlessDriver : public ::testing::Test, protected PaintedWindows {
  private:
   HeadlessBackend* m_backend = nullptr;
   POINT m_pointer{0, 0};
+  std::vector<std::unique_ptr<int>> m_widgets;
 };
 
 }  // namespace
