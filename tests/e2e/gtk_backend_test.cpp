@@ -201,6 +201,29 @@ TEST_F(GtkBackendTest, AMaximisedWindowStaysMaximisedThroughFullScreen) {
   DestroyWindow(hwnd);
 }
 
+// A program that moves a window, minimises it and restores it at once:
+// the manager carries the minimise out after the restore was asked for,
+// and the window comes back where it was rather than the core taking that
+// late answer for the user's minimise.
+TEST_F(GtkBackendTest, ARestoreRightAfterAMinimiseWinsOverTheManagersLateIconify) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "only a window manager iconifies";
+  HWND hwnd = Create(0, kPopup, RECT{300, 200, 500, 400}, 0x305030);
+  ASSERT_TRUE(WaitShown(hwnd));
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const RECT moved{300 + round, 200, 500 + round, 400};
+    SetWindowPos(hwnd, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return m_x->Geometry(Xid(hwnd)) == moved; }));
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ShowWindow(hwnd, SW_RESTORE);
+    WaitUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(IsIconic(hwnd)) << "the manager's late iconify taken for the user's";
+    EXPECT_TRUE(WaitShown(hwnd));
+    EXPECT_EQ(m_x->Geometry(Xid(hwnd)), moved);
+  }
+}
+
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   HWND topmost = Create(WS_EX_TOPMOST, kPopup, RECT{200, 200, 500, 500}, 0xC03030);
   ASSERT_TRUE(WaitShown(topmost));
