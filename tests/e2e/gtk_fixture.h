@@ -41,6 +41,8 @@ class GtkBackendTest : public ::testing::Test, protected PaintedWindows {
   }
 
   void TearDown() override {
+    // Skipped without a display: nothing was installed.
+    if (!m_backend) return;
     DestroyPaintedWindows();
     Pump();
     EndPaintedWindows();
