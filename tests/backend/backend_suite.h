@@ -25,9 +25,10 @@
 //   WidgetPlace(widget)           where the widget is placed: top-level
 //                                 coordinates and whether it is on screen
 //   WidgetFocused(widget), WidgetReleased(widget)
-//   MovePointer(point), PressButton(button), ReleaseButton(button),
-//   Wheel()                       the user's pointer (one notch away from him)
-//   PressKey(key), ReleaseKey(key)
+//   MovePointer(point), PressButton(button), ReleaseButton(button), Wheel()
+//                                 the user's pointer; the wheel turns one
+//                                 notch away from the user
+//   PressKey(key), ReleaseKey(key)  the user's keyboard
 #pragma once
 
 #include <gtest/gtest.h>
