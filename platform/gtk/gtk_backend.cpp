@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
@@ -35,6 +36,10 @@ struct GtkBackend::TopLevel {
   // States told to the window manager whose answer has not come back yet;
   // an answer matching one of them is our own request, not the manager's.
   std::deque<bool> maximizeEchoes;
+  // Iconified at the core's request and not yet seen iconified: a manager
+  // that carries the request out after the core restored the window again
+  // is answering late, not minimising the window itself.
+  bool iconifyAsked = false;
   // Shown again after being hidden: the window manager's first placement of
   // it is its own choice, not the user's, and gives way to the core's.
   bool reshown = false;
@@ -385,11 +390,18 @@ struct GtkBackendSignals {
     // a window iconified when the unmap of a quick hide arrives after it
     // was shown again.
     if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) || !HasWindowManager(widget)) return FALSE;
+    const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    const bool ourIconify = iconified && std::exchange(top->iconifyAsked, false);
     // Nor does it minimise or restore a window the core has hidden: an
     // owned window hidden as its owner is minimised may still be iconified
     // along with the owner, and GDK calls it restored again once withdrawn.
     if (!IsWindowVisible(top->hwnd)) return FALSE;
-    bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    // Our own iconify carried out after the core restored the window: the
+    // restore stands.
+    if (ourIconify && !IsIconic(top->hwnd)) {
+      gtk_window_deiconify(GTK_WINDOW(widget));
+      return FALSE;
+    }
     if (static_cast<bool>(IsIconic(top->hwnd)) == iconified) return FALSE;
     top->backend->NoteDelivered();
     BackendEvents::NativeMinimizeRequested(top->hwnd, iconified);
@@ -651,6 +663,7 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       break;
     case NativeShowState::Minimized:
       if (HasWindowManager(top->window)) {
+        top->iconifyAsked = true;
         gtk_window_iconify(window);
       } else {
         gtk_widget_hide(top->window);

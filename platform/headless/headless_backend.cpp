@@ -86,6 +86,10 @@ void HeadlessBackend::DestroyNativeWindow(HWND hwnd) {
 }
 
 void HeadlessBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
+  // A minimised window's parking place is the core's bookkeeping: on the
+  // screen it is hidden where it was, as a desktop iconifies it.
+  constexpr LONG kParkedAt = -32000;
+  if (screenRect.left == kParkedAt && screenRect.top == kParkedAt) return;
   auto it = m_windows.find(hwnd);
   if (it != m_windows.end()) it->second.rect = screenRect;
 }
@@ -241,6 +245,24 @@ void HeadlessBackend::Key(UINT virtualKey, bool down, char16_t character) {
 void HeadlessBackend::TypeKey(UINT virtualKey, char16_t character) {
   BackendEvents::Key(virtualKey, true, character);
   BackendEvents::Key(virtualKey, false, 0);
+  ProcessPending();
+}
+
+void HeadlessBackend::MoveByManager(HWND hwnd, const RECT& screenRect) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  it->second.rect = screenRect;
+  BackendEvents::NativeMoved(hwnd, screenRect);
+  RECT decided;
+  it = m_windows.find(hwnd);
+  if (it != m_windows.end() && GetWindowRect(hwnd, &decided)) it->second.rect = decided;
+  ProcessPending();
+}
+
+void HeadlessBackend::FocusByManager(HWND hwnd) {
+  if (m_windows.find(hwnd) == m_windows.end()) return;
+  m_active = hwnd;
+  BackendEvents::NativeActivated(hwnd, true);
   ProcessPending();
 }
 

@@ -78,6 +78,12 @@ class HeadlessBackend : public WindowBackend {
   void Drag(POINT from, POINT to, int steps = 4);
   void Key(UINT virtualKey, bool down, char16_t character = 0);
   void TypeKey(UINT virtualKey, char16_t character = 0);
+  // What a window manager does on its own, then ProcessPending: moves and
+  // sizes a native window and tells the core, after which the screen shows
+  // what the core made of it (a program may hold its window to a size);
+  // gives a native window the keyboard focus.
+  void MoveByManager(HWND hwnd, const RECT& screenRect);
+  void FocusByManager(HWND hwnd);
 
   // What the screen shows.
   struct NativeWindow {

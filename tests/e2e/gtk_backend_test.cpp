@@ -1,5 +1,8 @@
-// The GTK backend's side of the window system: geometry, stacking, hints,
-// shapes, pixels, input, focus and the loop, checked on the X server.
+// What only the GTK backend has of the window system, checked on the X
+// server: the backend's start, the monitor, window manager hints, states
+// and stacking, shapes, the cursor and the toolkit's own loop. What every
+// backend shares is in tests/backend/backend_suite.h.
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -40,40 +43,6 @@ TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheMonitor) {
   EXPECT_EQ(work, (RECT{0, 0, 1920, 1080}));
 }
 
-TEST_F(GtkBackendTest, SetWindowPosAndOutsideMovesEndInTheSamePositionMessages) {
-  HWND hwnd = Create(0, kPopup, RECT{100, 100, 400, 300}, 0x2050A0);
-  ASSERT_TRUE(WaitShown(hwnd));
-  XWindowId xid = Xid(hwnd);
-  EXPECT_EQ(m_x->Geometry(xid), (RECT{100, 100, 400, 300}));
-  EXPECT_EQ(m_x->Depth(xid), 32) << "an RGBA visual";
-
-  m_log.Clear();
-  SetWindowPos(hwnd, nullptr, 400, 300, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == RECT{400, 300, 720, 540}; }));
-  EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
-
-  // The window manager moves and sizes it: the core hears the same
-  // sequence, with the new rectangle, and keeps it.
-  m_log.Clear();
-  m_x->MoveResize(xid, RECT{600, 500, 950, 760});
-  ASSERT_TRUE(WaitUntil([&] { return WindowRect(hwnd) == RECT{600, 500, 950, 760}; }));
-  EXPECT_EQ(PositionMessages(hwnd), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
-  auto changed = Messages(hwnd, WM_WINDOWPOSCHANGED);
-  ASSERT_EQ(changed.size(), 1u);
-  EXPECT_TRUE(changed[0].sent);
-  EXPECT_EQ(changed[0].pos.x, 600);
-  EXPECT_EQ(changed[0].pos.cy, 260);
-  Pump();
-  EXPECT_EQ(m_x->Geometry(xid), (RECT{600, 500, 950, 760}));
-
-  // What the program makes of an outside size is what the screen shows.
-  m_maxWidth = 300;
-  m_x->MoveResize(xid, RECT{600, 500, 1100, 760});
-  EXPECT_TRUE(WaitUntil([&] { return m_x->Geometry(xid) == RECT{600, 500, 900, 760}; }))
-      << "X width " << m_x->Geometry(xid)->right - m_x->Geometry(xid)->left;
-  EXPECT_EQ(WindowRect(hwnd), (RECT{600, 500, 900, 760}));
-}
-
 TEST_F(GtkBackendTest, ExtendedStylesBecomeWindowManagerHints) {
   HWND owner = Create(WS_EX_APPWINDOW, kPopup, RECT{100, 100, 300, 300}, 0x804020);
   HWND tool = Create(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopup, RECT{350, 100, 550, 300}, 0x208040);
@@ -91,6 +60,7 @@ TEST_F(GtkBackendTest, ExtendedStylesBecomeWindowManagerHints) {
   EXPECT_FALSE(m_x->WindowProperty(Xid(tool), "WM_TRANSIENT_FOR"));
   EXPECT_FALSE(m_x->AcceptsFocus(Xid(owned)));
   EXPECT_TRUE(m_x->AcceptsFocus(Xid(owner)));
+  EXPECT_EQ(m_x->Depth(Xid(owner)), 32) << "an RGBA visual";
 }
 
 // What the task bar and the window manager read: the icon, the smallest
@@ -237,6 +207,29 @@ TEST_F(GtkBackendTest, AMaximisedWindowStaysMaximisedThroughFullScreen) {
   DestroyWindow(hwnd);
 }
 
+// A program that moves a window, minimises it and restores it at once:
+// the manager carries the minimise out after the restore was asked for,
+// and the window comes back where it was rather than the core taking that
+// late answer for the user's minimise.
+TEST_F(GtkBackendTest, ARestoreRightAfterAMinimiseWinsOverTheManagersLateIconify) {
+  if (!m_x->HasWindowManager()) GTEST_SKIP() << "only a window manager iconifies";
+  HWND hwnd = Create(0, kPopup, RECT{300, 200, 500, 400}, 0x305030);
+  ASSERT_TRUE(WaitShown(hwnd));
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const RECT moved{300 + round, 200, 500 + round, 400};
+    SetWindowPos(hwnd, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return m_x->Geometry(Xid(hwnd)) == moved; }));
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ShowWindow(hwnd, SW_RESTORE);
+    WaitUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(IsIconic(hwnd)) << "the manager's late iconify taken for the user's";
+    EXPECT_TRUE(WaitShown(hwnd));
+    EXPECT_EQ(m_x->Geometry(Xid(hwnd)), moved);
+  }
+}
+
 TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   HWND topmost = Create(WS_EX_TOPMOST, kPopup, RECT{200, 200, 500, 500}, 0xC03030);
   ASSERT_TRUE(WaitShown(topmost));
@@ -257,84 +250,18 @@ TEST_F(GtkBackendTest, TopmostStaysAboveAWindowActivatedLater) {
   EXPECT_TRUE(WaitUntil([&] { return Rgb(m_x->CaptureScreen(RECT{400, 400, 401, 401}).At(0, 0)) == 0x3030C0u; }));
 }
 
-TEST_F(GtkBackendTest, ClicksReachTheWindowUnderThePointerWithItsCoordinates) {
-  HWND left = Create(0, kPopup, RECT{100, 100, 400, 400}, 0x808000);
-  HWND right = Create(0, kPopup, RECT{400, 100, 700, 400}, 0x008080);
-  ASSERT_TRUE(WaitShown(left) && WaitShown(right));
-  m_log.Clear();
-  m_x->MovePointer(450, 130);
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONUP).empty(); }));
-  auto down = Messages(right, WM_LBUTTONDOWN);
-  ASSERT_EQ(down.size(), 1u);
-  EXPECT_FALSE(down[0].sent) << "input comes through the queue, where message loops see it";
-  EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 50);
-  EXPECT_EQ(GET_Y_LPARAM(down[0].lParam), 30);
-  EXPECT_TRUE(Messages(left, WM_LBUTTONDOWN).empty());
-
-  // A second press soon after on the same spot is a double click.
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  EXPECT_TRUE(WaitUntil([&] { return !Messages(right, WM_LBUTTONDBLCLK).empty(); }));
-
-  // The wheel arrives with screen coordinates and one notch of delta.
-  m_x->PressButton(4);
-  m_x->ReleaseButton(4);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(right, WM_MOUSEWHEEL).empty(); }));
-  auto wheel = Messages(right, WM_MOUSEWHEEL)[0];
-  EXPECT_EQ(static_cast<short>(HIWORD(wheel.wParam)), WHEEL_DELTA);
-  EXPECT_EQ(GET_X_LPARAM(wheel.lParam), 450);
-
-  // The right button, then leaving every window of ours.
-  m_x->MovePointer(150, 350);
-  m_x->PressButton(3);
-  m_x->ReleaseButton(3);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(left, WM_RBUTTONUP).empty(); }));
-  TRACKMOUSEEVENT tme;
-  tme.dwFlags = TME_LEAVE;
-  tme.hwndTrack = left;
-  TrackMouseEvent(&tme);
-  m_x->MovePointer(150, 700);
-  EXPECT_TRUE(WaitUntil([&] { return !Messages(left, WM_MOUSELEAVE).empty(); }));
-}
-
-TEST_F(GtkBackendTest, CaptureKeepsThePointerOutsideTheWindow) {
-  HWND hwnd = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x606060);
-  ASSERT_TRUE(WaitShown(hwnd));
-  m_x->MovePointer(150, 150);
-  m_x->PressButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONDOWN).empty(); }));
-  SetCapture(hwnd);
-  m_x->ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
-  m_log.Clear();
-  m_x->MovePointer(900, 800);
-  ASSERT_TRUE(WaitUntil([&] {
-    auto moves = Messages(hwnd, WM_MOUSEMOVE);
-    return !moves.empty() && GET_X_LPARAM(moves.back().lParam) == 800;
-  }));
-  EXPECT_EQ(GET_Y_LPARAM(Messages(hwnd, WM_MOUSEMOVE).back().lParam), 700);
-  ReleaseCapture();
-}
-
-TEST_F(GtkBackendTest, TransparentWindowsLetClicksThrough) {
-  HWND below = Create(0, kPopup, RECT{100, 100, 500, 500}, 0x207020);
+// What lets clicks through on the X server: an empty input shape for a
+// window that takes no input, the window region's for the rest.
+TEST_F(GtkBackendTest, TransparentWindowsHaveNoInputShape) {
   // The border shadow's styles.
   HWND over = Create(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
                      kPopup, RECT{200, 200, 600, 600}, 0x702020);
   SetLayeredWindowAttributes(over, 0, 255, LWA_ALPHA);
-  ASSERT_TRUE(WaitShown(below) && WaitShown(over));
+  ASSERT_TRUE(WaitShown(over));
   Pump();
   EXPECT_TRUE(m_x->InputShape(Xid(over)).empty()) << "an empty input shape";
   EXPECT_FALSE(m_x->BoundingShape(Xid(over)).empty()) << "but it is still shown";
   EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)), 0x702020u);
-  m_log.Clear();
-  m_x->MovePointer(300, 300);
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(below, WM_LBUTTONUP).empty(); }));
-  EXPECT_TRUE(Messages(over, WM_LBUTTONDOWN).empty());
 }
 
 TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
@@ -348,116 +275,11 @@ TEST_F(GtkBackendTest, WindowRegionBecomesTheShapeAndFollowsChanges) {
       << "the cut corner still shows " << Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0));
   EXPECT_EQ(Rgb(m_x->CaptureScreen(RECT{400, 300, 401, 301}).At(0, 0)), 0x2080C0u);
   EXPECT_EQ(m_x->InputShape(xid).size(), m_x->BoundingShape(xid).size());
-  // A click in the cut corner goes to what is below it.
-  m_log.Clear();
-  m_x->MovePointer(302, 302);
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  m_x->MovePointer(400, 400);
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(hwnd, WM_LBUTTONUP).empty(); }));
-  auto down = Messages(hwnd, WM_LBUTTONDOWN);
-  ASSERT_EQ(down.size(), 1u);
-  EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 100);
 
   SetWindowRgn(hwnd, nullptr, TRUE);
   EXPECT_TRUE(WaitUntil([&] { return m_x->BoundingShape(xid).size() == 1; }));
   EXPECT_TRUE(WaitUntil(
       [&] { return Rgb(m_x->CaptureScreen(RECT{300, 300, 301, 301}).At(0, 0)) == 0x2080C0u; }));
-}
-
-TEST_F(GtkBackendTest, LayeredWindowShowsItsPixelsWithTheirAlpha) {
-  HWND hwnd = Create(WS_EX_LAYERED, WS_POPUP, RECT{500, 300, 564, 332}, 0);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 64;
-  info.bmiHeader.biHeight = -32;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_TRUE(bitmap && bits);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  // Left half opaque red, right half half-transparent blue (premultiplied).
-  auto* pixels = static_cast<std::uint32_t*>(bits);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = x < 32 ? 0xFFFF0000u : 0x80000080u;
-  }
-  POINT dst{500, 300}, src{0, 0};
-  SIZE size{64, 32};
-  BLENDFUNCTION blend;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, &dst, &size, dc, &src, 0, &blend, ULW_ALPHA));
-  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  ASSERT_TRUE(WaitUntil([&] {
-    XWindowId xid = Xid(hwnd);
-    if (!xid || !m_x->IsMapped(xid)) return false;
-    PixelImage image = m_x->CaptureWindow(xid);
-    return !image.Empty() && image.At(10, 10) == 0xFFFF0000u;
-  }));
-  PixelImage image = m_x->CaptureWindow(Xid(hwnd));
-  EXPECT_EQ(image.At(40, 10), 0x80000080u);
-  SavePng(image, ScreenshotPath("layered_window"));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-}
-
-TEST_F(GtkBackendTest, KeysAndActivationFollowTheXFocus) {
-  HWND first = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x505000);
-  HWND second = Create(0, kPopup, RECT{400, 100, 600, 300}, 0x005050);
-  ASSERT_TRUE(WaitShown(first) && WaitShown(second));
-  SetForegroundWindow(first);
-  ASSERT_TRUE(WaitUntil([&] { return m_x->FocusWindow() == Xid(first); }));
-  m_log.Clear();
-  m_x->PressKey("a");
-  m_x->ReleaseKey("a");
-  m_x->PressKey("Shift_L");
-  m_x->PressKey("1");
-  m_x->ReleaseKey("1");
-  m_x->ReleaseKey("Shift_L");
-  m_x->PressKey("Return");
-  m_x->ReleaseKey("Return");
-  ASSERT_TRUE(WaitUntil([&] {
-    auto ups = Messages(first, WM_KEYUP);
-    return !ups.empty() && ups.back().wParam == VK_RETURN;
-  }));
-  std::vector<WPARAM> downs, chars;
-  for (auto& m : Messages(first, WM_KEYDOWN)) {
-    downs.push_back(m.wParam);
-    EXPECT_FALSE(m.sent) << "keys are queued so that TranslateMessage sees them";
-  }
-  for (auto& m : Messages(first, WM_CHAR)) chars.push_back(m.wParam);
-  EXPECT_EQ(downs, (std::vector<WPARAM>{'A', VK_SHIFT, '1', VK_RETURN}));
-  EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '!', '\r'}));
-
-  // The user (or the window manager) gives the focus to the other window.
-  m_log.Clear();
-  m_x->Focus(Xid(second));
-  ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == second; }));
-  auto deactivated = Messages(first, WM_ACTIVATE);
-  ASSERT_FALSE(deactivated.empty());
-  EXPECT_EQ(LOWORD(deactivated.back().wParam), WA_INACTIVE);
-  EXPECT_TRUE(deactivated.back().sent);
-  EXPECT_EQ(GetFocus(), second);
-}
-
-TEST_F(GtkBackendTest, NoActivateWindowNeverTakesTheFocus) {
-  HWND normal = Create(0, kPopup, RECT{100, 100, 300, 300}, 0x505050);
-  HWND passive = Create(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kPopup, RECT{400, 100, 600, 300}, 0x905090);
-  ASSERT_TRUE(WaitShown(normal) && WaitShown(passive));
-  SetForegroundWindow(normal);
-  ASSERT_TRUE(WaitUntil([&] { return m_x->FocusWindow() == Xid(normal); }));
-  m_x->MovePointer(500, 200);
-  m_x->PressButton(1);
-  m_x->ReleaseButton(1);
-  ASSERT_TRUE(WaitUntil([&] { return !Messages(passive, WM_LBUTTONUP).empty(); }));
-  Pump();
-  EXPECT_EQ(m_x->FocusWindow(), Xid(normal));
-  EXPECT_EQ(GetActiveWindow(), normal);
 }
 
 TEST_F(GtkBackendTest, CursorFollowsSetCursor) {
@@ -469,26 +291,6 @@ TEST_F(GtkBackendTest, CursorFollowsSetCursor) {
   EXPECT_TRUE(WaitUntil([&] { return m_x->CursorName() == "pointer"; })) << m_x->CursorName();
   SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
   EXPECT_TRUE(WaitUntil([&] { return m_x->CursorName() == "ew-resize"; })) << m_x->CursorName();
-}
-
-TEST_F(GtkBackendTest, MinimisedWindowLeavesTheScreenAndComesBackInPlace) {
-  HWND hwnd = Create(0, kPopup, RECT{300, 200, 500, 400}, 0x664422);
-  ASSERT_TRUE(WaitShown(hwnd));
-  XWindowId xid = Xid(hwnd);
-  ShowWindow(hwnd, SW_MINIMIZE);
-  EXPECT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); })) << "no window manager here to iconify it";
-  EXPECT_TRUE(IsIconic(hwnd));
-  EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400})) << "not moved to the parking place";
-  // Activation leaves a minimised window minimised; only a restore brings it
-  // back.
-  SetForegroundWindow(hwnd);
-  WaitUntil([&] { return m_x->IsMapped(xid); }, 500ms);
-  EXPECT_FALSE(m_x->IsMapped(xid)) << "activation restored the window";
-  EXPECT_TRUE(IsIconic(hwnd));
-  ShowWindow(hwnd, SW_RESTORE);
-  EXPECT_TRUE(WaitShown(hwnd));
-  EXPECT_EQ(m_x->Geometry(xid), (RECT{300, 200, 500, 400}));
-  EXPECT_EQ(WindowRect(hwnd), (RECT{300, 200, 500, 400}));
 }
 
 // A timer set by a callback of the toolkit's own loop (a page's load event
@@ -521,27 +323,6 @@ TEST_F(GtkBackendTest, ATimerSetFromInsideTheWaitFires) {
   done.set_value();
   guard.join();
   EXPECT_TRUE(timer) << "the loop slept through the timer";
-}
-
-TEST_F(GtkBackendTest, TimersAndPostsFromOtherThreadsWakeTheLoop) {
-  HWND hwnd = Create(0, kPopup, RECT{100, 100, 200, 200}, 0x101010);
-  SetTimer(hwnd, 7, 30, nullptr);
-  std::thread poster([hwnd] {
-    std::this_thread::sleep_for(80ms);
-    PostMessageW(hwnd, WM_APP + 1, 42, 0);
-  });
-  bool timer = false, posted = false;
-  auto start = std::chrono::steady_clock::now();
-  MSG msg;
-  while (!(timer && posted) && std::chrono::steady_clock::now() - start < 5s && GetMessageW(&msg, nullptr, 0, 0)) {
-    timer |= msg.message == WM_TIMER && msg.wParam == 7;
-    posted |= msg.message == WM_APP + 1 && msg.wParam == 42;
-    DispatchMessageW(&msg);
-  }
-  poster.join();
-  KillTimer(hwnd, 7);
-  EXPECT_TRUE(timer);
-  EXPECT_TRUE(posted);
 }
 
 }  // namespace

@@ -8,18 +8,16 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_start.h"
 #include "platform/window/window.h"
+#include "tests/backend/painted_windows.h"
 #include "tests/e2e/harness/x_session.h"
-#include "tests/platform/message_log.h"
 
-class GtkBackendTest : public ::testing::Test {
+class GtkBackendTest : public ::testing::Test, protected PaintedWindows {
  protected:
   static constexpr std::uint32_t kBackdrop = 0x00303030;
 
@@ -39,42 +37,16 @@ class GtkBackendTest : public ::testing::Test {
     auto backend = std::make_unique<GtkBackend>();
     m_backend = backend.get();
     InstallWindowBackend(std::move(backend));
-    m_sends = std::make_unique<SendWatch>();
-    m_current = this;
     m_x->CreateBackdrop(RECT{0, 0, 1920, 1080}, kBackdrop);
-    static const bool registered = [] {
-      WNDCLASSW wc;
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = &GtkBackendTest::Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.lpszClassName = u"QveE2eWindow";
-      return RegisterClassW(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
+    BeginPaintedWindows();
   }
 
   void TearDown() override {
-    // A test skipped or stopped before the backend was installed has
-    // nothing to clean up, and the core would abort without a backend.
+    // Skipped without a display: nothing was installed.
     if (!m_backend) return;
-    for (HWND hwnd : m_created) {
-      if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
+    DestroyPaintedWindows();
     Pump();
-    m_sends.reset();
-    m_current = nullptr;
-  }
-
-  // A top-level window (or child, with WS_CHILD in `style`) filled with
-  // `rgb` (0xRRGGBB) when it paints.
-  HWND Create(DWORD exStyle, DWORD style, const RECT& rect, std::uint32_t rgb, HWND parent = nullptr) {
-    HWND hwnd = CreateWindowExW(exStyle, u"QveE2eWindow", u"e2e", style, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    m_colors[hwnd] = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    m_created.push_back(hwnd);
-    return hwnd;
+    EndPaintedWindows();
   }
 
   // Everything GTK and the core have to do now.
@@ -102,59 +74,10 @@ class GtkBackendTest : public ::testing::Test {
       XWindowId xid = Xid(hwnd);
       if (!xid || !m_x->IsMapped(xid)) return false;
       PixelImage image = m_x->CaptureWindow(xid);
-      COLORREF c = m_colors[hwnd];
-      std::uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-      return !image.Empty() && (image.At(image.width / 2, image.height / 2) & 0xFFFFFF) == want;
+      return !image.Empty() && (image.At(image.width / 2, image.height / 2) & 0xFFFFFF) == ColorOf(hwnd);
     });
   }
 
-  std::vector<LoggedMessage> Messages(HWND hwnd, UINT message) { return m_log.For(hwnd, message); }
-
-  // The position messages, in order, with the ones in between dropped.
-  std::vector<UINT> PositionMessages(HWND hwnd) {
-    std::vector<UINT> out;
-    for (const LoggedMessage& m : m_log.Entries()) {
-      if (m.hwnd == hwnd && (m.message == WM_WINDOWPOSCHANGING || m.message == WM_WINDOWPOSCHANGED)) {
-        out.push_back(m.message);
-      }
-    }
-    return out;
-  }
-
-  static RECT WindowRect(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return r;
-  }
-
-  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    GtkBackendTest* self = m_current;
-    if (self) {
-      self->m_log.Add(hwnd, message, wParam, lParam);
-      if (message == WM_WINDOWPOSCHANGING && self->m_maxWidth > 0) {
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (pos->cx > self->m_maxWidth) pos->cx = self->m_maxWidth;
-      }
-    }
-    if (message == WM_PAINT && self) {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      CDC::FromHandle(dc)->FillSolidRect(&client, self->m_colors[hwnd]);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-
-  static inline GtkBackendTest* m_current = nullptr;
   GtkBackend* m_backend = nullptr;
   std::unique_ptr<XSession> m_x;
-  std::vector<HWND> m_created;
-  std::map<HWND, COLORREF> m_colors;
-  MessageLog m_log;
-  std::unique_ptr<SendWatch> m_sends;
-  // When positive, WM_WINDOWPOSCHANGING holds every window to this width.
-  int m_maxWidth = 0;
 };

@@ -44,7 +44,10 @@ class NativeChildTest : public GtkBackendTest {
   GtkWidget* m_entry = nullptr;
 };
 
-TEST_F(NativeChildTest, WidgetFollowsTheWindowsRectangleAndVisibility) {
+// Where the widget follows its window and how it shows and hides with it
+// is in the backend suite; here, that it is GTK's own part of the
+// top-level and draws over the core's pixels.
+TEST_F(NativeChildTest, WidgetIsPartOfTheTopLevelAndDrawsOverItsWindow) {
   EXPECT_TRUE(AllocatedAt(20, 30, 200, 50));
   EXPECT_EQ(gtk_widget_get_toplevel(m_entry), m_backend->NativeWindowWidget(m_top));
 
@@ -57,14 +60,6 @@ TEST_F(NativeChildTest, WidgetFollowsTheWindowsRectangleAndVisibility) {
            (image.At(30, 40) & 0xFFFFFF) == 0x204060;
   }));
   SavePng(m_x->CaptureWindow(Xid(m_top)), ScreenshotPath("native_child"));
-
-  ShowWindow(m_child, SW_HIDE);
-  EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_visible(m_entry); }));
-  ShowWindow(m_child, SW_SHOW);
-  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_visible(m_entry); }));
-  // Hiding the top-level hides what it carries.
-  ShowWindow(m_top, SW_HIDE);
-  EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_mapped(m_entry); }));
 }
 
 TEST_F(NativeChildTest, KeyboardFocusMovesBetweenTheCoreAndTheWidget) {

@@ -1,5 +1,6 @@
-// Input routing: hit testing, activation by click, double clicks, capture,
-// leave and hover tracking, keys, focus and the cursor.
+// Input routing: hit testing, activation by click, double clicks, leave
+// and hover tracking, keys, focus and the cursor; capture is in the backend
+// suite (tests/backend/backend_suite.h).
 #include "tests/platform/window_test_support.h"
 
 namespace {
@@ -179,34 +180,6 @@ TEST_F(Input, CaptionDoubleClicksComeWithoutTheClassStyle) {
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[1].message, WM_NCLBUTTONDBLCLK);
   EXPECT_EQ(presses[1].wParam, static_cast<WPARAM>(HTCAPTION));
-}
-
-TEST_F(Input, CaptureTakesThePointerEverywhere) {
-  HWND a = Create(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
-  HWND b = Create(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
-  EXPECT_EQ(SetCapture(a), nullptr);
-  EXPECT_EQ(screen().Grab(), a);
-  log().Clear();
-  screen().MoveMouse({250, 50});
-  auto moves = Only(a, {WM_MOUSEMOVE});
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].lParam, MAKELPARAM(250, 50));
-  EXPECT_EQ(log().Count(WM_MOUSEMOVE, b), 0);
-  EXPECT_EQ(log().Count(WM_SETCURSOR), 0) << "no cursor requests while captured";
-
-  log().Clear();
-  EXPECT_EQ(SetCapture(b), a);
-  EXPECT_TRUE(SequenceIs(log().For(a), {{WM_CAPTURECHANGED}}));
-  EXPECT_EQ(reinterpret_cast<HWND>(log().For(a)[0].lParam), b);
-  log().Clear();
-  ReleaseCapture();
-  EXPECT_TRUE(SequenceIs(log().For(b), {{WM_CAPTURECHANGED}}));
-  EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(screen().Grab(), nullptr);
-
-  SetCapture(a);
-  DestroyWindow(a);
-  EXPECT_EQ(GetCapture(), nullptr) << "a destroyed window gives the capture up";
 }
 
 TEST_F(Input, LeaveTrackingReportsOnceWhenThePointerGoes) {

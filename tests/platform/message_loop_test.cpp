@@ -1,8 +1,6 @@
-// Message order in the loop, timers on the virtual clock, and posting from
-// another thread.
-#include <atomic>
-#include <thread>
-
+// Message order in the loop and timers on the virtual clock; timers and
+// posts from other threads waking a waiting loop are in the backend suite
+// (tests/backend/backend_suite.h).
 #include "tests/platform/window_test_support.h"
 
 namespace {
@@ -81,27 +79,6 @@ TEST_F(MessageLoop, ThreadTimersGetTheirOwnIds) {
   EXPECT_EQ(fired, 2);
   KillTimer(nullptr, a);
   KillTimer(nullptr, b);
-}
-
-TEST_F(MessageLoop, APostFromAnotherThreadWakesAWaitingLoop) {
-  HWND hwnd = Create(WS_POPUP, {0, 0, 100, 100});
-  std::atomic<bool> go{false};
-  std::thread worker([&] {
-    while (!go) std::this_thread::yield();
-    for (int i = 0; i < 100; ++i) PostMessageW(hwnd, WM_USER, static_cast<WPARAM>(i), 0);
-    PostMessageW(hwnd, WM_USER + 1, 0, 0);
-  });
-  go = true;
-  MSG msg;
-  std::vector<WPARAM> got;
-  while (GetMessageW(&msg, nullptr, 0, 0)) {
-    DispatchMessageW(&msg);
-    if (msg.message == WM_USER) got.push_back(msg.wParam);
-    if (msg.message == WM_USER + 1) break;
-  }
-  worker.join();
-  ASSERT_EQ(got.size(), 100u);
-  for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(got[i], i) << "posts keep their order";
 }
 
 TEST_F(MessageLoop, QuitEndsGetMessageWithTheExitCode) {

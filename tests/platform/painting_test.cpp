@@ -1,6 +1,7 @@
 // Painting read back as pixels: WM_PAINT on idle, erasing, child clipping,
-// window regions and both kinds of layered windows; and on a desktop scaled
-// by two, where windows keep their logical sizes, coordinates, regions and
+// the buffers of hidden and layered windows (window regions and layered
+// pixels at scale one are in tests/backend/backend_suite.h); and on a
+// desktop scaled by two, where windows keep their logical sizes, coordinates, regions and
 // input while their pixels are drawn at twice the resolution, so edges stay
 // sharp instead of being blown up.
 #include <cstdio>
@@ -183,111 +184,6 @@ TEST_F(Painting, ChildWindowsPaintIntoTheirTopLevelAndAreClippedOut) {
     }
     DestroyWindow(parent);
   }
-}
-
-TEST_F(Painting, TheWindowRegionCutsPixelsAndInput) {
-  HWND below = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
-  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
-  PaintsIn(hwnd, RGB(255, 0, 0));
-  SetWindowRgn(hwnd, CreateRectRgn(50, 50, 150, 150), TRUE);
-  screen().ProcessPending();
-  EXPECT_EQ(screen().PixelAt(hwnd, 10, 10), 0u);
-  EXPECT_EQ(screen().PixelAt(hwnd, 100, 100), kRed);
-  ASSERT_EQ(screen().Native(hwnd)->shape.size(), 1u);
-  EXPECT_EQ(screen().Native(hwnd)->shape[0], (RECT{50, 50, 150, 150}));
-  EXPECT_EQ(WindowFromPoint({10, 10}), below);
-  EXPECT_EQ(WindowFromPoint({100, 100}), hwnd);
-  HRGN copy = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(hwnd, copy), SIMPLEREGION);
-  DeleteObject(copy);
-  SetWindowRgn(hwnd, nullptr, TRUE);
-  screen().ProcessPending();
-  EXPECT_EQ(screen().PixelAt(hwnd, 10, 10), kRed);
-  EXPECT_TRUE(screen().Native(hwnd)->shape.empty());
-}
-
-TEST_F(Painting, ColourKeyAndConstantAlphaLayering) {
-  HWND below = Create(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
-  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, WS_EX_LAYERED);
-  SetHandler(hwnd, [](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
-    if (m != WM_PAINT) return false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    Fill(dc, {0, 0, 100, 50}, RGB(255, 0, 255));
-    Fill(dc, {0, 50, 100, 100}, RGB(0, 0, 255));
-    EndPaint(h, &ps);
-    *r = 0;
-    return true;
-  });
-  screen().ProcessPending();
-  EXPECT_EQ(screen().PixelAt(hwnd, 50, 75), 0u) << "layered, but no attributes yet: unseen";
-
-  struct Case {
-    DWORD flags;
-    BYTE alpha;
-    std::uint32_t keyPixel;
-    std::uint32_t bluePixel;
-  } cases[] = {
-      {LWA_COLORKEY, 255, 0, kBlue},
-      {LWA_ALPHA, 128, 0x80800080u, 0x80000080u},
-      {LWA_COLORKEY | LWA_ALPHA, 128, 0, 0x80000080u},
-  };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(SetLayeredWindowAttributes(hwnd, RGB(255, 0, 255), c.alpha, c.flags));
-    screen().ProcessPending();
-    EXPECT_EQ(screen().PixelAt(hwnd, 50, 25), c.keyPixel) << c.flags;
-    EXPECT_EQ(screen().PixelAt(hwnd, 50, 75), c.bluePixel) << c.flags;
-  }
-  // Where the key makes the window transparent, input reaches the window
-  // below.
-  EXPECT_EQ(WindowFromPoint({50, 25}), below);
-  EXPECT_EQ(WindowFromPoint({50, 75}), hwnd);
-  COLORREF key;
-  BYTE alpha;
-  DWORD flags;
-  ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags));
-  EXPECT_EQ(key, RGB(255, 0, 255));
-  EXPECT_EQ(alpha, 128);
-}
-
-TEST_F(Painting, UpdateLayeredWindowShowsPerPixelAlphaAndPlacesTheWindow) {
-  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED);
-  BITMAPINFO info;
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 40;
-  info.bmiHeader.biHeight = -30;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(bitmap, nullptr);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
-  for (int i = 0; i < 40 * 30; ++i) pixels[i] = 0x40400000u;  // red at a quarter, premultiplied
-  pixels[0] = 0xFF00FF00u;
-  POINT to{300, 200};
-  SIZE size{40, 30};
-  POINT from{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(UpdateLayeredWindow(hwnd, nullptr, &to, &size, memory, &from, 0, &blend, ULW_ALPHA));
-  screen().ProcessPending();
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  EXPECT_EQ(r, (RECT{300, 200, 340, 230}));
-  EXPECT_EQ(screen().PixelAt(hwnd, 0, 0), 0xFF00FF00u);
-  EXPECT_EQ(screen().PixelAt(hwnd, 20, 20), 0x40400000u);
-  // The constant alpha scales the per-pixel alpha.
-  blend.SourceConstantAlpha = 128;
-  UpdateLayeredWindow(hwnd, nullptr, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA);
-  screen().ProcessPending();
-  EXPECT_EQ(screen().PixelAt(hwnd, 0, 0), 0x80008000u);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  EXPECT_FALSE(SetLayeredWindowAttributes(Create(WS_POPUP, {0, 0, 1, 1}), 0, 255, LWA_ALPHA))
-      << "only layered windows take attributes";
 }
 
 TEST_F(Painting, AHiddenWindowGivesBackItsPixelsAndIsPaintedWholeWhenShownAgain) {

@@ -1,5 +1,6 @@
-// Creation and destruction order, owners, window procedures and the
-// window store.
+// Failed creations, children and owners, window procedures and the window
+// store; a window's creation and destruction sequences are in the backend
+// suite (tests/backend/backend_suite.h).
 #include <vector>
 
 #include "platform/gdi/icon.h"
@@ -9,29 +10,6 @@
 namespace {
 
 class WindowMessages : public WindowTest {};
-
-TEST_F(WindowMessages, CreatingAVisiblePopupSendsTheCreationSequence) {
-  HWND hwnd = Create(WS_POPUP | WS_VISIBLE | WS_THICKFRAME, {100, 100, 400, 300});
-  ASSERT_TRUE(IsWindow(hwnd));
-  EXPECT_TRUE(SequenceIs(log().For(hwnd), {
-                                              {WM_GETMINMAXINFO},
-                                              {WM_NCCREATE},
-                                              {WM_NCCALCSIZE, kWParam, FALSE},
-                                              {WM_CREATE},
-                                              {WM_SIZE, kWParam | kLParam, SIZE_RESTORED, nullptr,
-                                               MAKELPARAM(294, 194)},
-                                              {WM_MOVE, kLParam, 0, nullptr, MAKELPARAM(103, 103)},
-                                              {WM_SHOWWINDOW, kWParam, TRUE},
-                                              {WM_WINDOWPOSCHANGING},
-                                              {WM_ACTIVATEAPP, kWParam, TRUE},
-                                              {WM_NCACTIVATE, kWParam, TRUE},
-                                              {WM_ACTIVATE, kWParam, WA_ACTIVE},
-                                              {WM_SETFOCUS},
-                                              {WM_WINDOWPOSCHANGED},
-                                          }));
-  EXPECT_EQ(GetActiveWindow(), hwnd);
-  EXPECT_EQ(GetFocus(), hwnd);
-}
 
 TEST_F(WindowMessages, ChildCreationNotifiesTheParentAndTakesNoActivation) {
   HWND parent = Create(WS_POPUP, {0, 0, 300, 300});
@@ -81,25 +59,6 @@ TEST_F(WindowMessages, FailedCreationsDestroyWhatWasMade) {
     EXPECT_FALSE(IsWindow(log().Entries().front().hwnd));
     EXPECT_EQ(log().Entries().back().message, WM_NCDESTROY) << MessageName(c.refusingMessage);
   }
-}
-
-TEST_F(WindowMessages, DestroyTellsParentsBeforeChildrenAndFreesChildrenFirst) {
-  HWND parent = Create(WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
-  HWND child = Create(WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, parent);
-  HWND grandchild = Create(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, child);
-  log().Ignore({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
-                WM_ACTIVATEAPP, WM_KILLFOCUS, WM_PARENTNOTIFY});
-  log().Clear();
-  ASSERT_TRUE(DestroyWindow(parent));
-  EXPECT_TRUE(SequenceIs(log().Entries(), {
-                                              {WM_DESTROY, 0, 0, parent},
-                                              {WM_DESTROY, 0, 0, child},
-                                              {WM_DESTROY, 0, 0, grandchild},
-                                              {WM_NCDESTROY, 0, 0, grandchild},
-                                              {WM_NCDESTROY, 0, 0, child},
-                                              {WM_NCDESTROY, 0, 0, parent},
-                                          }));
-  for (HWND h : {parent, child, grandchild}) EXPECT_FALSE(IsWindow(h));
 }
 
 TEST_F(WindowMessages, OwnedWindowsAreDestroyedBeforeTheirOwnerHearsOfIt) {

@@ -13,23 +13,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "tests/platform/message_log.h"
-
-// One expected message, sent unless kPosted says it comes through the
-// queue. With kWParam / kLParam its wParam / lParam must match too (for
-// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED the WINDOWPOS flags stand
-// for lParam); with kOptional it may be missing.
-struct Expect {
-  UINT message;
-  int flags = 0;
-  WPARAM wParam = 0;
-  HWND hwnd = nullptr;  // when set, the message must be for that window
-  LPARAM lParam = 0;
-};
-constexpr int kWParam = 1;
-constexpr int kOptional = 2;
-constexpr int kPosted = 4;
-constexpr int kLParam = 8;
+#include "tests/backend/message_sequence.h"
 
 // The procedure of kLogClass: logs, then runs the window's handler when it
 // has one, else DefWindowProcW.
@@ -39,10 +23,6 @@ LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 extern const char16_t kLogClass[];
 extern const char16_t kLogDblClass[];
-
-std::string MessageName(UINT message);
-::testing::AssertionResult SequenceIs(const std::vector<LoggedMessage>& got,
-                                      const std::vector<Expect>& want);
 
 class WindowTest : public ::testing::Test {
  protected:
