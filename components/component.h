@@ -10,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/framework/object.h"
 #include "platform/gdi/region.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/window.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_element.h"
@@ -174,6 +175,14 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // A nonzero `prePass` means not handled.
   virtual BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                          BOOL prePass);
+  // What assistive technology is told of the component itself (its
+  // children are added by components/accessible_tree.h): role, name,
+  // states and whether it has an action. `node` arrives with the place, the
+  // enabled and focus states and the component's key.
+  virtual void DescribeAccessible(AccessibleNode& node) const;
+  // The action a screen reader asks of the component: a press and release
+  // at its centre, as a click.
+  virtual void DoAccessibleAction();
 
   // Reading from a frame description: the frame reader, a layer above,
   // creates a component by its registered class name and reads the settings
@@ -305,6 +314,8 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // The area a parent places this component in, and the parent's window
   // origin; false without a parent.
   bool GetParentArea(RECT* area, int* dx, int* dy) const;
+  // Tells the window that something its accessible tree shows changed.
+  void NotifyAccessible() const;
   // Sends a command record up the tree, reflecting it to itself when
   // nobody handled it.
   LRESULT SendCommand(WPARAM wParam, ComponentNotify* record);

@@ -545,3 +545,8 @@ BOOL CQVEAppBrowserToolBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
   }
   return CQVEScrollToolBar::OnMessage(message, wParam, lParam, result, prePass);
 }
+
+void CQVEScrollToolBar::DescribeAccessible(AccessibleNode& node) const {
+  node.role = AccessibleRole::PageTabList;
+  node.name = AccessibleText(m_text);
+}
