@@ -201,14 +201,16 @@ struct HostData {
 };
 
 struct QveHostAccessible {
-  GtkWidgetAccessible parent;
+  GtkContainerAccessible parent;
   HostData* data;
 };
 struct QveHostAccessibleClass {
-  GtkWidgetAccessibleClass parent;
+  GtkContainerAccessibleClass parent;
 };
 
-G_DEFINE_TYPE(QveHostAccessible, qve_host_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+// A container's, as the host widget is one (GTK asks the type to derive
+// from the parent class's); the children are ours.
+G_DEFINE_TYPE(QveHostAccessible, qve_host_accessible, GTK_TYPE_CONTAINER_ACCESSIBLE)
 
 HostData* Host(gpointer object) { return reinterpret_cast<QveHostAccessible*>(object)->data; }
 
