@@ -980,6 +980,7 @@ LRESULT CQVEComponent::OnClicked(WPARAM, int x, int y) {
     if (!(m_state & kCompGroup)) {
       m_state ^= kCompPushed;
       Invalidate();
+      NotifyAccessible();
     }
   } else if (m_style & kStyleChecked) {
     SetChecked(!IsChecked());
