@@ -193,7 +193,6 @@ void NodeValueInit(AtkValueIface* iface) {
 
 struct HostData {
   HWND hwnd = nullptr;
-  GtkWidget* window = nullptr;
   bool built = false;
   guint idle = 0;
   std::vector<AtkObject*> children;  // held
@@ -214,11 +213,11 @@ G_DEFINE_TYPE(QveHostAccessible, qve_host_accessible, GTK_TYPE_CONTAINER_ACCESSI
 
 HostData* Host(gpointer object) { return reinterpret_cast<QveHostAccessible*>(object)->data; }
 
-void Build(HostData& host);
+void Build(AtkObject* self);
 
 void EnsureBuilt(AtkObject* object) {
   HostData* data = Host(object);
-  if (data->hwnd && !data->built) Build(*data);
+  if (data->hwnd && !data->built) Build(object);
 }
 
 gint HostChildCount(AtkObject* object) {
@@ -348,24 +347,23 @@ struct Builder {
   }
 };
 
-AtkObject* HostObject(HostData& host) {
-  // The host widget is the GtkWindow's only child.
-  GtkWidget* child = gtk_bin_get_child(GTK_BIN(host.window));
-  return child ? gtk_widget_get_accessible(child) : nullptr;
-}
-
-void Build(HostData& host) {
-  AtkObject* self = HostObject(host);
-  if (!self || !IsWindow(host.hwnd)) return;
+// The host's object outlives its widget while the bridge holds it: it
+// answers nothing once the widget is gone.
+void Build(AtkObject* self) {
+  HostData& host = *Host(self);
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(self));
+  if (!widget || !IsWindow(host.hwnd)) return;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  if (!GTK_IS_WINDOW(toplevel)) return;
   const bool first = !host.built;
   host.built = true;
   const AccessibleNode root = DescribeWindowAccessible(host.hwnd);
 
-  AtkObject* window = gtk_widget_get_accessible(host.window);
+  AtkObject* window = gtk_widget_get_accessible(toplevel);
   const AtkRole role = AtkRoleOf(root.role);
   if (atk_object_get_role(window) != role) atk_object_set_role(window, role);
   // A window without a title of its own is read by the name it is given.
-  const char* title = gtk_window_get_title(GTK_WINDOW(host.window));
+  const char* title = gtk_window_get_title(GTK_WINDOW(toplevel));
   const std::string name = Utf16ToUtf8(root.name);
   if ((!title || !*title) && !name.empty()) {
     const char* had = atk_object_get_name(window);
@@ -374,7 +372,7 @@ void Build(HostData& host) {
 
   Builder builder{host, host.byKey, {}, {}};
   std::vector<AtkObject*> children = builder.Objects(root.children, self);
-  GList* widgets = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(host.window))));
+  GList* widgets = gtk_container_get_children(GTK_CONTAINER(widget));
   for (GList* item = widgets; item; item = item->next) {
     auto* widget = static_cast<GtkWidget*>(item->data);
     bool taken = false;
@@ -390,9 +388,8 @@ void Build(HostData& host) {
 }
 
 gboolean RebuildWhenIdle(gpointer object) {
-  HostData* data = Host(object);
-  data->idle = 0;
-  Build(*data);
+  Host(object)->idle = 0;
+  Build(ATK_OBJECT(object));
   return G_SOURCE_REMOVE;
 }
 
@@ -400,12 +397,11 @@ gboolean RebuildWhenIdle(gpointer object) {
 
 GType HostAccessibleType() { return qve_host_accessible_get_type(); }
 
-void AttachAccessibleHost(GtkWidget* host, GtkWidget* window, HWND hwnd) {
+void AttachAccessibleHost(GtkWidget* host, HWND hwnd) {
   AtkObject* object = gtk_widget_get_accessible(host);
   if (!G_TYPE_CHECK_INSTANCE_TYPE(object, qve_host_accessible_get_type())) return;
   HostData* data = Host(object);
   data->hwnd = hwnd;
-  data->window = window;
   atk_object_set_role(object, ATK_ROLE_FILLER);
 }
 

@@ -14,8 +14,8 @@ typedef unsigned long GType;
 // The accessible type the host widget class makes its objects of.
 GType HostAccessibleType();
 
-// The host widget of `hwnd`'s GtkWindow; `window` is that GtkWindow.
-void AttachAccessibleHost(GtkWidget* host, GtkWidget* window, HWND hwnd);
+// The host widget inside `hwnd`'s GtkWindow.
+void AttachAccessibleHost(GtkWidget* host, HWND hwnd);
 
 // The tree of the host's window changed: it is described again at the next
 // idle moment, and the objects' changes are announced then.

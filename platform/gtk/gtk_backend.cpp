@@ -546,7 +546,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   top->host = NativeHostNew();
   gtk_container_add(GTK_CONTAINER(window), top->host);
   gtk_widget_show(top->host);
-  AttachAccessibleHost(top->host, window, hwnd);
+  AttachAccessibleHost(top->host, hwnd);
 
   TopLevel* self = top.get();
   g_signal_connect(window, "draw", G_CALLBACK(GtkBackendSignals::Draw), self);
