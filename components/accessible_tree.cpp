@@ -14,19 +14,15 @@ void DescribeComponentTree(const CQVEComponent& component, std::vector<Accessibl
   node.enabled = component.IsEnabled() != FALSE;
   node.focused = component.IsFocused() != FALSE;
   component.DescribeAccessible(node);
-  for (int i = 0; i < component.GetChildCount(); ++i) {
-    if (const CQVEComponent* child = component.GetChildAt(i)) DescribeComponentTree(*child, node.children);
-  }
+  for (const CQVEComponent* child : component.GetAccessibleChildren()) DescribeComponentTree(*child, node.children);
   into.push_back(std::move(node));
 }
 
 CQVEComponent* FindAccessibleComponent(CQVEComponent& root, std::uintptr_t key) {
   if (!root.IsVisible()) return nullptr;
   if (AccessibleKey(root) == key) return &root;
-  for (int i = 0; i < root.GetChildCount(); ++i) {
-    if (CQVEComponent* child = root.GetChildAt(i)) {
-      if (CQVEComponent* found = FindAccessibleComponent(*child, key)) return found;
-    }
+  for (CQVEComponent* child : root.GetAccessibleChildren()) {
+    if (CQVEComponent* found = FindAccessibleComponent(*child, key)) return found;
   }
   return nullptr;
 }

@@ -204,6 +204,13 @@ void CQVEComponent::DescribeAccessible(AccessibleNode& node) const {
   }
 }
 
+std::vector<CQVEComponent*> CQVEComponent::GetAccessibleChildren() const {
+  std::vector<CQVEComponent*> children;
+  for (int i = 0; i < GetChildCount(); ++i)
+    if (CQVEComponent* child = GetChildAt(i)) children.push_back(child);
+  return children;
+}
+
 void CQVEComponent::DoAccessibleAction() {
   if (!IsVisible() || !IsEnabled()) return;
   const int x = RectWidth(m_rect) / 2;

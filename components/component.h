@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/framework/object.h"
@@ -180,6 +181,9 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // states and whether it has an action. `node` arrives with the place, the
   // enabled and focus states and the component's key.
   virtual void DescribeAccessible(AccessibleNode& node) const;
+  // The components a screen reader finds inside this one, in their order:
+  // its children, unless the class keeps others (a toolbar's tabs).
+  virtual std::vector<CQVEComponent*> GetAccessibleChildren() const;
   // The action a screen reader asks of the component: a press and release
   // at its centre, as a click.
   virtual void DoAccessibleAction();

@@ -550,3 +550,10 @@ void CQVEScrollToolBar::DescribeAccessible(AccessibleNode& node) const {
   node.role = AccessibleRole::PageTabList;
   node.name = AccessibleText(m_text);
 }
+
+std::vector<CQVEComponent*> CQVEScrollToolBar::GetAccessibleChildren() const {
+  std::vector<CQVEComponent*> children(m_children.begin(), m_children.end());
+  for (const CQVEButton* own : {&m_scrollBack, &m_scrollForward, &m_addButton})
+    children.push_back(const_cast<CQVEButton*>(own));
+  return children;
+}
