@@ -5,6 +5,7 @@
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -85,6 +86,16 @@ Held FindRole(AtspiAccessible* a, const std::string& role, int depth = 0) {
     if (Held found = FindRole(child.object, role, depth + 1)) return found;
   return {};
 }
+
+// The names of the objects that took the focus, as their events told.
+struct FocusEvents {
+  std::vector<std::string> names;
+  static void Record(AtspiEvent* event, void* self) {
+    if (event->detail1 == 1 && event->source)
+      static_cast<FocusEvents*>(self)->names.push_back(Name(event->source));
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+};
 
 bool Press(AtspiAccessible* a) {
   AtspiAction* action = atspi_accessible_get_action_iface(a);
@@ -281,10 +292,24 @@ TEST_F(ScreenReaderE2ETest, TheWindowsObjectsAreNamedAndPressableAndThePageAnswe
   Held page = FindRole(browser.object, "document web");
   ASSERT_TRUE(page) << "the game page's objects are not inside the browser area";
 
-  // The assist button pressed through its action opens the menu.
+  // The assist button pressed through its action takes the focus, as a
+  // click does, and tells so; and it opens the menu.
+  FocusEvents focus;
+  AtspiEventListener* listener = atspi_event_listener_new(FocusEvents::Record, &focus, nullptr);
+  ASSERT_TRUE(atspi_event_listener_register(listener, "object:state-changed:focused", nullptr));
   Held assist = FindUnder(game.object, "push button", "辅助功能");
   ASSERT_TRUE(assist);
   ASSERT_TRUE(Press(assist.object));
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        return std::find(focus.names.begin(), focus.names.end(), "辅助功能") != focus.names.end();
+      },
+      10s))
+      << "no focus event from the pressed button";
+  atspi_event_listener_deregister(listener, "object:state-changed:focused", nullptr);
+  g_object_unref(listener);
   Held menuWindow;
   ASSERT_TRUE(m_x->WaitFor(
       [&] {
