@@ -43,6 +43,7 @@ struct NodeData {
   HWND top = nullptr;
   AccessibleNode info;  // without its children
   std::vector<AtkObject*> children;  // held
+  bool detached = false;  // out of the tree for good
 };
 
 struct QveAccessibleNode {
@@ -67,6 +68,22 @@ NodeData* Data(gpointer object) { return reinterpret_cast<QveAccessibleNode*>(ob
 void ReleaseChildren(std::vector<AtkObject*>& children) {
   for (AtkObject* child : children) g_object_unref(child);
   children.clear();
+}
+
+bool IsNode(gpointer object) { return G_TYPE_CHECK_INSTANCE_TYPE(object, qve_accessible_node_get_type()); }
+
+// A child holds its parent (ATK's parent link is a reference) and the parent
+// its children: a node leaving the tree lets go of its subtree, so that the
+// objects go once nobody else holds them. A child that moved to another
+// parent meanwhile stays where it is.
+void Detach(AtkObject* node) {
+  if (!IsNode(node) || Data(node)->detached) return;
+  NodeData* data = Data(node);
+  data->detached = true;
+  for (AtkObject* child : data->children)
+    if (atk_object_get_parent(child) == node) Detach(child);
+  ReleaseChildren(data->children);
+  atk_object_notify_state_change(node, ATK_STATE_DEFUNCT, TRUE);
 }
 
 void NodeFinalize(GObject* object) {
@@ -95,7 +112,7 @@ gint HostIndexOf(AtkObject* host, AtkObject* child);
 gint NodeIndexInParent(AtkObject* object) {
   AtkObject* parent = atk_object_get_parent(object);
   if (!parent) return -1;
-  if (G_TYPE_CHECK_INSTANCE_TYPE(parent, qve_accessible_node_get_type()))
+  if (IsNode(parent))
     return IndexAmong(Data(parent)->children, object);
   return HostIndexOf(parent, object);
 }
@@ -197,6 +214,7 @@ struct HostData {
   guint idle = 0;
   std::vector<AtkObject*> children;  // held
   std::map<std::uintptr_t, AtkObject*> byKey;  // not held; all are in the tree
+  std::vector<AtkObject*> keyless;  // not held; in the tree too
 };
 
 struct QveHostAccessible {
@@ -245,8 +263,22 @@ void HostFinalize(GObject* object) {
   G_OBJECT_CLASS(qve_host_accessible_parent_class)->finalize(object);
 }
 
+// The host widget is destroyed: the tree goes with it.
+void HostWidgetUnset(GtkAccessible* accessible) {
+  HostData* data = Host(accessible);
+  if (data->idle) g_source_remove(data->idle);
+  data->idle = 0;
+  data->hwnd = nullptr;
+  for (AtkObject* child : data->children) Detach(child);
+  ReleaseChildren(data->children);
+  data->byKey.clear();
+  data->keyless.clear();
+  GTK_ACCESSIBLE_CLASS(qve_host_accessible_parent_class)->widget_unset(accessible);
+}
+
 void qve_host_accessible_class_init(QveHostAccessibleClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = HostFinalize;
+  GTK_ACCESSIBLE_CLASS(klass)->widget_unset = HostWidgetUnset;
   AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
   atk->get_n_children = HostChildCount;
   atk->ref_child = HostChild;
@@ -266,8 +298,6 @@ void AnnounceChildren(AtkObject* parent, const std::vector<AtkObject*>& before,
                       const std::vector<AtkObject*>& after) {
   for (AtkObject* old : before) {
     if (IndexAmong(after, old) >= 0) continue;
-    if (G_TYPE_CHECK_INSTANCE_TYPE(old, qve_accessible_node_get_type()))
-      atk_object_notify_state_change(old, ATK_STATE_DEFUNCT, TRUE);
     g_signal_emit_by_name(parent, "children-changed::remove", IndexAmong(before, old), old);
   }
   for (AtkObject* now : after) {
@@ -293,8 +323,13 @@ void AnnounceStates(AtkObject* object, const AccessibleNode& was, const Accessib
 struct Builder {
   HostData& host;
   std::map<std::uintptr_t, AtkObject*> old;
+  // Objects of the last tree without a key, which are made anew each time.
+  std::vector<AtkObject*> keyless;
   std::map<std::uintptr_t, AtkObject*> now;
+  std::vector<AtkObject*> made;
   std::vector<GtkWidget*> claimed;
+  // The references the last tree's children lists held.
+  std::vector<AtkObject*> released;
 
   // The objects of `nodes` as children of `parent`, each held once.
   std::vector<AtkObject*> Objects(const std::vector<AccessibleNode>& nodes, AtkObject* parent) {
@@ -314,7 +349,11 @@ struct Builder {
       }
     }
     if (!object) object = ATK_OBJECT(g_object_new(qve_accessible_node_get_type(), nullptr));
-    if (node.key) now[node.key] = object;
+    if (node.key) {
+      now[node.key] = object;
+    } else {
+      made.push_back(object);
+    }
     NodeData* data = Data(object);
     AccessibleNode previous = std::move(data->info);
     data->top = host.hwnd;
@@ -342,7 +381,8 @@ struct Builder {
     std::vector<AtkObject*> before = std::move(data->children);
     data->children = std::move(children);
     if (!fresh) AnnounceChildren(object, before, data->children);
-    ReleaseChildren(before);
+    // Held until the gone ones have let go of their subtrees.
+    released.insert(released.end(), before.begin(), before.end());
     return object;
   }
 };
@@ -370,7 +410,7 @@ void Build(AtkObject* self) {
     if (!had || name != had) atk_object_set_name(window, name.c_str());
   }
 
-  Builder builder{host, host.byKey, {}, {}};
+  Builder builder{host, host.byKey, std::move(host.keyless), {}, {}, {}, {}};
   std::vector<AtkObject*> children = builder.Objects(root.children, self);
   GList* widgets = gtk_container_get_children(GTK_CONTAINER(widget));
   for (GList* item = widgets; item; item = item->next) {
@@ -383,8 +423,20 @@ void Build(AtkObject* self) {
   std::vector<AtkObject*> before = std::move(host.children);
   host.children = std::move(children);
   if (!first) AnnounceChildren(self, before, host.children);
+  // The last tree's objects that are not in this one; held while they let
+  // go of each other.
+  std::vector<AtkObject*> gone;
+  for (const auto& [key, object] : builder.old) {
+    auto kept = builder.now.find(key);
+    if (kept == builder.now.end() || kept->second != object) gone.push_back(ATK_OBJECT(g_object_ref(object)));
+  }
+  for (AtkObject* object : builder.keyless) gone.push_back(ATK_OBJECT(g_object_ref(object)));
+  for (AtkObject* object : gone) Detach(object);
+  ReleaseChildren(gone);
+  ReleaseChildren(builder.released);
   ReleaseChildren(before);
   host.byKey = std::move(builder.now);
+  host.keyless = std::move(builder.made);
 }
 
 gboolean RebuildWhenIdle(gpointer object) {

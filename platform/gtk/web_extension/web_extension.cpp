@@ -87,16 +87,24 @@ int Channel() {
   return g_socket;
 }
 
-// Waits until `fd` can be read. The answer may take long (a message box the
-// call opened stays up until the player answers it), and meanwhile the
-// process's main loop runs only its sources of default priority or higher:
-// the D-Bus calls of assistive technology into the page are answered, while
-// WebKit's messages, its page timers and rendering (all of lower priority)
-// wait, so no page script runs before the call returns.
+// Waits until `fd` can be read. Most answers come at once and are waited for
+// with the page's process held, as page script expects of a call. One that
+// takes longer (a message box the call opened stays up until the player
+// answers it) is waited for with the process's main loop running its
+// sources of default priority or higher, so that assistive technology's
+// D-Bus calls into the page are answered meanwhile; nothing of lower
+// priority (WebKit's page timers and rendering) runs before the call
+// returns.
 bool WaitForAnswer(int fd) {
+  constexpr int kHeldMs = 250;
+  pollfd own{fd, POLLIN, 0};
+  int polled = 0;
+  while ((polled = poll(&own, 1, kHeldMs)) < 0) {
+    if (errno != EINTR) return false;
+  }
+  if (polled > 0) return true;
   GMainContext* context = g_main_context_default();
   if (!g_main_context_acquire(context)) {
-    pollfd own{fd, POLLIN, 0};
     while (poll(&own, 1, -1) < 0) {
       if (errno != EINTR) return false;
     }
@@ -117,10 +125,10 @@ bool WaitForAnswer(int fd) {
     // A source of lower priority that is ready asks for no wait; it is not
     // run here, so the wait does not spin on it.
     if (timeout == 0 && !dispatched) timeout = 10;
-    GPollFD& own = fds[static_cast<std::size_t>(count)];
-    own = GPollFD{fd, G_IO_IN | G_IO_HUP | G_IO_ERR, 0};
+    GPollFD& answer = fds[static_cast<std::size_t>(count)];
+    answer = GPollFD{fd, G_IO_IN | G_IO_HUP | G_IO_ERR, 0};
     if (g_poll(fds.data(), static_cast<guint>(count) + 1, timeout) < 0 && errno != EINTR) break;
-    readable = own.revents != 0;
+    readable = answer.revents != 0;
     dispatched = g_main_context_check(context, G_PRIORITY_DEFAULT, fds.data(), count);
     if (dispatched) g_main_context_dispatch(context);
   }

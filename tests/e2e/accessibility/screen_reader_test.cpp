@@ -178,7 +178,9 @@ class ScreenReaderE2ETest : public ::testing::Test {
     atspi_exit();
     m_bus.reset();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!m_dir.empty()) EXPECT_EQ(std::system(("rm -rf '" + m_dir + "'").c_str()), 0);
+    if (!m_dir.empty()) {
+      EXPECT_EQ(std::system(("rm -rf '" + m_dir + "'").c_str()), 0);
+    }
   }
 
   // The client's application object on the accessibility bus.
