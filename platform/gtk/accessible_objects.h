@@ -6,10 +6,11 @@
 // of the native widgets of its hosted window.
 #pragma once
 
+#include <glib-object.h>
+
 #include "platform/base/win_types.h"
 
 typedef struct _GtkWidget GtkWidget;
-typedef unsigned long GType;
 
 // The accessible type the host widget class makes its objects of.
 GType HostAccessibleType();
