@@ -306,8 +306,8 @@ int CQVEHotFloatButton::DrawText(CDC* dc, DWORD state, const RECT& paint) {
 void CQVEButton::DescribeAccessible(AccessibleNode& node) const {
   // An image-only button is read by its tip, else by the name its frame
   // gives it.
-  node.name = AccessibleText(m_text);
-  if (node.name.empty()) node.name = AccessibleText(m_tip.title.text);
+  node.name = AccessibleCaption();
+  if (node.name.empty()) node.name = m_tip.title.text;
   if (node.name.empty()) node.name = m_name;
   node.focusable = (m_style & kStyleNoFocus) == 0;
   node.hasAction = node.enabled;

@@ -193,12 +193,12 @@ void CQVEComponent::SetText(LPCWSTR text) {
 }
 
 void CQVEComponent::DescribeAccessible(AccessibleNode& node) const {
-  node.name = AccessibleText(m_text);
+  node.name = AccessibleCaption();
   if (!node.name.empty()) {
     node.role = AccessibleRole::Label;
   } else if (m_foreImage) {
     node.role = AccessibleRole::Image;
-    node.name = AccessibleText(m_tip.title.text);
+    node.name = m_tip.title.text;
   } else {
     node.role = AccessibleRole::Panel;
   }
@@ -221,6 +221,10 @@ void CQVEComponent::DoAccessibleAction() {
 }
 
 void CQVEComponent::NotifyAccessible() const { NotifyAccessibleChanged(GetOwnerHwnd()); }
+
+std::u16string CQVEComponent::AccessibleCaption() const {
+  return (m_textFormat & DT_NOPREFIX) ? m_text : AccessibleText(m_text);
+}
 
 SkinBackground* CQVEComponent::GetForeImageSource() const {
   if (!m_foreImage || !m_foreImage->m_element) return nullptr;

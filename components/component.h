@@ -320,6 +320,9 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   bool GetParentArea(RECT* area, int* dx, int* dy) const;
   // Tells the window that something its accessible tree shows changed.
   void NotifyAccessible() const;
+  // The text as a screen reader reads it: a text drawn with its mnemonic
+  // marks reads without them, one drawn as it is (no prefix) reads so.
+  std::u16string AccessibleCaption() const;
   // Sends a command record up the tree, reflecting it to itself when
   // nobody handled it.
   LRESULT SendCommand(WPARAM wParam, ComponentNotify* record);

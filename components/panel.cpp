@@ -278,5 +278,5 @@ LRESULT CQVEToolBar::OnGroupCommand(WPARAM wParam, LPARAM lParam) {
 
 void CQVEPanel::DescribeAccessible(AccessibleNode& node) const {
   node.role = AccessibleRole::Panel;
-  node.name = AccessibleText(m_text);
+  node.name = AccessibleCaption();
 }

@@ -548,7 +548,7 @@ BOOL CQVEAppBrowserToolBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 void CQVEScrollToolBar::DescribeAccessible(AccessibleNode& node) const {
   node.role = AccessibleRole::PageTabList;
-  node.name = AccessibleText(m_text);
+  node.name = AccessibleCaption();
 }
 
 std::vector<CQVEComponent*> CQVEScrollToolBar::GetAccessibleChildren() const {

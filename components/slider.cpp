@@ -237,8 +237,8 @@ BOOL CQVESlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 void CQVESlider::DescribeAccessible(AccessibleNode& node) const {
   node.role = AccessibleRole::Slider;
-  node.name = AccessibleText(m_text);
-  if (node.name.empty()) node.name = AccessibleText(m_tip.title.text);
+  node.name = AccessibleCaption();
+  if (node.name.empty()) node.name = m_tip.title.text;
   node.focusable = true;
   node.hasValue = true;
   node.value = m_position;

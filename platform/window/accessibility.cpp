@@ -32,7 +32,7 @@ AccessibleNode DescribeWindowAccessible(HWND topLevel) {
   if (!w) return node;
   node.key = reinterpret_cast<std::uintptr_t>(topLevel);
   node.rect = RECT{0, 0, w->windowRect.right - w->windowRect.left, w->windowRect.bottom - w->windowRect.top};
-  node.name = AccessibleText(w->text);
+  node.name = w->text;
   node.enabled = (w->style & WS_DISABLED) == 0;
   // A tool window of another top-level (the page host over the launcher) is
   // a part of that window: it is no frame of its own and takes its owner's
@@ -41,7 +41,7 @@ AccessibleNode DescribeWindowAccessible(HWND topLevel) {
   const bool shadow = (w->exStyle & WS_EX_TRANSPARENT) != 0;
   node.role = ownedTool || w->IsChild() ? AccessibleRole::Window : AccessibleRole::Frame;
   if (ownedTool && !shadow && node.name.empty()) {
-    if (Window* owner = FindWindowObject(w->owner)) node.name = AccessibleText(owner->text);
+    if (Window* owner = FindWindowObject(w->owner)) node.name = owner->text;
   }
   if (const MenuPopup* popup = PopupOfWindow(topLevel)) {
     node.role = AccessibleRole::Window;

@@ -92,6 +92,7 @@ void NotifyAccessibleChanged(HWND hwnd);
 // run inside the caller).
 void PostAccessibleAction(HWND topLevel, std::uintptr_t key);
 
-// The text of a caption or menu item as read aloud: mnemonic marks dropped
-// ("&&" stays one "&") and an accelerator after a tab left off.
+// The text of a control or menu item drawn with mnemonic marks, as read
+// aloud: the marks dropped ("&&" stays one "&") and an accelerator after a
+// tab left off.
 std::u16string AccessibleText(const std::u16string& text);

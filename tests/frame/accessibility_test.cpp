@@ -32,6 +32,8 @@ const std::u16string kFrame =
     u"<Button class=\"CQVEButton\" name=\"Hidden\" id=\"6\" align=\"1,1,0,0\" bound=\"0,90,20,110\" visible=\"false\"/>"
     u"<Button class=\"CQVEButton\" name=\"Mute\" id=\"9\" align=\"1,1,0,0\" bound=\"100,60,120,80\" "
     u"affected-type=\"checked\" affected-style=\"tri-state\"/>"
+    u"<Button class=\"CQVEButton\" id=\"10\" align=\"1,1,0,0\" bound=\"130,30,190,50\" affected-style=\"tri-state\">"
+    u"<TextArea><Text prefix=\"noprefix\" string=\"R&amp;D\"/></TextArea></Button>"
     u"<Panel class=\"CQVEPanel\" id=\"7\" align=\"1,1,0,0\" bound=\"0,120,200,160\">"
     u"<Button class=\"CQVEButton\" name=\"Inner\" id=\"8\" align=\"1,1,0,0\" bound=\"10,5,30,25\" affected-style=\"tri-state\"/>"
     u"</Panel>"
@@ -72,6 +74,7 @@ TEST_F(AccessibilityTest, ShownComponentsAreDescribedWithRoleNameStatesAndAction
       {u"Close", AccessibleRole::PushButton, true, false},    // no tip: its frame's name
       {u"Remember", AccessibleRole::CheckBox, true, true},
       {u"Mute", AccessibleRole::ToggleButton, true, true},
+      {u"R&D", AccessibleRole::PushButton, true, false},      // drawn as it is, read so
       {u"Inner", AccessibleRole::PushButton, true, false},    // inside a panel
   };
   for (const Row& row : rows) {
@@ -83,8 +86,8 @@ TEST_F(AccessibilityTest, ShownComponentsAreDescribedWithRoleNameStatesAndAction
     EXPECT_TRUE(node->enabled);
   }
   EXPECT_EQ(Named(root, u"Hidden"), nullptr) << "a hidden component is not described";
-  ASSERT_EQ(root.children.size(), 7u);
-  const AccessibleNode& panel = root.children[6];
+  ASSERT_EQ(root.children.size(), 8u);
+  const AccessibleNode& panel = root.children[7];
   EXPECT_EQ(panel.role, AccessibleRole::Panel);
   ASSERT_EQ(panel.children.size(), 1u);
   const RECT inner = panel.children[0].rect;
