@@ -316,7 +316,6 @@ void AnnounceStates(AtkObject* object, const AccessibleNode& was, const Accessib
   tell(was.checked, is.checked, ATK_STATE_CHECKED);
   tell(was.pressed, is.pressed, ATK_STATE_PRESSED);
   tell(was.selected, is.selected, ATK_STATE_SELECTED);
-  if (is.focused && !was.focused) g_signal_emit_by_name(object, "focus-event", TRUE);
   if (was.hasValue && was.value != is.value) g_object_notify(G_OBJECT(object), "accessible-value");
 }
 
