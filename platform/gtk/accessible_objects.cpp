@@ -33,6 +33,7 @@ AtkRole AtkRoleOf(AccessibleRole role) {
     case AccessibleRole::MenuItem: return ATK_ROLE_MENU_ITEM;
     case AccessibleRole::CheckMenuItem: return ATK_ROLE_CHECK_MENU_ITEM;
     case AccessibleRole::Separator: return ATK_ROLE_SEPARATOR;
+    case AccessibleRole::Ignored: return ATK_ROLE_REDUNDANT_OBJECT;
   }
   return ATK_ROLE_UNKNOWN;
 }

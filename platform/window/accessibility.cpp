@@ -36,10 +36,12 @@ AccessibleNode DescribeWindowAccessible(HWND topLevel) {
   node.enabled = (w->style & WS_DISABLED) == 0;
   // A tool window of another top-level (the page host over the launcher) is
   // a part of that window: it is no frame of its own and takes its owner's
-  // name when it has none; a shadow, which input passes through, keeps none.
+  // name when it has none; a shadow, which input passes through, is passed
+  // over.
   const bool ownedTool = (w->exStyle & WS_EX_TOOLWINDOW) != 0 && w->owner;
   const bool shadow = (w->exStyle & WS_EX_TRANSPARENT) != 0;
   node.role = ownedTool || w->IsChild() ? AccessibleRole::Window : AccessibleRole::Frame;
+  if (ownedTool && shadow) node.role = AccessibleRole::Ignored;
   if (ownedTool && !shadow && node.name.empty()) {
     if (Window* owner = FindWindowObject(w->owner)) node.name = owner->text;
   }

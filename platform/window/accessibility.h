@@ -32,6 +32,9 @@ enum class AccessibleRole {
   MenuItem,
   CheckMenuItem,
   Separator,
+  // Nothing a player reads or uses (a window's shadow): screen readers pass
+  // over it.
+  Ignored,
 };
 
 struct AccessibleNode {

@@ -146,12 +146,14 @@ TEST_F(AccessibilityTest, TheActionClicksFromTheLoopAndSkipsWhatCannotBeClicked)
   EXPECT_TRUE(wnd.commands.empty());
 }
 
-TEST_F(AccessibilityTest, AnOwnedToolWindowTakesItsOwnersNameAndAShadowNone) {
+TEST_F(AccessibilityTest, AnOwnedToolWindowTakesItsOwnersNameAndAShadowIsPassedOver) {
   struct Row {
     DWORD exStyle;
+    AccessibleRole role;
     const char16_t* name;
   };
-  const Row rows[] = {{WS_EX_TOOLWINDOW, u"Sample"}, {WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, u""}};
+  const Row rows[] = {{WS_EX_TOOLWINDOW, AccessibleRole::Window, u"Sample"},
+                      {WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, AccessibleRole::Ignored, u""}};
   for (const Row& row : rows) {
     CQVEWnd tool;
     ASSERT_TRUE(tool.GetWndBase().LoadFrame(
@@ -159,7 +161,7 @@ TEST_F(AccessibilityTest, AnOwnedToolWindowTakesItsOwnersNameAndAShadowNone) {
     ASSERT_TRUE(tool.CreateEx(row.exStyle, u"QveToolWnd", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, Hwnd(),
                               nullptr));
     const AccessibleNode node = DescribeWindowAccessible(tool.GetSafeHwnd());
-    EXPECT_EQ(node.role, AccessibleRole::Window);
+    EXPECT_EQ(node.role, row.role);
     EXPECT_EQ(node.name, row.name);
     tool.DestroyWindow();
   }
