@@ -92,9 +92,9 @@ int Channel() {
 // takes longer (a message box the call opened stays up until the player
 // answers it) is waited for with the process's main loop running its
 // sources of default priority or higher, so that assistive technology's
-// D-Bus calls into the page are answered meanwhile; nothing of lower
-// priority (WebKit's page timers and rendering) runs before the call
-// returns.
+// D-Bus calls into the page are answered meanwhile; its sources of lower
+// priority wait until the call returns. A call made meanwhile is refused
+// (see Ask).
 bool WaitForAnswer(int fd) {
   constexpr int kHeldMs = 250;
   pollfd own{fd, POLLIN, 0};
