@@ -301,3 +301,35 @@ int CQVEHotFloatButton::DrawText(CDC* dc, DWORD state, const RECT& paint) {
   if (state == SKIN_STATE_NORMAL) return 0;
   return CQVEButton::DrawText(dc, state, paint);
 }
+
+void CQVEButton::DescribeAccessible(AccessibleNode& node) const {
+  // An image-only button is read by its tip, else by the name its frame
+  // gives it.
+  node.name = AccessibleCaption();
+  if (node.name.empty()) node.name = m_tip.title.text;
+  if (node.name.empty()) node.name = m_name;
+  node.focusable = (m_style & kStyleNoFocus) == 0;
+  node.hasAction = node.enabled;
+  const DWORD type = m_style & kStyleTypeMask;
+  if (type & kStyleChecked) {
+    node.role = AccessibleRole::ToggleButton;
+    node.checkable = true;
+    node.checked = IsChecked() != FALSE;
+    node.pressed = node.checked;
+  } else if (type & kStylePushed) {
+    node.role = AccessibleRole::ToggleButton;
+    node.checkable = true;
+    node.checked = IsPushed() != FALSE;
+    node.pressed = node.checked;
+  } else {
+    node.role = AccessibleRole::PushButton;
+    node.pressed = IsPressed() != FALSE;
+  }
+}
+
+void CQVECheckButton::DescribeAccessible(AccessibleNode& node) const {
+  CQVEButton::DescribeAccessible(node);
+  node.role = AccessibleRole::CheckBox;
+  node.checkable = true;
+  node.checked = IsChecked() != FALSE;
+}

@@ -18,6 +18,7 @@ class CQVEButton : public CQVEComponent {
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
   void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
 
   std::u16string m_name;
   RECT m_imageRectCopy{};
@@ -59,6 +60,7 @@ class CQVECheckButton : public CQVEButton {
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
   void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
 
  private:
   // Widens or narrows the button so that its text area is as wide as its

@@ -187,7 +187,44 @@ int CQVEComponent::GetForeImageCount() const { return m_foreImage ? 1 : 0; }
 
 CQVEFrameImage* CQVEComponent::GetForeImage(int) const { return m_foreImage; }
 
-void CQVEComponent::SetText(LPCWSTR text) { m_text = text ? text : u""; }
+void CQVEComponent::SetText(LPCWSTR text) {
+  m_text = text ? text : u"";
+  NotifyAccessible();
+}
+
+void CQVEComponent::DescribeAccessible(AccessibleNode& node) const {
+  node.name = AccessibleCaption();
+  if (!node.name.empty()) {
+    node.role = AccessibleRole::Label;
+  } else if (m_foreImage) {
+    node.role = AccessibleRole::Image;
+    node.name = m_tip.title.text;
+  } else {
+    node.role = AccessibleRole::Panel;
+  }
+}
+
+std::vector<CQVEComponent*> CQVEComponent::GetAccessibleChildren() const {
+  std::vector<CQVEComponent*> children;
+  for (int i = 0; i < GetChildCount(); ++i)
+    if (CQVEComponent* child = GetChildAt(i)) children.push_back(child);
+  return children;
+}
+
+void CQVEComponent::DoAccessibleAction() {
+  if (!IsVisible() || !IsEnabled()) return;
+  const int x = RectWidth(m_rect) / 2;
+  const int y = RectHeight(m_rect) / 2;
+  LRESULT result = 0;
+  OnMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(x, y), &result, FALSE);
+  OnMessage(WM_LBUTTONUP, 0, MakePointLParam(x, y), &result, FALSE);
+}
+
+void CQVEComponent::NotifyAccessible() const { NotifyAccessibleChanged(GetOwnerHwnd()); }
+
+std::u16string CQVEComponent::AccessibleCaption() const {
+  return (m_textFormat & DT_NOPREFIX) ? m_text : AccessibleText(m_text);
+}
 
 SkinBackground* CQVEComponent::GetForeImageSource() const {
   if (!m_foreImage || !m_foreImage->m_element) return nullptr;
@@ -464,6 +501,7 @@ void CQVEComponent::SetVisible(BOOL visible, BOOL repaint) {
     m_state &= ~kCompVisible;
     m_style &= ~kStyleVisible;
   }
+  NotifyAccessible();
   if ((m_align & kPlaceDockMask) && m_parent) {
     if (CQVEComponent* parent = GetParentComponent()) {
       parent->RecalcLayout();
@@ -482,11 +520,13 @@ void CQVEComponent::SetVisible(BOOL visible, BOOL repaint) {
 }
 
 void CQVEComponent::SetEnable(BOOL enabled) {
+  if (!enabled == !IsEnabled()) return;
   if (enabled) {
     m_state |= kCompEnabled;
   } else {
     m_state &= ~kCompEnabled;
   }
+  NotifyAccessible();
 }
 
 void CQVEComponent::SetHover(BOOL hover, BOOL repaint) {
@@ -517,6 +557,7 @@ void CQVEComponent::SetPushed(BOOL pushed) {
     m_state &= ~kCompPushed;
   }
   Invalidate();
+  NotifyAccessible();
 }
 
 void CQVEComponent::SetChecked(BOOL checked) {
@@ -527,6 +568,7 @@ void CQVEComponent::SetChecked(BOOL checked) {
     m_state &= ~(kCompPressed | kCompChecked);
   }
   Invalidate();
+  NotifyAccessible();
 }
 
 void CQVEComponent::SetCapture(BOOL capture) {
@@ -944,6 +986,7 @@ LRESULT CQVEComponent::OnClicked(WPARAM, int x, int y) {
     if (!(m_state & kCompGroup)) {
       m_state ^= kCompPushed;
       Invalidate();
+      NotifyAccessible();
     }
   } else if (m_style & kStyleChecked) {
     SetChecked(!IsChecked());

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/framework/object.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/window.h"
 #include "skin/shared_ref.h"
 #include "skin/skin_drawing.h"
@@ -176,6 +178,17 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // A nonzero `prePass` means not handled.
   virtual BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                          BOOL prePass);
+  // What assistive technology is told of the component itself (its
+  // children are added by components/accessible_tree.h): role, name,
+  // states and whether it has an action. `node` arrives with the place, the
+  // enabled and focus states and the component's key.
+  virtual void DescribeAccessible(AccessibleNode& node) const;
+  // The components a screen reader finds inside this one, in their order:
+  // its children, unless the class keeps others (a toolbar's tabs).
+  virtual std::vector<CQVEComponent*> GetAccessibleChildren() const;
+  // The action a screen reader asks of the component: a press and release
+  // at its centre, as a click.
+  virtual void DoAccessibleAction();
 
   // Reading from a frame description: the frame reader, a layer above,
   // creates a component by its registered class name and reads the settings
@@ -314,6 +327,11 @@ class CQVEComponent : public CObject, public CQVEDragCallBack {
   // The area a parent places this component in, and the parent's window
   // origin; false without a parent.
   bool GetParentArea(RECT* area, int* dx, int* dy) const;
+  // Tells the window that something its accessible tree shows changed.
+  void NotifyAccessible() const;
+  // The text as a screen reader reads it: a text drawn with its mnemonic
+  // marks reads without them, one drawn as it is (no prefix) reads so.
+  std::u16string AccessibleCaption() const;
   // Sends a command record up the tree, reflecting it to itself when
   // nobody handled it.
   LRESULT SendCommand(WPARAM wParam, ComponentNotify* record);

@@ -30,3 +30,8 @@ BOOL CQVEContainer::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   }
   return CQVEComponent::OnMessage(message, wParam, lParam, result, prePass);
 }
+
+void CQVEContainer::DescribeAccessible(AccessibleNode& node) const {
+  node.role = AccessibleRole::Browser;
+  node.hostedWindow = m_hosted ? m_hosted->GetSafeHwnd() : nullptr;
+}

@@ -9,6 +9,7 @@ class CQVEContainer : public CQVEComponent {
  public:
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
   void SetHostedWindow(CWnd* window) { m_hosted = window; }
   CWnd* GetHostedWindow() const { return m_hosted; }
 

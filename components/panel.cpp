@@ -275,3 +275,8 @@ LRESULT CQVEToolBar::OnGroupCommand(WPARAM wParam, LPARAM lParam) {
                            : wParam;
   return NotifyParent(WM_COMMAND, up, lParam);
 }
+
+void CQVEPanel::DescribeAccessible(AccessibleNode& node) const {
+  node.role = AccessibleRole::Panel;
+  node.name = AccessibleCaption();
+}

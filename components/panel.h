@@ -34,6 +34,7 @@ class CQVEPanel : public CQVEComponent {
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
   void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
   virtual int PaintChildren(CDC* dc, const RECT& paint);
 
   int m_backDrawChildren = 0;

@@ -545,3 +545,15 @@ BOOL CQVEAppBrowserToolBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
   }
   return CQVEScrollToolBar::OnMessage(message, wParam, lParam, result, prePass);
 }
+
+void CQVEScrollToolBar::DescribeAccessible(AccessibleNode& node) const {
+  node.role = AccessibleRole::PageTabList;
+  node.name = AccessibleCaption();
+}
+
+std::vector<CQVEComponent*> CQVEScrollToolBar::GetAccessibleChildren() const {
+  std::vector<CQVEComponent*> children(m_children.begin(), m_children.end());
+  for (const CQVEButton* own : {&m_scrollBack, &m_scrollForward, &m_addButton})
+    children.push_back(const_cast<CQVEButton*>(own));
+  return children;
+}

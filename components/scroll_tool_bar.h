@@ -56,6 +56,9 @@ class CQVEScrollToolBar : public CQVEComponent {
   void ReadFrameAttributes(XmlDocument& doc, DWORD& stateWord) override;
   // A toolbar button described inside the toolbar becomes its template.
   bool AdoptFromFrame(CQVEComponent* child) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
+  // Its children (the tabs among them), then its scroll and add buttons.
+  std::vector<CQVEComponent*> GetAccessibleChildren() const override;
 
   virtual int PaintChildren(CDC* dc, const RECT& paint);
   // A new button made like the template at `rect`, entered at the end of the

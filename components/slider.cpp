@@ -53,7 +53,10 @@ void CQVESlider::SetPartState(CQVEFrameImageItem* part, DWORD state) {
 int CQVESlider::SetPos(int position) {
   const int previous = m_position;
   m_position = std::min(std::max(position, m_minimum), m_maximum);
-  if (m_position != previous) PlaceThumb();
+  if (m_position != previous) {
+    PlaceThumb();
+    NotifyAccessible();
+  }
   return previous;
 }
 
@@ -230,4 +233,15 @@ BOOL CQVESlider::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     return TRUE;
   }
   return CQVEComponent::OnMessage(message, wParam, lParam, result, prePass);
+}
+
+void CQVESlider::DescribeAccessible(AccessibleNode& node) const {
+  node.role = AccessibleRole::Slider;
+  node.name = AccessibleCaption();
+  if (node.name.empty()) node.name = m_tip.title.text;
+  node.focusable = true;
+  node.hasValue = true;
+  node.value = m_position;
+  node.minimum = m_minimum;
+  node.maximum = m_maximum;
 }

@@ -12,6 +12,7 @@ class CQVESlider : public CQVEComponent {
   ~CQVESlider() override;
 
   int DrawContent(CDC* dc, DWORD state, const RECT& paint) override;
+  void DescribeAccessible(AccessibleNode& node) const override;
   BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                  BOOL prePass) override;
   // Its "Thumb" is read as a foreground image.

@@ -184,3 +184,11 @@ BOOL CQVEToolbarButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
   }
   return CQVEButton::OnMessage(message, wParam, lParam, result, prePass);
 }
+
+void CQVEToolbarButton::DescribeAccessible(AccessibleNode& node) const {
+  CQVEButton::DescribeAccessible(node);
+  node.role = AccessibleRole::PageTab;
+  node.checkable = false;
+  node.checked = false;
+  node.selected = IsPushed() != FALSE;
+}

@@ -26,6 +26,7 @@ class CQVEToolbarButton : public CQVEButton {
   // Only a scroll toolbar owns its tabs, so a description never attaches
   // one as an ordinary child.
   bool AttachesFromFrame(const CQVEComponent* parent) const override;
+  void DescribeAccessible(AccessibleNode& node) const override;
 
   // Gives a closable tab a close button made like `source`; without a
   // source the tab's close button goes.

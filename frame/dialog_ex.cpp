@@ -25,7 +25,7 @@ bool IsMultiLineEdit(HWND hwnd) {
 
 }  // namespace
 
-CQVEDialogEx::CQVEDialogEx() = default;
+CQVEDialogEx::CQVEDialogEx() { m_wndBase.m_accessibleRole = AccessibleRole::Dialog; }
 
 CQVEDialogEx::~CQVEDialogEx() = default;
 

@@ -49,6 +49,7 @@ RECT WorkArea() {
 }  // namespace
 
 CQVEMessageBox::CQVEMessageBox() {
+  m_wndBase.m_accessibleRole = AccessibleRole::Alert;
   SetIcons(LoadAppIcon(kSmallAppIconSize), LoadAppIcon(kSmallAppIconSize));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "components/accessible_tree.h"
 #include "components/component.h"
 #include "components/placement.h"
 #include "frame/border_shadow.h"
@@ -43,6 +44,7 @@ CQVEWndBase* GetWndBase(HWND hwnd) {
 CQVEWndBase::CQVEWndBase(CWnd* owner) : m_owner(owner) {}
 
 CQVEWndBase::~CQVEWndBase() {
+  if (HWND hwnd = GetHwnd()) SetAccessibleSource(hwnd, nullptr);
   DestroyComponents();
   delete m_borderShadow;
   m_borderShadow = nullptr;
@@ -69,7 +71,29 @@ void CQVEWndBase::SetCaptureComponent(CQVEComponent* component) { m_captureCompo
 
 CQVEComponent* CQVEWndBase::GetFocusComponent() const { return m_focusComponent; }
 
-void CQVEWndBase::SetFocusComponent(CQVEComponent* component) { m_focusComponent = component; }
+void CQVEWndBase::SetFocusComponent(CQVEComponent* component) {
+  if (m_focusComponent == component) return;
+  m_focusComponent = component;
+  NotifyAccessibleChanged(GetHwnd());
+}
+
+// ---- Accessibility ----
+
+void CQVEWndBase::DescribeAccessible(AccessibleNode& window) {
+  if (m_accessibleRole) window.role = *m_accessibleRole;
+  if (m_topBar) DescribeComponentTree(*m_topBar, window.children);
+  for (const CQVEComponent* component : m_components) DescribeComponentTree(*component, window.children);
+  if (m_bottomBar) DescribeComponentTree(*m_bottomBar, window.children);
+}
+
+void CQVEWndBase::DoAccessibleAction(std::uintptr_t key) {
+  CQVEComponent* target = nullptr;
+  if (m_topBar) target = FindAccessibleComponent(*m_topBar, key);
+  for (std::size_t i = 0; !target && i < m_components.size(); ++i)
+    target = FindAccessibleComponent(*m_components[i], key);
+  if (!target && m_bottomBar) target = FindAccessibleComponent(*m_bottomBar, key);
+  if (target) target->DoAccessibleAction();
+}
 
 // ---- Components ----
 
@@ -279,6 +303,7 @@ void CQVEWndBase::OnCreate() {
   HWND hwnd = GetHwnd();
   if (!hwnd) return;
   SetPropW(hwnd, kWndBaseProperty, this);
+  SetAccessibleSource(hwnd, this);
   SetWindowLongW(hwnd, GWL_STYLE,
                  GetWindowLongW(hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | 0x80));
   SetWindowLongW(hwnd, GWL_EXSTYLE,

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "components/component_host.h"
 #include "platform/framework/object.h"
 #include "platform/framework/wnd.h"
+#include "platform/window/accessibility.h"
 #include "skin/skin.h"
 
 class CDC;
@@ -31,7 +33,7 @@ inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
 // Makes a custom shadow object for (owner, border radius, setting), or null.
 using ShadowFactory = std::function<CWnd*(CWnd*, int, const std::u16string&)>;
 
-class CQVEWndBase : public CObject, public IQVEComponentHost {
+class CQVEWndBase : public CObject, public IQVEComponentHost, public AccessibleSource {
   DECLARE_DYNAMIC(CQVEWndBase)
  public:
   explicit CQVEWndBase(CWnd* owner);
@@ -93,6 +95,11 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   // Timers tick through ComponentTimerProc (frame/wnd_registry.h).
   UINT_PTR SetComponentTimer(CQVEComponent* component, UINT elapseMs) override;
   BOOL KillComponentTimer(CQVEComponent* component) override;
+
+  // What assistive technology is told of the window: its shown components
+  // under the window's role and title.
+  void DescribeAccessible(AccessibleNode& window) override;
+  void DoAccessibleAction(std::uintptr_t key) override;
 
   void SetBorderMargin(int left, int top, int right, int bottom, bool apply);
 
@@ -171,6 +178,9 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   CWnd* m_borderShadow = nullptr;
   std::u16string m_borderShadowSetting;
   ShadowFactory m_shadowFactory;
+  // The role the window is read as when it is not the one its styles give
+  // (a dialog, a message box).
+  std::optional<AccessibleRole> m_accessibleRole;
 
  private:
   // Makes the window the parent and owner of a component it now holds.

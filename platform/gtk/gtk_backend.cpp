@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/gtk/accessible_objects.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
 #include "platform/gtk/x_error_trap.h"
@@ -557,6 +558,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   top->host = NativeHostNew();
   gtk_container_add(GTK_CONTAINER(window), top->host);
   gtk_widget_show(top->host);
+  AttachAccessibleHost(top->host, hwnd);
 
   TopLevel* self = top.get();
   g_signal_connect(window, "draw", G_CALLBACK(GtkBackendSignals::Draw), self);
@@ -778,6 +780,7 @@ void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
   if (TopLevel* top = Find(hwnd)) {
     top->info.title = title;
     gtk_window_set_title(GTK_WINDOW(top->window), Utf16ToUtf8(title).c_str());
+    AccessibleHostChanged(top->host);
   }
 }
 
@@ -960,6 +963,7 @@ void GtkBackend::PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect,
       gtk_container_remove(GTK_CONTAINER(old->host), gtkWidget);
     }
     gtk_fixed_put(GTK_FIXED(top->host), gtkWidget, rect.left, rect.top);
+    AccessibleHostChanged(top->host);
     slot->topLevel = topLevel;
     // The same quirk as for the host: realize, then restore the shapes.
     gtk_widget_realize(gtkWidget);
@@ -996,6 +1000,7 @@ void GtkBackend::ReleaseNativeChild(void* widget) {
   HostedChild& child = *it->second;
   if (TopLevel* top = child.topLevel ? Find(child.topLevel) : nullptr) {
     gtk_container_remove(GTK_CONTAINER(top->host), child.widget);
+    AccessibleHostChanged(top->host);
   }
   g_signal_handlers_disconnect_by_data(child.widget, this);
   g_object_unref(child.widget);
@@ -1006,6 +1011,10 @@ void GtkBackend::FocusNativeChild(void* widget) {
   auto it = m_children.find(widget);
   if (it == m_children.end()) return;
   gtk_widget_grab_focus(it->second->widget);
+}
+
+void GtkBackend::AccessibleTreeChanged(HWND hwnd) {
+  if (TopLevel* top = Find(hwnd)) AccessibleHostChanged(top->host);
 }
 
 unsigned long GtkBackend::NativeWindowId(HWND hwnd) {

@@ -50,6 +50,7 @@ class GtkBackend : public WindowBackend {
   void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
   void ReleaseNativeChild(void* widget) override;
   void FocusNativeChild(void* widget) override;
+  void AccessibleTreeChanged(HWND hwnd) override;
 
   // The X window that shows `hwnd` (0 before it is realised), for tests
   // and tools that look at the display from outside.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/gtk/accessible_objects.h"
+
 namespace {
 
 struct QveNativeHost {
@@ -66,6 +68,7 @@ void qve_native_host_class_init(QveNativeHostClass* klass) {
   widget->get_preferred_height = NoPreferredSize;
   widget->draw = DrawStacked;
   GTK_CONTAINER_CLASS(klass)->forall = ForallStacked;
+  gtk_widget_class_set_accessible_type(widget, HostAccessibleType());
 }
 
 void qve_native_host_init(QveNativeHost*) {}

@@ -171,6 +171,11 @@ void HeadlessBackend::ReleaseNativeChild(void* widget) {
 
 void HeadlessBackend::FocusNativeChild(void* widget) { m_focusedChild = widget; }
 
+void HeadlessBackend::AccessibleTreeChanged(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  if (it != m_windows.end()) ++it->second.accessibleChanges;
+}
+
 void HeadlessBackend::ProcessPending() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

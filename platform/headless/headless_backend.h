@@ -58,6 +58,7 @@ class HeadlessBackend : public WindowBackend {
   void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) override;
   void ReleaseNativeChild(void* widget) override;
   void FocusNativeChild(void* widget) override;
+  void AccessibleTreeChanged(HWND hwnd) override;
 
   // Dispatches every waiting message, paints and presents, without moving
   // the clock.
@@ -103,6 +104,8 @@ class HeadlessBackend : public WindowBackend {
     int presentCount = 0;
     RECT lastDirty{};  // the part the last present changed, window coordinates
     bool enabled = true;
+    // Times the window's accessible tree was said to have changed.
+    int accessibleChanges = 0;
   };
   struct NativeChild {
     HWND topLevel = nullptr;

@@ -115,6 +115,11 @@ class WindowBackend {
   virtual void PlaceNativeChild(void* widget, HWND topLevel, const RECT& rect, bool visible) = 0;
   virtual void ReleaseNativeChild(void* widget) = 0;
   virtual void FocusNativeChild(void* widget) = 0;
+
+  // Something the window's accessible tree shows changed
+  // (platform/window/accessibility.h): a backend that exposes the tree
+  // describes the window again, at once or when it next can.
+  virtual void AccessibleTreeChanged(HWND hwnd) = 0;
 };
 
 // Installing a backend makes it the one the core uses. Windows still open

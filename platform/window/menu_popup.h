@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/window/accessibility.h"
 #include "platform/window/menu_store.h"
 
 namespace wincore {
@@ -36,5 +37,11 @@ void OnMenuPointer(UINT message, POINT screenPoint);
 void OnMenuKey(UINT virtualKey);
 // The capture went elsewhere: the menu closes.
 void OnMenuCaptureLost(HWND newCapture);
+// The level's items as a menu inside its window's node; each item's key is
+// its position plus one.
+void DescribeMenuPopup(const MenuPopup& popup, AccessibleNode& window);
+// Chooses the item at `position` of the level shown by `hwnd` as Enter
+// would (or opens its sub-menu); nothing outside a tracked menu.
+void ActivateMenuPopupItem(HWND hwnd, int position);
 
 }  // namespace wincore

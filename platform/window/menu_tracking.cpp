@@ -46,6 +46,7 @@ void Select(MenuPopup& popup, int index) {
   InvalidateItem(popup, popup.selected);
   popup.selected = index;
   InvalidateItem(popup, index);
+  NotifyAccessibleChanged(popup.hwnd);
 }
 
 void DestroyPopupWindow(const MenuPopup& popup) {
@@ -286,6 +287,18 @@ void OnMenuKey(UINT vk) {
       break;
     default:
       break;
+  }
+}
+
+void ActivateMenuPopupItem(HWND hwnd, int position) {
+  if (!Active()) return;
+  auto& levels = g_tracking->levels;
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    if (levels[level]->hwnd != hwnd) continue;
+    if (position < 0 || position >= static_cast<int>(levels[level]->items.size())) return;
+    Select(*levels[level], position);
+    Activate(level, position, true);
+    return;
   }
 }
 

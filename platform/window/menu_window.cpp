@@ -269,4 +269,40 @@ void RegisterMenuWindowClass() {
   RegisterClassW(&wc);
 }
 
+void DescribeMenuPopup(const MenuPopup& popup, AccessibleNode& window) {
+  AccessibleNode menu;
+  menu.role = AccessibleRole::Menu;
+  menu.rect = window.rect;
+  const Menu* items = FindMenu(popup.menu);
+  const int frame = MenuFrameWidth();
+  for (std::size_t i = 0; items && i < items->items.size() && i < popup.items.size(); ++i) {
+    const MenuItem& item = items->items[i];
+    AccessibleNode node;
+    RECT r = popup.items[i];
+    r.left += frame;
+    r.right += frame;
+    r.top += frame;
+    r.bottom += frame;
+    node.rect = r;
+    if (item.type & MFT_SEPARATOR) {
+      node.role = AccessibleRole::Separator;
+      menu.children.push_back(std::move(node));
+      continue;
+    }
+    const bool checked = (item.state & MFS_CHECKED) != 0;
+    node.role = checked ? AccessibleRole::CheckMenuItem : AccessibleRole::MenuItem;
+    node.name = AccessibleText(item.text);
+    node.enabled = (item.state & MFS_GRAYED) == 0;
+    node.checkable = checked;
+    node.checked = checked;
+    node.selected = popup.selected == static_cast<int>(i);
+    node.focusable = true;
+    node.focused = node.selected;
+    node.hasAction = node.enabled;
+    node.key = i + 1;
+    menu.children.push_back(std::move(node));
+  }
+  window.children.push_back(std::move(menu));
+}
+
 }  // namespace wincore

@@ -250,6 +250,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (alive) proc(msg->hwnd, WM_TIMER, msg->wParam, backend().GetTickCount());
     return 0;
   }
+  if (msg->message == kAccessibleActionMessage) {
+    RunAccessibleAction(msg->hwnd, static_cast<std::uintptr_t>(msg->lParam));
+    return 0;
+  }
   Window* w = FindWindowObject(msg->hwnd);
   if (!w || !w->proc) return 0;
   return w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);

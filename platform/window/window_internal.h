@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/window/accessibility.h"
 #include "platform/window/backend.h"
 #include "platform/window/window.h"
 
@@ -84,6 +85,8 @@ struct Window {
   RECT beforeFullScreen{};
 
   void* nativeWidget = nullptr;
+  // What assistive technology is told of the window, if anything describes it.
+  AccessibleSource* accessible = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -198,6 +201,11 @@ WindowBackend& backend();
 bool OnUiThread();
 
 Window* FindWindowObject(HWND hwnd);
+
+// Posted by PostAccessibleAction with the node's key as lParam; the loop's
+// dispatch carries it out instead of handing it to the window.
+constexpr UINT kAccessibleActionMessage = 0x3AF;
+void RunAccessibleAction(HWND hwnd, std::uintptr_t key);
 Window* TopLevelOf(Window* w);
 bool IsTopLevel(const Window* w);
 // Owned windows of `owner`, in z-order.

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "component_test_support.h"
+#include "components/accessible_tree.h"
 #include "components/scroll_tool_bar.h"
 #include "components/toolbar_button.h"
 #include "platform/gdi/font.h"
@@ -217,3 +219,22 @@ TEST(AppBrowserToolBarTest, OverlappingTabsWithoutContextMenu) {
 }
 
 }  // namespace
+
+TEST(ScrollToolBarTest, IsDescribedAsATabListWhosePushedTabIsSelected) {
+  RecordingPanel parent;
+  parent.SetRect(RECT{0, 0, 600, 100});
+  auto* strip = MakeStrip(parent, 0, RECT{0, 0, 400, 30}, 4, false);
+  ASSERT_NE(strip, nullptr);
+  CQVEToolbarButton* first = strip->AddButton(u"one", RECT{20, 0, 80, 30}, 1, u"first", 41);
+  CQVEToolbarButton* second = strip->AddButton(u"two", RECT{84, 0, 144, 30}, 2, u"second", 42);
+  ASSERT_TRUE(first && second);
+  second->SetPushed(TRUE);
+  std::vector<AccessibleNode> nodes;
+  DescribeComponentTree(*strip, nodes);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].role, AccessibleRole::PageTabList);
+  std::vector<std::pair<std::u16string, bool>> tabs;
+  for (const AccessibleNode& child : nodes[0].children)
+    if (child.role == AccessibleRole::PageTab) tabs.emplace_back(child.name, child.selected);
+  EXPECT_EQ(tabs, (std::vector<std::pair<std::u16string, bool>>{{u"one", false}, {u"two", true}}));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "component_test_support.h"
+#include "components/accessible_tree.h"
 #include "components/slider.h"
 #include "platform/gdi/image.h"
 
@@ -62,3 +63,24 @@ TEST(SliderTest, AShortSliderDrawsShorterLongMarks) {
 }
 
 }  // namespace
+
+TEST(SliderTest, IsDescribedWithItsNameValueAndRange) {
+  RecordingPanel parent;
+  parent.SetRect(RECT{0, 0, 300, 40});
+  CQVESlider* slider = MakeSlider(parent, 200, 30);
+  ASSERT_TRUE(slider->SetRange(10, 50));
+  slider->SetPos(30);
+  slider->m_tip.title.text = u"Volume";
+  std::vector<AccessibleNode> nodes;
+  DescribeComponentTree(parent, nodes);
+  ASSERT_EQ(nodes.size(), 1u);
+  ASSERT_EQ(nodes[0].children.size(), 1u);
+  const AccessibleNode& node = nodes[0].children[0];
+  EXPECT_EQ(node.role, AccessibleRole::Slider);
+  EXPECT_EQ(node.name, u"Volume");
+  EXPECT_TRUE(node.hasValue);
+  EXPECT_EQ(node.value, 30);
+  EXPECT_EQ(node.minimum, 10);
+  EXPECT_EQ(node.maximum, 50);
+  EXPECT_TRUE(node.focusable);
+}

@@ -1,5 +1,6 @@
 // Popup menus: the item store, and TrackPopupMenu's windows and modal loop
 // driven by input at screen coordinates.
+#include "platform/window/accessibility.h"
 #include "platform/framework/menu.h"
 
 #include "platform/gdi/system_colors.h"
@@ -171,6 +172,42 @@ TEST_F(Tracking, KeysMoveOverSeparatorsAndChooseWithEnter) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(screen().Grab(), nullptr) << "the grab goes on every way out";
   }
+}
+
+TEST_F(Tracking, TheMenuWindowDescribesItsItemsAndTheirSelectActionChooses) {
+  AccessibleNode seen;
+  HWND menuWindow = nullptr;
+  const UINT chosen = Track({Key(VK_DOWN),
+                             [&] {
+                               menuWindow = MenuWindows().at(0);
+                               seen = DescribeWindowAccessible(menuWindow);
+                               PostAccessibleAction(menuWindow, 4);  // "Three"
+                             }});
+  EXPECT_EQ(chosen, 103u) << "the select action chooses as Enter does";
+  ASSERT_EQ(seen.children.size(), 1u);
+  const AccessibleNode& menu = seen.children[0];
+  EXPECT_EQ(menu.role, AccessibleRole::Menu);
+  struct Row {
+    AccessibleRole role;
+    const char16_t* name;
+    bool enabled;
+    bool selected;
+  };
+  const Row rows[] = {{AccessibleRole::MenuItem, u"One", true, true},
+                      {AccessibleRole::Separator, u"", true, false},
+                      {AccessibleRole::MenuItem, u"Gray", false, false},
+                      {AccessibleRole::MenuItem, u"Three", true, false},
+                      {AccessibleRole::MenuItem, u"More", true, false}};
+  ASSERT_EQ(menu.children.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const AccessibleNode& item = menu.children[i];
+    EXPECT_EQ(item.role, rows[i].role) << i;
+    EXPECT_EQ(item.name, rows[i].name) << i;
+    EXPECT_EQ(item.enabled, rows[i].enabled) << i;
+    EXPECT_EQ(item.selected, rows[i].selected) << i;
+    EXPECT_EQ(item.hasAction, rows[i].enabled && rows[i].role != AccessibleRole::Separator) << i;
+  }
+  EXPECT_LT(menu.children[0].rect.bottom, menu.children[3].rect.top) << "items lie top to bottom";
 }
 
 TEST_F(Tracking, TheMenuWindowIsATopLevelOfItsOwnClassWithTheMenuGrab) {
