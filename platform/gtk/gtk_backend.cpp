@@ -375,10 +375,12 @@ struct GtkBackendSignals {
     // A manager drops the maximised state of a window while it shows it
     // full screen: no restore request. What it puts back as the window
     // leaves is the state the window kept, or the echo of our telling.
+    // A change that comes with the window's minimising (the manager did
+    // both before we read its state) is a request all the same: a
+    // minimised window's is taken back.
     const bool fullScreen =
         (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) || IsWindowFullScreen(top->hwnd);
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
-        !fullScreen) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !fullScreen) {
       top->backend->ManagerMaximized(*top, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
     }
     // Only a window manager iconifies windows. Without one GDK still calls
