@@ -491,6 +491,9 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   // second then shows a window of its own (a button's tip): its login view
   // stays with its launcher, under the first, and does not float over it.
   if (m_x->HasWindowManager()) {
+    // The pointer leaves the launchers first: resting on a button (where
+    // the test before may have left it) it shows that button's tip.
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(m_screen.cx - 1), Num(m_screen.cy - 1)}));
     ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(first)), "0", "0"}));
     ASSERT_TRUE(RunXdotool({"windowactivate", "--sync", Num(static_cast<long>(first))}));
     const auto firstOnTop = [&] {
@@ -501,13 +504,22 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
     };
     ASSERT_TRUE(m_x->WaitFor(firstOnTop, 10s)) << "bottom to top:\n" << DescribeStack();
     const RECT r = Geometry(secondLauncher);
-    const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{r.left + 430 + 34, r.top + 93 + 12};
+    // A tip window is kept for the next tip: the one that shows may be
+    // one seen before, hidden now.
+    const auto isTip = [&](const RECT& t) {
+      return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+    };
+    ASSERT_TRUE(m_x->WaitFor(
+        [&] {
+          const std::vector<XWindowId> stack = m_x->StackingOrder();
+          return std::none_of(stack.begin(), stack.end(),
+                              [&](XWindowId w) { return m_x->IsMapped(w) && isTip(Geometry(w)); });
+        },
+        10s))
+        << "a tip stays after the pointer left the launchers";
     ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
-    const std::optional<XWindowId> tip =
-        WaitForNewWindow(before, [&](const RECT& t) {
-          return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
-        });
+    const std::optional<XWindowId> tip = WaitForNewWindow({}, isTip);
     ASSERT_TRUE(tip) << "no tip window below the second launcher's button";
     ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
     ASSERT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
