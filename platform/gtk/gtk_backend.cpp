@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/gtk/accessible_objects.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
+#include "platform/gtk/server_stacking.h"
 #include "platform/gtk/x_error_trap.h"
 #include "platform/base/text.h"
 #include "platform/window/window.h"
@@ -381,10 +383,12 @@ struct GtkBackendSignals {
     // A manager drops the maximised state of a window while it shows it
     // full screen: no restore request. What it puts back as the window
     // leaves is the state the window kept, or the echo of our telling.
+    // A change that comes with the window's minimising (the manager did
+    // both before we read its state) is a request all the same: a
+    // minimised window's is taken back.
     const bool fullScreen =
         (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) || IsWindowFullScreen(top->hwnd);
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
-        !fullScreen) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !fullScreen) {
       top->backend->ManagerMaximized(*top, (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
     }
     // Only a window manager iconifies windows. Without one GDK still calls
@@ -805,15 +809,32 @@ void GtkBackend::RestackNative(const std::vector<HWND>& topToBottom) {
 // have placed it under another program's windows (a client started while
 // the player plays in another), and the windows it owns then go down with
 // it instead of floating over the other program; raising is for
-// activation, which the window manager decides.
+// activation, which the window manager decides. A window the server
+// already shows above the one below it is left alone: a manager may take
+// the request for a raise over everything (openbox does), which would
+// lift an owned window, the launcher's login view, off its owner and over
+// the other program's windows that cover the owner.
 void GtkBackend::ApplyStacking() {
+  const std::unordered_map<unsigned long, long> places = ServerStackingPlaces(gdk_display_get_default());
+  const auto placeOf = [&](GdkWindow* window) {
+    auto found = places.find(GDK_WINDOW_XID(window));
+    return found == places.end() ? -1L : found->second;
+  };
   GdkWindow* below = nullptr;
+  long belowPlace = -1;
+  bool restacked = false;
   for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
     TopLevel* top = Find(*it);
     if (!top || !gtk_widget_get_mapped(top->window)) continue;
     GdkWindow* window = gtk_widget_get_window(top->window);
-    if (below) gdk_window_restack(window, below, TRUE);
+    const long place = placeOf(window);
+    // Once one window was moved, where the rest are is no longer known.
+    if (below && (restacked || place < 0 || belowPlace < 0 || place < belowPlace)) {
+      gdk_window_restack(window, below, TRUE);
+      restacked = true;
+    }
     below = window;
+    belowPlace = place;
   }
 }
 

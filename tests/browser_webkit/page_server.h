@@ -28,6 +28,14 @@ class PageServer {
     g_object_unref(inet);
     return ok;
   }
+  // Listens on a socket already bound and listening (a ReservedPort's).
+  bool ListenOn(GSocket* socket) {
+    GError* error = nullptr;
+    const bool ok =
+        socket && soup_server_listen_socket(m_server, socket, static_cast<SoupServerListenOptions>(0), &error);
+    if (error) g_error_free(error);
+    return ok;
+  }
   // Listens on 127.0.0.1 at a port of the system's choice.
   bool ListenAnywhere() {
     GError* error = nullptr;

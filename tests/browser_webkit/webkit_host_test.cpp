@@ -28,6 +28,7 @@
 #include "tests/browser_webkit/installed_error_page.h"
 #include "tests/browser_webkit/page_server.h"
 #include "tests/browser_webkit/private_browser_home.h"
+#include "tests/browser_webkit/reserved_port.h"
 #include "tests/browser_webkit/webm_clip.h"
 #include "tests/support/environment_change.h"
 #include "tests/support/process_held.h"
@@ -43,22 +44,6 @@ TestApplication& TheTestApplication() {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A port on 127.0.0.1 where nothing listens.
-guint16 FreePort() {
-  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-  g_socket_bind(socket, address, TRUE, nullptr);
-  GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
-  guint16 port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-  g_object_unref(bound);
-  g_object_unref(address);
-  g_object_unref(loopback);
-  g_socket_close(socket, nullptr);
-  g_object_unref(socket);
-  return port;
-}
 
 // Every page records the keys that reach it (window.seen, named as
 // KeyChord::seen) and counts its loads in the session, so a key that
@@ -121,7 +106,7 @@ class WebKitDriver : public GtkBackendTest {
     BeforeFirstView();
     ASSERT_TRUE(m_server.ListenAnywhere());
     ASSERT_TRUE(m_server.Listen("127.0.0.5", m_server.Port()));
-    m_unreachablePort = FreePort();
+    ASSERT_NE(m_unreachable.Port(), 0);
     TheTestApplication().calls.clear();
 
     ScriptAccessPolicy access;
@@ -146,13 +131,13 @@ class WebKitDriver : public GtkBackendTest {
   std::u16string Url(const std::string& path) const { return m_server.Url(path); }
   std::u16string ForeignUrl(const std::string& path) const { return m_server.Url(path, "127.0.0.5"); }
   std::u16string UnreachableUrl(const std::string& path) const {
-    return Utf8ToUtf16("http://127.0.0.1:" + std::to_string(m_unreachablePort) + path);
+    return Utf8ToUtf16("http://127.0.0.1:" + std::to_string(m_unreachable.Port()) + path);
   }
   void AddPage(const std::string& path, const HostPage& page) { m_server.pages[path] = Html(page); }
   void BringUp(const std::string& path, const HostPage& page) {
     if (!m_lateServer) {
       m_lateServer = std::make_unique<PageServer>();
-      ASSERT_TRUE(m_lateServer->Listen("127.0.0.1", m_unreachablePort));
+      ASSERT_TRUE(m_lateServer->ListenOn(m_unreachable.StartListening()));
     }
     m_lateServer->pages[path] = Html(page);
   }
@@ -345,7 +330,7 @@ class WebKitDriver : public GtkBackendTest {
   PageServer m_server;
 
  private:
-  guint16 m_unreachablePort = 0;
+  ReservedPort m_unreachable;
   std::unique_ptr<PageServer> m_lateServer;  // on the unreachable port, once brought up
 };
 

@@ -143,11 +143,15 @@ TEST_F(GtkBackendTest, TheWindowManagersMaximiseAndRestoreReachTheCoreOrAreTaken
       EXPECT_TRUE(IsZoomed(hwnd) && managerSaysMaximised());
       m_x->RequestWmState(xid, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
       EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(hwnd) && !managerSaysMaximised(); }));
-      // Minimised, it keeps its state whatever the manager is asked.
+      // Minimised, it keeps its state whatever the manager is asked, also
+      // when the manager has minimised and maximised it before the window
+      // hears of either (a loaded machine): the loop does not run until the
+      // manager says both.
       ShowWindow(hwnd, SW_MINIMIZE);
-      ASSERT_TRUE(WaitUntil([&] { return !m_x->IsMapped(xid); }));
+      gdk_display_flush(gdk_display_get_default());
+      ASSERT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(xid); }, 10s));
       m_x->RequestWmState(xid, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-      WaitUntil([&] { return managerSaysMaximised(); }, 500ms);
+      ASSERT_TRUE(m_x->WaitFor([&] { return managerSaysMaximised(); }, 10s));
       EXPECT_TRUE(WaitUntil([&] { return !managerSaysMaximised(); })) << "the manager still calls it maximised";
       EXPECT_TRUE(IsIconic(hwnd));
       ShowWindow(hwnd, SW_RESTORE);

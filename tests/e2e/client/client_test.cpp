@@ -275,6 +275,21 @@ class ClientE2ETest : public ::testing::Test {
     return m_x->WaitFor([&] { return !m_x->IsMapped(window); }, 10s);
   }
 
+  // The stacking order, bottom first, a window a line: its id, title,
+  // process and the window it is transient for.
+  std::string DescribeStack() {
+    std::ostringstream out;
+    for (XWindowId w : m_x->StackingOrder()) {
+      const std::vector<unsigned long> pid = m_x->NumberListProperty(w, "_NET_WM_PID");
+      const std::optional<XWindowId> owner = m_x->WindowProperty(w, "WM_TRANSIENT_FOR");
+      out << "  0x" << std::hex << w << std::dec << " '" << m_x->Property(w, "_NET_WM_NAME") << "' pid "
+          << (pid.empty() ? 0 : pid[0]) << (m_x->IsMapped(w) ? " mapped" : " unmapped");
+      if (owner) out << " transient for 0x" << std::hex << *owner << std::dec;
+      out << "\n";
+    }
+    return out.str();
+  }
+
   // The log's last line with text in it.
   std::string LastLogLine() const {
     std::ifstream log(m_log);
@@ -483,8 +498,51 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   };
   // The second login view comes with its page, which a loaded machine
   // takes a while to load.
-  EXPECT_TRUE(m_x->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 30s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return viewRightAbove(first) && viewRightAbove(secondLauncher); }, 30s))
+      << "bottom to top:\n" << DescribeStack();
   Shot("client_two_clients");
+
+  // The first, moved aside and activated, covers part of the second; the
+  // second then shows a window of its own (a button's tip): its login view
+  // stays with its launcher, under the first, and does not float over it.
+  if (m_x->HasWindowManager()) {
+    // The pointer leaves the launchers first: resting on a button (where
+    // the test before may have left it) it shows that button's tip.
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(m_screen.cx - 1), Num(m_screen.cy - 1)}));
+    ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(first)), "0", "0"}));
+    ASSERT_TRUE(RunXdotool({"windowactivate", "--sync", Num(static_cast<long>(first))}));
+    const auto firstOnTop = [&] {
+      const std::vector<XWindowId> stack = m_x->StackingOrder();
+      const auto at = std::find(stack.begin(), stack.end(), first);
+      const auto second = std::find(stack.begin(), stack.end(), secondLauncher);
+      return at != stack.end() && second < at && viewRightAbove(first) && viewRightAbove(secondLauncher);
+    };
+    ASSERT_TRUE(m_x->WaitFor(firstOnTop, 10s)) << "bottom to top:\n" << DescribeStack();
+    const RECT r = Geometry(secondLauncher);
+    const POINT button{r.left + 430 + 34, r.top + 93 + 12};
+    // A tip window is kept for the next tip: the one that shows may be
+    // one seen before, hidden now.
+    const auto isTip = [&](const RECT& t) {
+      return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+    };
+    ASSERT_TRUE(m_x->WaitFor(
+        [&] {
+          const std::vector<XWindowId> stack = m_x->StackingOrder();
+          return std::none_of(stack.begin(), stack.end(),
+                              [&](XWindowId w) { return m_x->IsMapped(w) && isTip(Geometry(w)); });
+        },
+        10s))
+        << "a tip stays after the pointer left the launchers";
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
+    const std::optional<XWindowId> tip = WaitForNewWindow({}, isTip);
+    ASSERT_TRUE(tip) << "no tip window below the second launcher's button";
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+    ASSERT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+    // A move of the first through the manager, done, is handled after
+    // whatever the second asked of the manager while its tip showed.
+    ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(first)), "10", "10"}));
+    EXPECT_TRUE(viewRightAbove(first) && viewRightAbove(secondLauncher)) << "bottom to top:\n" << DescribeStack();
+  }
 
   ClickAt(Geometry(secondLauncher), kLauncherClose);
   EXPECT_EQ(second->WaitForExit(15s), std::optional<int>(0)) << "the second client ends on its own";

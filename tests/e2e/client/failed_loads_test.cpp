@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,19 @@ class FailedLoadsE2ETest : public ::testing::Test {
     std::ofstream(m_dir.File("config/qveclient/config.ini")) << "[Network]\nloadtimeout=" << kDeadlineSeconds
                                                               << "\n";
     m_log = m_dir.File("client.log");
+  }
+
+  // A failed test shows the screen as it was, and whether the client still
+  // runs.
+  void TearDown() override {
+    if (!HasFailure() || !m_x) return;
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    SavePng(m_x->CaptureScreen(m_x->ScreenArea()), ScreenshotPath("failed_" + name));
+    std::fprintf(stderr, "screenshot %s\n", ScreenshotPath("failed_" + name).c_str());
+    if (m_client && !m_client->Running()) {
+      const std::optional<int> status = m_client->WaitForExit(std::chrono::milliseconds(0));
+      std::fprintf(stderr, "the client had ended, status %d\n", status.value_or(-1));
+    }
   }
 
   void StartClient() {
@@ -149,14 +163,17 @@ class FailedLoadsE2ETest : public ::testing::Test {
         m_server.Serve(path, bad[i]);
         ASSERT_TRUE(Click(*button));
       }
-      ASSERT_TRUE(m_x->WaitFor([&] { return m_server.Answered(path, bad[i]) >= 1; }, 10s)) << "no request";
+      ASSERT_TRUE(m_x->WaitFor([&] { return m_server.Answered(path, bad[i]) >= 1; }, 10s))
+          << "no request after a click at " << (button ? button->x : 0) << "," << (button ? button->y : 0);
       ASSERT_TRUE(m_x->WaitFor([&] { return ErrorPagesLogged(path) == static_cast<int>(i) + 1; }, 10s)) << Log();
       button = ReconnectButton(area());
       ASSERT_TRUE(button) << "no reconnect button on screen";
     }
     m_server.Serve(path, Answer::Healthy);
     ASSERT_TRUE(Click(*button));
-    ASSERT_TRUE(m_x->WaitFor([&] { return m_server.Answered(path, Answer::Healthy) >= 1; }, 10s));
+    ASSERT_TRUE(m_x->WaitFor([&] { return m_server.Answered(path, Answer::Healthy) >= 1; }, 10s))
+        << "no request after a click at " << button->x << "," << button->y << "\n"
+        << Log();
   }
 
   std::unique_ptr<XSession> m_x;
