@@ -178,7 +178,7 @@ BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       OnSize();
       return TRUE;
     case WM_SETFOCUS:
-      if (!m_host.GetSafeHwnd()) break;
+      if (!m_host.GetSafeHwnd() || m_wndBase.GetKeyboardStop()) break;
       m_host.SetFocus();
       if (HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) m_focusChild = focus;
       *result = 0;

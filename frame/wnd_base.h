@@ -23,6 +23,10 @@ class CQVEComponent;
 // components/component_host.h).
 constexpr UINT WM_QVE_GETPAINTCLIP = 0x3A1;
 constexpr UINT WM_QVE_SETCOLORS = 0x3A5;
+// Sent to the window when Tab runs past its last component stop (wParam 1)
+// or Shift+Tab past its first (0): nonzero when the window has taken the
+// focus elsewhere (into its page); otherwise the focus wraps round.
+constexpr UINT WM_QVE_FOCUSLEAVE = 0x3A6;
 
 // The window property that points at a window's skin base.
 inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
@@ -114,6 +118,20 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   BOOL RouteNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const;
 
+  // Keyboard focus among the components. The component the keyboard rests
+  // on (with its focus ring drawn) or null; the window has the focus then.
+  CQVEComponent* GetKeyboardStop() const { return m_keyboardStop; }
+  // Gives the keyboard focus to a stop, or to the first (forward) or last
+  // one when `stop` is null; false when the window has none.
+  bool FocusStop(CQVEComponent* stop, bool forward = true);
+  // Tab's step: the next or previous stop, past the end the window's
+  // answer to WM_QVE_FOCUSLEAVE, else round to the other end.
+  bool MoveFocus(bool forward);
+  // The ring goes (the focus left the window or went to a page).
+  void DropKeyboardStop();
+  // Clicks the stop the keyboard rests on, as the pointer would.
+  bool PressKeyboardStop();
+
   // Drawing and shape.
   void PaintWindow(CDC* dc, const RECT& rect);
   bool ApplyLayered();
@@ -162,6 +180,7 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   CQVEComponent* m_focusComponent = nullptr;
   CQVEComponent* m_hoverComponent = nullptr;
   CQVEComponent* m_captureComponent = nullptr;
+  CQVEComponent* m_keyboardStop = nullptr;
   int m_lastHitCode = 0;
   bool m_leaveTracking = false;
   CWnd* m_owner;
@@ -179,6 +198,12 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   RECT ContentInsets() const;
   // Removes the visible child windows over `rect` from the DC's clip.
   void ClipChildWindows(CDC* dc, const RECT& rect);
+  // The keys the skin base answers itself (Tab, Space, Enter) when the
+  // focus component left them.
+  BOOL OnFocusKey(UINT message, WPARAM key);
+  void InvalidateFocusRing();
+  void PaintFocusRing(CDC* dc);
+  std::vector<CQVEComponent*> Roots() const;
 };
 
 // The window skin base attached to a window, or null.

@@ -708,6 +708,7 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   if (echo != top.maximizeEchoes.end()) {
     // The manager may have answered several requests of ours at once.
     top.maximizeEchoes.erase(top.maximizeEchoes.begin(), echo + 1);
+    if (!maximized) KeepCorePlacementAfterRestore(top);
     return;
   }
   if (maximized == top.maximized) return;
@@ -727,7 +728,21 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   if (still && still->maximized != zoomed) {
     still->maximized = zoomed;
     TellManagerMaximized(*still);
+  } else if (still && !zoomed) {
+    KeepCorePlacementAfterRestore(*still);
   }
+}
+
+// A manager restores a window to the rectangle it kept from before the
+// maximise (openbox: the corner it first mapped it at), which may come
+// after the core's own placement has been asked for; the core's restore
+// rectangle is asked for again, and the manager's next placement gives way
+// to it as a reshown window's does.
+void GtkBackend::KeepCorePlacementAfterRestore(TopLevel& top) {
+  RECT where{};
+  if (!IsWindowVisible(top.hwnd) || IsIconic(top.hwnd) || !GetWindowRect(top.hwnd, &where)) return;
+  top.reshown = true;
+  SetNativeGeometry(top.hwnd, where);
 }
 
 void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
