@@ -746,17 +746,19 @@ bool CQVEWndBase::FocusStop(CQVEComponent* stop, bool forward) {
   }
   HWND hwnd = GetHwnd();
   if (!hwnd || !IsFocusStop(stop)) return false;
-  InvalidateFocusRing();
+  CQVEComponent* previous = m_keyboardStop;
   m_keyboardStop = stop;
   m_focusComponent = stop;
+  InvalidateFocusRing(previous);
   if (::GetFocus() != hwnd) ::SetFocus(hwnd);
   // The window may have passed the focus on (a page host taking it back);
   // one not shown yet takes it as it is shown.
   if (::GetFocus() != hwnd && IsWindowVisible(hwnd)) {
     m_keyboardStop = nullptr;
+    InvalidateFocusRing(stop);
     return false;
   }
-  InvalidateFocusRing();
+  InvalidateFocusRing(stop);
   return true;
 }
 
@@ -775,10 +777,11 @@ bool CQVEWndBase::MoveFocus(bool forward) {
 }
 
 void CQVEWndBase::DropKeyboardStop() {
-  if (!m_keyboardStop) return;
-  InvalidateFocusRing();
-  if (m_focusComponent == m_keyboardStop) m_focusComponent = nullptr;
+  CQVEComponent* stop = m_keyboardStop;
+  if (!stop) return;
+  if (m_focusComponent == stop) m_focusComponent = nullptr;
   m_keyboardStop = nullptr;
+  InvalidateFocusRing(stop);
 }
 
 bool CQVEWndBase::PressKeyboardStop() {
@@ -803,10 +806,12 @@ BOOL CQVEWndBase::OnFocusKey(UINT message, WPARAM key) {
   }
 }
 
-void CQVEWndBase::InvalidateFocusRing() {
-  if (!m_keyboardStop) return;
+// A per-pixel-alpha window is drawn again at once, so the ring's state is
+// set before its place is invalidated.
+void CQVEWndBase::InvalidateFocusRing(CQVEComponent* stop) {
+  if (!stop) return;
   RECT r;
-  m_keyboardStop->GetWindowRect(&r);
+  stop->GetWindowRect(&r);
   InvalidateComponentArea(r);
 }
 

@@ -201,7 +201,7 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   // The keys the skin base answers itself (Tab, Space, Enter) when the
   // focus component left them.
   BOOL OnFocusKey(UINT message, WPARAM key);
-  void InvalidateFocusRing();
+  void InvalidateFocusRing(CQVEComponent* stop);
   void PaintFocusRing(CDC* dc);
   std::vector<CQVEComponent*> Roots() const;
 };

@@ -26,10 +26,11 @@ constexpr char kScript[] =
     "    if (s.length) (first ? s[0] : s[s.length - 1]).focus();"
     "  };"
     "  addEventListener('keydown', function (e) {"
-    "    if (!e.isTrusted || e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;"
+    "    if (!e.isTrusted || e.keyCode !== 9 || e.ctrlKey || e.altKey || e.metaKey) return;"
     "    var s = stops();"
     "    if (s.length && document.activeElement !== (e.shiftKey ? s[0] : s[s.length - 1])) return;"
     "    e.preventDefault();"
+    "    if (document.activeElement) document.activeElement.blur();"
     "    window.webkit.messageHandlers.qveFocusEdge.postMessage(!e.shiftKey);"
     "  }, true);"
     "})();";

@@ -911,6 +911,69 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   Shot("client_10_clear_cache_from_menu");
 }
 
+// A player with no pointer: the login page's first field takes the typing
+// from the start, Shift+Tab leaves the page for the launcher's buttons (a
+// ring round the one the keyboard is on) and Enter presses one, Tab goes
+// back into the page; the game window's assist menu opens with the menu key
+// and its items are chosen with the arrows and Enter. Every step is a key.
+TEST_F(ClientE2ETest, LogsInPlaysAndSwitchesTheAccountWithTheKeyboardOnly) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT r = Geometry(launcher);
+  // The pointer rests away from the windows, as it would on a desk.
+  m_x->MovePointer(5, 5);
+  auto keys = [](std::vector<std::string> names) {
+    for (const std::string& name : names) {
+      if (!RunXdotool({"key", "--delay", "120", name})) return false;
+      std::this_thread::sleep_for(150ms);
+    }
+    return true;
+  };
+  // The customer-service button (3004, the launcher's fourth) is three
+  // stops back from the first field: close, minimise, then it.
+  ASSERT_TRUE(keys({"shift+Tab", "shift+Tab", "shift+Tab"}));
+  const POINT ring{r.left + 430 + 234 + 1, r.top + 93 + 1};
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] {
+        const PixelImage p = m_x->CaptureScreen(RECT{ring.x, ring.y, ring.x + 1, ring.y + 1});
+        return !p.Empty() && Blue(p.At(0, 0)) > 200 && Red(p.At(0, 0)) < 60;
+      },
+      5s))
+      << "no focus ring on the customer-service button";
+  Shot("client_keys_1_ring_on_a_platform_button");
+  ASSERT_TRUE(keys({"Return"}));
+  std::vector<std::string> opened = Opened(1, 10s);
+  ASSERT_EQ(opened.size(), 1u) << "Enter on the focused button";
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.service, "/"));
+
+  // Forward past the close button, back into the page at its first field.
+  ASSERT_TRUE(keys({"Tab", "Tab", "Tab"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+  ASSERT_TRUE(keys({"Return"}));
+  std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
+  ASSERT_TRUE(game) << "no game window: the typed login did not reach the page";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+  std::this_thread::sleep_for(500ms);
+
+  const RECT gameRect = Geometry(*game);
+  const std::vector<XWindowId> before = m_x->StackingOrder();
+  ASSERT_TRUE(keys({"Menu"}));
+  std::optional<XWindowId> menu = WaitForNewWindow(before, [&](const RECT& m) {
+    return m.top == gameRect.top + kAssistBottom && m.bottom - m.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
+  });
+  ASSERT_TRUE(menu) << "the menu key opens no assist menu";
+  Shot("client_keys_2_assist_menu");
+  // 切换账号, the third item.
+  ASSERT_TRUE(keys({"Down", "Down", "Down", "Return"}));
+  EXPECT_TRUE(Gone(kGameTitle, 10s));
+  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
+  std::this_thread::sleep_for(500ms);
+  Shot("client_keys_3_switched_account");
+}
+
 // The launcher's first platform button shows its tip in a window of its own
 // below the pointer after a rest, and the tip goes when the pointer leaves.
 TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
