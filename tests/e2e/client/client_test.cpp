@@ -27,6 +27,7 @@
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/hang_watchdog.h"
+#include "tests/e2e/harness/private_x_server.h"
 #include "tests/e2e/harness/x_session.h"
 #include "tests/support/recording_program.h"
 
@@ -991,6 +992,78 @@ TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
   Shot("client_12_platform_button_tip");
   ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
   EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+}
+
+// The client on an X server of the test's own under openbox, which keeps a
+// rectangle of its own to restore a window to.
+class OpenboxClientE2ETest : public ClientE2ETest {
+ protected:
+  void SetUp() override {
+    QVE_REQUIRE_TEST_DISPLAY();
+    ASSERT_FALSE(m_server.Name().empty()) << "Xvfb did not start";
+    SetEnv("QVE_TEST_DISPLAY", m_server.Name());
+    m_manager = ChildProcess::Start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(m_manager) << "openbox did not start";
+    std::unique_ptr<XSession> x = XSession::Open();
+    ASSERT_TRUE(x && x->WaitFor([&] { return x->HasWindowManager(); }, 20s)) << "openbox did not take the display";
+    x.reset();
+    ClientE2ETest::SetUp();
+  }
+  // The session goes before its server does.
+  void TearDown() override {
+    ClientE2ETest::TearDown();
+    m_x.reset();
+    m_manager.reset();
+  }
+
+  PrivateXServer m_server;
+  std::unique_ptr<ChildProcess> m_manager;
+};
+
+// Restored from maximised, by its caption's button or by the manager, the
+// game window is centred on the work area, as it is with no manager.
+TEST_F(OpenboxClientE2ETest, TheRestoredGameWindowIsCentredOnTheWorkArea) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  const RECT full{0, 0, m_screen.cx, m_screen.cy};
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "the game window opens maximised";
+  auto centred = [&] {
+    const RECT r = Geometry(*game);
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    return w < m_screen.cx && h < m_screen.cy && r.left == (m_screen.cx - w) / 2 && r.top == (m_screen.cy - h) / 2;
+  };
+  auto where = [&] {
+    const RECT r = Geometry(*game);
+    return "at " + Num(r.left) + "," + Num(r.top) + " " + Num(r.right - r.left) + "x" + Num(r.bottom - r.top);
+  };
+  struct Restore {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Restore restores[] = {
+      {"the caption's restore button",
+       [&] {
+         const RECT r = Geometry(*game);
+         ASSERT_TRUE(RunXdotool({"mousemove", Num(r.right - 48), Num(r.top + kCaptionButtonY), "click", "1"}));
+         m_x->MovePointer(m_screen.cx / 2, 2);
+       }},
+      {"the manager's restore",
+       [&] { m_x->RequestWmState(*game, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"); }},
+  };
+  for (const Restore& restore : restores) {
+    SCOPED_TRACE(restore.name);
+    restore.act();
+    EXPECT_TRUE(m_x->WaitFor(centred, 5s)) << where();
+    // Nothing moves it away again.
+    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(centred()) << where();
+    Shot(std::string("client_openbox_restored_") + (restore.name[4] == 'c' ? "by_button" : "by_manager"));
+    m_x->RequestWmState(*game, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "maximised again";
+    std::this_thread::sleep_for(300ms);
+  }
 }
 
 // A Wayland desktop that asks every GTK program for Wayland, and has
