@@ -102,12 +102,13 @@ bool HasWindowManager(GtkWidget* window) {
   return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
 }
 
-// The window manager's own word on whether the window is maximised, read
-// from the server: it sizes the window before it changes the state it
-// announces, so a configure event may come before the state does.
-bool ManagerShowsMaximized(GtkWidget* window) {
+// The window manager's own word on how many of the window's axes are
+// maximised, read from the server: it sizes the window before it changes
+// the state it announces, so a configure event may come before the state
+// does; and a manager may take the axes back one by one (fluxbox).
+int ManagerMaximizedAxes(GtkWidget* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (!gdkWindow) return false;
+  if (!gdkWindow) return 0;
   GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
   XErrorTrap trap(gdkDisplay);
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
@@ -121,7 +122,7 @@ bool ManagerShowsMaximized(GtkWidget* window) {
                          gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
                          &type, &format, &count, &after, &data) != Success ||
       !data) {
-    return false;
+    return 0;
   }
   bool vert = false, horz = false;
   if (type == XA_ATOM && format == 32) {
@@ -132,7 +133,7 @@ bool ManagerShowsMaximized(GtkWidget* window) {
     }
   }
   XFree(data);
-  return vert && horz;
+  return static_cast<int>(vert) + static_cast<int>(horz);
 }
 
 // The X input focus is this top-level or a window inside it. The walk goes
@@ -235,7 +236,15 @@ struct GtkBackendSignals {
     // The manager sizing the window as it maximises or restores it: the
     // state change that follows carries it out in the core, which keeps
     // the rectangle to restore to.
-    if (HasWindowManager(top->window) && ManagerShowsMaximized(top->window) != top->maximized) return;
+    if (HasWindowManager(top->window)) {
+      const int axes = ManagerMaximizedAxes(top->window);
+      // Half way through the manager's restore, its placements are its
+      // own: the core's rectangle is asked for again once it is through.
+      if ((axes == 2) != top->maximized || (!top->maximized && axes == 1)) {
+        top->reshown = reshown;
+        return;
+      }
+    }
     if (reshown) {
       top->backend->SetNativeGeometry(top->hwnd, current);
       return;

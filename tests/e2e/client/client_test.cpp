@@ -29,6 +29,7 @@
 #include "tests/e2e/harness/hang_watchdog.h"
 #include "tests/e2e/harness/private_x_server.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/recording_program.h"
 
 namespace {
@@ -994,18 +995,31 @@ TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
   EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
 }
 
-// The client on an X server of the test's own under openbox, which keeps a
-// rectangle of its own to restore a window to.
-class OpenboxClientE2ETest : public ClientE2ETest {
+// The client on an X server of the test's own under a window manager that
+// keeps a rectangle of its own to restore a window to (openbox: the corner
+// it first mapped it at). A manager that is not installed is skipped.
+struct WindowManagerCase {
+  const char* program;
+  std::vector<std::string> args;
+};
+
+class ManagedClientE2ETest : public ClientE2ETest, public ::testing::WithParamInterface<WindowManagerCase> {
  protected:
   void SetUp() override {
     QVE_REQUIRE_TEST_DISPLAY();
+    const WindowManagerCase& manager = GetParam();
+    if (std::system((std::string("command -v ") + manager.program + " >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << manager.program << " is not installed";
+    }
     ASSERT_FALSE(m_server.Name().empty()) << "Xvfb did not start";
     SetEnv("QVE_TEST_DISPLAY", m_server.Name());
-    m_manager = ChildProcess::Start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(m_manager) << "openbox did not start";
+    // Whatever the manager writes of its own settings stays in the test's
+    // folder, not in the user's home.
+    m_manager = ChildProcess::Start(manager.program, manager.args, {"HOME=" + m_managerHome.path()});
+    ASSERT_TRUE(m_manager) << manager.program << " did not start";
     std::unique_ptr<XSession> x = XSession::Open();
-    ASSERT_TRUE(x && x->WaitFor([&] { return x->HasWindowManager(); }, 20s)) << "openbox did not take the display";
+    ASSERT_TRUE(x && x->WaitFor([&] { return x->HasWindowManager(); }, 20s))
+        << manager.program << " did not take the display";
     x.reset();
     ClientE2ETest::SetUp();
   }
@@ -1017,22 +1031,28 @@ class OpenboxClientE2ETest : public ClientE2ETest {
   }
 
   PrivateXServer m_server;
+  TempDir m_managerHome;
   std::unique_ptr<ChildProcess> m_manager;
 };
 
 // Restored from maximised, by its caption's button or by the manager, the
-// game window is centred on the work area, as it is with no manager.
-TEST_F(OpenboxClientE2ETest, TheRestoredGameWindowIsCentredOnTheWorkArea) {
+// game window is where it is with no manager: where it opened, centred.
+TEST_P(ManagedClientE2ETest, TheRestoredGameWindowIsCentredAsWithoutAManager) {
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   std::optional<XWindowId> game = EnterGame(Geometry(launcher));
   ASSERT_TRUE(game);
-  const RECT full{0, 0, m_screen.cx, m_screen.cy};
+  // Maximised, the window covers the work area (a manager's panel keeps
+  // its own strip).
+  const RECT full = m_x->WorkArea();
   ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "the game window opens maximised";
+  // Restored, it is where it opened: centred on the screen, inside the
+  // work area.
   auto centred = [&] {
     const RECT r = Geometry(*game);
     const LONG w = r.right - r.left, h = r.bottom - r.top;
-    return w < m_screen.cx && h < m_screen.cy && r.left == (m_screen.cx - w) / 2 && r.top == (m_screen.cy - h) / 2;
+    return w < full.right - full.left && h < full.bottom - full.top && r.left == (m_screen.cx - w) / 2 &&
+           r.top == (m_screen.cy - h) / 2 && r.top >= full.top && r.bottom <= full.bottom;
   };
   auto where = [&] {
     const RECT r = Geometry(*game);
@@ -1059,12 +1079,20 @@ TEST_F(OpenboxClientE2ETest, TheRestoredGameWindowIsCentredOnTheWorkArea) {
     // Nothing moves it away again.
     std::this_thread::sleep_for(600ms);
     EXPECT_TRUE(centred()) << where();
-    Shot(std::string("client_openbox_restored_") + (restore.name[4] == 'c' ? "by_button" : "by_manager"));
+    Shot(std::string("client_") + GetParam().program + "_restored_" +
+         (restore.name[4] == 'c' ? "by_button" : "by_manager"));
     m_x->RequestWmState(*game, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "maximised again";
     std::this_thread::sleep_for(300ms);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedClientE2ETest,
+                         ::testing::Values(WindowManagerCase{"openbox", {"--sm-disable"}},
+                                           WindowManagerCase{"fluxbox", {}}),
+                         [](const ::testing::TestParamInfo<WindowManagerCase>& info) {
+                           return std::string(info.param.program);
+                         });
 
 // A Wayland desktop that asks every GTK program for Wayland, and has
 // XWayland: the client runs through XWayland with nothing set by the user.
