@@ -976,23 +976,39 @@ TEST_F(ClientE2ETest, LogsInPlaysAndSwitchesTheAccountWithTheKeyboardOnly) {
   Shot("client_keys_3_switched_account");
 }
 
-// The launcher's first platform button shows its tip in a window of its own
-// below the pointer after a rest, and the tip goes when the pointer leaves.
-TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
+// The launcher's first platform button and its image-only minimise button
+// show their tips in a window of their own below the pointer after a rest,
+// and a tip goes when the pointer leaves.
+TEST_F(ClientE2ETest, APlatformButtonAndACaptionButtonShowTheirTipsAfterARestAndHideThemOnLeave) {
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT r = Geometry(launcher);
-  const std::vector<XWindowId> before = m_x->StackingOrder();
-  const POINT button{r.left + 430 + 34, r.top + 93 + 12};
-  ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
-  const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
-    return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
-  });
-  ASSERT_TRUE(tip) << "no tip window below the button";
-  std::this_thread::sleep_for(300ms);
-  Shot("client_12_platform_button_tip");
-  ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
-  EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+  const struct {
+    const char* name;
+    POINT at;  // launcher coordinates
+  } buttons[] = {{"platform_button", {430 + 34, 93 + 12}}, {"minimise_button", {696 + 16, 51 + 16}}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    // From a place with no tip: a pointer that starts on the button (where
+    // an earlier test left it) shows no new one.
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+    std::this_thread::sleep_for(200ms);
+    // The tip window is made once and shown again: one hidden now counts
+    // as new when it shows.
+    std::vector<XWindowId> before = m_x->StackingOrder();
+    before.erase(std::remove_if(before.begin(), before.end(), [&](XWindowId w) { return !m_x->IsMapped(w); }),
+                 before.end());
+    const POINT button{r.left + b.at.x, r.top + b.at.y};
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
+    const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
+      return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+    });
+    ASSERT_TRUE(tip) << "no tip window below the button";
+    std::this_thread::sleep_for(300ms);
+    Shot(std::string("client_12_") + b.name + "_tip");
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+    EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+  }
 }
 
 // The client on an X server of the test's own under a window manager that
