@@ -633,7 +633,7 @@ BOOL CQVEWndBase::PreDispatchMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_KEYDOWN:
       target = m_focusComponent;
       if (target && target->OnMessage(message, wParam, lParam, result, FALSE)) return TRUE;
-      if (!OnFocusKey(message, wParam)) return FALSE;
+      if (!OnFocusKey(wParam, lParam)) return FALSE;
       // Answered here: the window's own handling does not see the key.
       *result = 1;
       return TRUE;
@@ -792,14 +792,15 @@ bool CQVEWndBase::PressKeyboardStop() {
   return true;
 }
 
-BOOL CQVEWndBase::OnFocusKey(UINT message, WPARAM key) {
-  if (message != WM_KEYDOWN) return FALSE;
+BOOL CQVEWndBase::OnFocusKey(WPARAM key, LPARAM lParam) {
   switch (key) {
     case VK_TAB:
       if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return FALSE;
       return MoveFocus(GetKeyState(VK_SHIFT) >= 0) ? TRUE : FALSE;
     case VK_SPACE:
     case VK_RETURN:
+      // A held key presses once.
+      if (m_keyboardStop && (lParam & (LPARAM{1} << 30))) return TRUE;
       return PressKeyboardStop() ? TRUE : FALSE;
     default:
       return FALSE;

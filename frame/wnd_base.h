@@ -198,9 +198,9 @@ class CQVEWndBase : public CObject, public IQVEComponentHost {
   RECT ContentInsets() const;
   // Removes the visible child windows over `rect` from the DC's clip.
   void ClipChildWindows(CDC* dc, const RECT& rect);
-  // The keys the skin base answers itself (Tab, Space, Enter) when the
-  // focus component left them.
-  BOOL OnFocusKey(UINT message, WPARAM key);
+  // The key presses the skin base answers itself (Tab, Space, Enter) when
+  // the focus component left them.
+  BOOL OnFocusKey(WPARAM key, LPARAM lParam);
   void InvalidateFocusRing(CQVEComponent* stop);
   void PaintFocusRing(CDC* dc);
   std::vector<CQVEComponent*> Roots() const;

@@ -50,11 +50,7 @@ void CPageFocusEdges::Detach(WebKitUserContentManager* content) {
 }
 
 void CPageFocusEdges::AddScripts(WebKitUserContentManager* content, const char* world) const {
-  WebKitUserScript* script =
-      webkit_user_script_new_for_world(kScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  AddWorldScript(content, kScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, world);
 }
 
 std::string CPageFocusEdges::FocusEdgeScript(bool first) {

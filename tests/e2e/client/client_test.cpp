@@ -239,9 +239,25 @@ class ClientE2ETest : public ::testing::Test {
     const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{game.right - game.left - kAssistFromRight, 18};
     ClickAt(game, button);
+    return AssistMenuUnder(game, before);
+  }
+
+  // The assist menu's window, not one of `before`, once it is up under its
+  // button.
+  std::optional<XWindowId> AssistMenuUnder(const RECT& game, const std::vector<XWindowId>& before) {
     return WaitForNewWindow(before, [&](const RECT& r) {
       return r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
     });
+  }
+
+  // After 切换账号: the game window goes, the launcher comes back and its
+  // login page loads again.
+  void ExpectAccountSwitched(XWindowId launcher, const std::string& shot) {
+    EXPECT_TRUE(Gone(kGameTitle, 10s));
+    EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
+    EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
+    std::this_thread::sleep_for(500ms);
+    Shot(shot);
   }
 
   // A mapped top-level window, not one of `before`, whose rectangle `fits`.
@@ -599,11 +615,7 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
-  EXPECT_TRUE(Gone(kGameTitle, 10s));
-  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
-  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
-  std::this_thread::sleep_for(500ms);
-  Shot("client_9_switched_account");
+  ExpectAccountSwitched(launcher, "client_9_switched_account");
 }
 
 // The game window's page process is killed (a crash, the out-of-memory
@@ -962,18 +974,11 @@ TEST_F(ClientE2ETest, LogsInPlaysAndSwitchesTheAccountWithTheKeyboardOnly) {
   const RECT gameRect = Geometry(*game);
   const std::vector<XWindowId> before = m_x->StackingOrder();
   ASSERT_TRUE(keys({"Menu"}));
-  std::optional<XWindowId> menu = WaitForNewWindow(before, [&](const RECT& m) {
-    return m.top == gameRect.top + kAssistBottom && m.bottom - m.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
-  });
-  ASSERT_TRUE(menu) << "the menu key opens no assist menu";
+  ASSERT_TRUE(AssistMenuUnder(gameRect, before)) << "the menu key opens no assist menu";
   Shot("client_keys_2_assist_menu");
   // 切换账号, the third item.
   ASSERT_TRUE(keys({"Down", "Down", "Down", "Return"}));
-  EXPECT_TRUE(Gone(kGameTitle, 10s));
-  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
-  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
-  std::this_thread::sleep_for(500ms);
-  Shot("client_keys_3_switched_account");
+  ExpectAccountSwitched(launcher, "client_keys_3_switched_account");
 }
 
 // The launcher's first platform button and its image-only minimise button
