@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <functional>
 
@@ -32,6 +33,9 @@ struct GtkBackend::TopLevel {
   RECT seen;
   guint settle = 0;
   bool maximized = false;  // what the window manager was last told
+  // The core restored the window from maximised: once the manager has
+  // carried it out, the window goes where the core has it.
+  bool coreRestoring = false;
   // States told to the window manager whose answer has not come back yet;
   // an answer matching one of them is our own request, not the manager's.
   std::deque<bool> maximizeEchoes;
@@ -672,6 +676,7 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       // it and leave the window where it is.
       if ((state == NativeShowState::Maximized) != top->maximized) {
         top->maximized = state == NativeShowState::Maximized;
+        top->coreRestoring = !top->maximized;
         TellManagerMaximized(*top);
       }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
@@ -717,7 +722,7 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   if (echo != top.maximizeEchoes.end()) {
     // The manager may have answered several requests of ours at once.
     top.maximizeEchoes.erase(top.maximizeEchoes.begin(), echo + 1);
-    if (!maximized) KeepCorePlacementAfterRestore(top);
+    if (!maximized && std::exchange(top.coreRestoring, false)) KeepCorePlacementAfterRestore(top);
     return;
   }
   if (maximized == top.maximized) return;
