@@ -12,7 +12,15 @@ CQVELogIEWnd::CQVELogIEWnd() = default;
 CQVELogIEWnd::~CQVELogIEWnd() = default;
 
 void CQVELogIEWnd::OnPageComplete(WPARAM) {
+  // The page's first field is where the player's typing goes, from the
+  // moment the view has the keyboard; the focus itself is not taken.
+  if (IBrowserEngine* engine = m_host.GetBrowser()) engine->FocusPageEdge(true);
   ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_PAGECOMPLETE, 1, 0);
+}
+
+bool CQVELogIEWnd::OnPageFocusLeaves(CQVEHtmlHostWnd*, bool forward) {
+  CQVEWndBase* launcher = ::GetWndBase(::GetWindow(m_hWnd, GW_OWNER));
+  return launcher && launcher->FocusStop(nullptr, forward);
 }
 
 void CQVELogIEWnd::OnNewWindow(CQVEHtmlHostWnd*, const std::u16string& url, DWORD, bool* cancel) {

@@ -17,4 +17,7 @@ class CQVELogIEWnd : public CQVEWebWnd {
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
                    bool* cancel) override;
   bool OnOwnPopup(CQVEHtmlHostWnd* host, const std::u16string& url) override;
+  // The view has no buttons of its own: Tab out of its page goes to the
+  // launcher's.
+  bool OnPageFocusLeaves(CQVEHtmlHostWnd* host, bool forward) override;
 };

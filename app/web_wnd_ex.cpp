@@ -102,8 +102,16 @@ bool CQVEWebWndEx::OpenedWindowShown() const {
 
 BOOL CQVEWebWndEx::PreTranslateKeyMessage(MSG* msg) {
   if (CQVEWebWnd::PreTranslateKeyMessage(msg)) return TRUE;
-  if (WebWindowMode != kGameMode || !msg || msg->message != WM_KEYDOWN) return FALSE;
+  if (WebWindowMode != kGameMode || !msg) return FALSE;
   const bool repeat = (msg->lParam & (LPARAM{1} << 30)) != 0;
+  // The menu key and Alt+Down open the assist menu, as a click on its
+  // button does; its items are then chosen with the arrows and Enter.
+  if ((msg->message == WM_KEYDOWN && msg->wParam == VK_APPS) ||
+      (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_DOWN)) {
+    if (!repeat) PostMessage(WM_COMMAND, kAssistMenuCommand, 0);
+    return TRUE;
+  }
+  if (msg->message != WM_KEYDOWN) return FALSE;
   if (msg->wParam == VK_F11) {
     if (repeat) return TRUE;
     if (m_fullScreen.IsOn()) {
@@ -155,6 +163,11 @@ void CQVEWebWndEx::RefreshView() {
     default:
       break;
   }
+}
+
+bool CQVEWebWndEx::FocusPage(bool first) {
+  if (WebWindowMode == kLauncherMode) return m_loginView && m_loginView->FocusPage(first);
+  return CQVEWebWnd::FocusPage(first);
 }
 
 void CQVEWebWndEx::OnWndDestroyed(CWnd* window) {

@@ -56,6 +56,8 @@ class CQVEWebWndEx : public CQVEWebWnd {
   bool AllowsPageFullScreen(CQVEHtmlHostWnd* host) override;
   void RefreshView() override;
   void OnWndDestroyed(CWnd* window) override;
+  // The launcher's page is its login view's.
+  bool FocusPage(bool first) override;
   void OnNewWindow(CQVEHtmlHostWnd* host, const std::u16string& url, DWORD flags,
                    bool* cancel) override;
   void OnWindowClosing(CQVEHtmlHostWnd* host, bool isChildWindow, bool* cancel) override;

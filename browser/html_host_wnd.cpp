@@ -147,6 +147,16 @@ bool CQVEHtmlHostWnd::PageFullScreen(bool enter) {
   return m_notifySink && m_notifySink->OnPageFullScreen(this, enter);
 }
 
+bool CQVEHtmlHostWnd::PageFocusLeaves(bool forward) {
+  return m_notifySink && m_notifySink->OnPageFocusLeaves(this, forward);
+}
+
+void CQVEHtmlHostWnd::FocusPageEdge(bool first) {
+  if (!GetSafeHwnd() || !GetBrowser()) return;
+  SetFocus();
+  GetBrowser()->FocusPageEdge(first);
+}
+
 void CQVEHtmlHostWnd::ExitPageFullScreen() {
   if (m_browser) m_browser->Engine().ExitPageFullScreen();
 }

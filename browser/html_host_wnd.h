@@ -95,7 +95,10 @@ class CQVEHtmlHostWnd : public CHtmlWnd {
   // A page's full screen is its owner's to grant (the game window's).
   bool PageFullScreenAllowed() override;
   bool PageFullScreen(bool enter) override;
+  bool PageFocusLeaves(bool forward) override;
   void ExitPageFullScreen();
+  // The focus comes into the page at its first (or last) element.
+  void FocusPageEdge(bool first);
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -30,6 +30,9 @@ class IQVEHtmlNotifyEvent {
   virtual bool OnPageFullScreen(CQVEHtmlHostWnd*, bool) { return false; }
   // Whether the host's pages may ask for the full screen at all.
   virtual bool AllowsPageFullScreen(CQVEHtmlHostWnd*) { return false; }
+  // Tab left the host's page (forward past its last element, else back
+  // past its first): true when the owner took the focus.
+  virtual bool OnPageFocusLeaves(CQVEHtmlHostWnd*, bool) { return false; }
 
  protected:
   ~IQVEHtmlNotifyEvent() = default;

@@ -178,7 +178,7 @@ BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       OnSize();
       return TRUE;
     case WM_SETFOCUS:
-      if (!m_host.GetSafeHwnd()) break;
+      if (!m_host.GetSafeHwnd() || m_wndBase.GetKeyboardStop()) break;
       m_host.SetFocus();
       if (HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) m_focusChild = focus;
       *result = 0;
@@ -193,6 +193,9 @@ BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       CloseUnderPageBox(MSG{m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}});
       *result = TRUE;
       return TRUE;
+    case WM_QVE_FOCUSLEAVE:
+      *result = FocusPage(wParam != 0) ? 1 : 0;
+      return TRUE;
     case WM_QVE_CLOSEBROWSER:
       if (reinterpret_cast<CQVEHtmlHostWnd*>(wParam) == &m_host) PostMessage(WM_CLOSE);
       *result = 0;
@@ -205,4 +208,14 @@ BOOL CQVEWebWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
       break;
   }
   return CQVEWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+bool CQVEWebWnd::OnPageFocusLeaves(CQVEHtmlHostWnd*, bool forward) {
+  return m_wndBase.FocusStop(nullptr, forward);
+}
+
+bool CQVEWebWnd::FocusPage(bool first) {
+  if (!m_host.GetSafeHwnd() || !m_host.GetBrowser() || !m_host.IsWindowVisible()) return false;
+  m_host.FocusPageEdge(first);
+  return true;
 }

@@ -61,6 +61,12 @@ class CQVEWebWnd : public CQVEWnd,
   // cancel answer, and the window closes once the page has it.
   int ShowMessage(HWND owner, const std::u16string& text, const std::u16string& caption,
                   UINT type) override;
+  // Tab out of the page goes to the window's own buttons, the first of
+  // them forward, the last backward.
+  bool OnPageFocusLeaves(CQVEHtmlHostWnd* host, bool forward) override;
+  // Tab past the window's last button (or Shift+Tab past its first) goes
+  // into the page at its first (or last) element: true when it went.
+  virtual bool FocusPage(bool first);
 
   // Where the host goes when its control is created, and where a refresh
   // of a page that never loaded goes.

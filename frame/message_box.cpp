@@ -222,6 +222,7 @@ BOOL CQVEMessageBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       if (*result == -1) return TRUE;
       SendIcons();
       Layout();
+      FocusAnswer(DefaultAnswer());
       return TRUE;
     case WM_CLOSE:
       // A box whose answers hold no cancel cannot be closed, by the close
@@ -237,14 +238,7 @@ BOOL CQVEMessageBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       *result = 0;
       return TRUE;
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN && !m_shown.empty()) {
-        const std::size_t chosen = (m_type & MB_DEFMASK) >> 8;
-        EndModalLoop(m_shown[chosen < m_shown.size() ? chosen : 0]);
-        *result = 0;
-        return TRUE;
-      }
-      if (wParam == VK_ESCAPE) {
-        PostMessage(WM_CLOSE);
+      if (OnKey(wParam)) {
         *result = 0;
         return TRUE;
       }
@@ -253,6 +247,49 @@ BOOL CQVEMessageBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       break;
   }
   return CQVEDialogEx::OnWndMsg(message, wParam, lParam, result);
+}
+
+int CQVEMessageBox::DefaultAnswer() const {
+  if (m_shown.empty()) return 0;
+  const std::size_t chosen = (m_type & MB_DEFMASK) >> 8;
+  return m_shown[chosen < m_shown.size() ? chosen : 0];
+}
+
+void CQVEMessageBox::FocusAnswer(int id) {
+  CQVEComponent* body = m_wndBase.FindComponent(kBodyPanelId);
+  CQVEComponent* panel = body ? body->FindChild(kButtonPanelId) : nullptr;
+  if (CQVEComponent* button = panel ? panel->FindChild(id) : nullptr) m_wndBase.FocusStop(button);
+}
+
+// Enter answers with the button the keyboard is on (the default one until
+// the player moves); the arrows go along the answers, Tab also reaches the
+// close button. Escape is the close button: a box without one (no
+// cancelling answer) ignores it, as it ignores every other way to close.
+bool CQVEMessageBox::OnKey(WPARAM key) {
+  CQVEComponent* stop = m_wndBase.GetKeyboardStop();
+  const int focused = stop ? stop->m_id : 0;
+  const auto at = std::find(m_shown.begin(), m_shown.end(), focused);
+  switch (key) {
+    case VK_RETURN:
+      if (stop) return m_wndBase.PressKeyboardStop();
+      if (m_shown.empty()) return false;
+      EndModalLoop(DefaultAnswer());
+      return true;
+    case VK_ESCAPE:
+      PostMessage(WM_CLOSE);
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      if (m_shown.empty()) return false;
+      const int count = static_cast<int>(m_shown.size());
+      int index = at == m_shown.end() ? 0 : static_cast<int>(at - m_shown.begin());
+      if (at != m_shown.end()) index = (index + (key == VK_RIGHT ? 1 : count - 1)) % count;
+      FocusAnswer(m_shown[static_cast<std::size_t>(index)]);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 BOOL CQVEMessageBox::OnCmdMsg(UINT id, int code, void* extra) {

@@ -44,6 +44,10 @@ class CQVEMessageBox : public CQVEDialogEx {
 
  private:
   void Layout();
+  // The answer Enter gives while the keyboard is on no button.
+  int DefaultAnswer() const;
+  void FocusAnswer(int id);
+  bool OnKey(WPARAM key);
   // The buttons shown for the type, left to right.
   std::vector<int> m_shown;
   bool m_closable = true;

@@ -200,6 +200,12 @@ BOOL CQVEWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       *result = TRUE;
       return TRUE;
     case WM_SETFOCUS:
+      // The keyboard went to one of the window's own buttons.
+      if (m_wndBase.GetKeyboardStop()) {
+        m_focusChild = nullptr;
+        *result = Default();
+        return TRUE;
+      }
       if (m_focusChild && IsWindow(m_focusChild) && ::IsChild(m_hWnd, m_focusChild)) {
         ::SetFocus(m_focusChild);
         return TRUE;

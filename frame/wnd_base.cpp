@@ -6,6 +6,7 @@
 
 #include "components/accessible_tree.h"
 #include "components/component.h"
+#include "components/focus_order.h"
 #include "components/placement.h"
 #include "frame/border_shadow.h"
 #include "frame/buffer_dc.h"
@@ -73,6 +74,8 @@ CQVEComponent* CQVEWndBase::GetFocusComponent() const { return m_focusComponent;
 
 void CQVEWndBase::SetFocusComponent(CQVEComponent* component) {
   if (m_focusComponent == component) return;
+  // A click elsewhere takes the focus from the keyboard's stop.
+  if (component != m_keyboardStop) DropKeyboardStop();
   m_focusComponent = component;
   NotifyAccessibleChanged(GetHwnd());
 }
@@ -180,6 +183,7 @@ void CQVEWndBase::RemoveComponent(CQVEComponent* component) {
 void CQVEWndBase::UnregisterComponent(CQVEComponent* component) {
   if (m_hoverComponent == component) m_hoverComponent = nullptr;
   if (m_focusComponent == component) m_focusComponent = nullptr;
+  if (m_keyboardStop == component) m_keyboardStop = nullptr;
   if (m_captureComponent == component) m_captureComponent = nullptr;
   if (m_lastHitComponent == component) m_lastHitComponent = nullptr;
   if (m_sysButtonPanel == component) m_sysButtonPanel = nullptr;
@@ -566,6 +570,7 @@ void CQVEWndBase::PaintWindow(CDC* dc, const RECT& rect) {
   for (CQVEComponent* component : components) PaintComponent(component, dc, rect);
   PaintComponent(m_bottomBar, dc, rect);
   if (m_borderOnTop) PaintSkinBorder(dc, rect);
+  PaintFocusRing(dc);
 
   SendMessageW(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(&rect));
   if (previousFont) SelectObject(hdc, previousFont);
@@ -647,11 +652,21 @@ BOOL CQVEWndBase::PreDispatchMessage(UINT message, WPARAM wParam, LPARAM lParam,
   LPARAM componentLParam = lParam;
   POINT point = PointFromLParam(lParam);
   switch (message) {
-    case WM_SETFOCUS:
+    case WM_KEYDOWN:
+      target = m_focusComponent;
+      if (target && target->OnMessage(message, wParam, lParam, result, FALSE)) return TRUE;
+      if (!OnFocusKey(wParam, lParam)) return FALSE;
+      // Answered here: the window's own handling does not see the key.
+      *result = 1;
+      return TRUE;
     case WM_KILLFOCUS:
+      DropKeyboardStop();
+      target = m_focusComponent;
+      if (!target) return FALSE;
+      return target->OnMessage(message, wParam, lParam, result, FALSE);
+    case WM_SETFOCUS:
     case WM_CANCELMODE:
     case WM_HELP:
-    case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
     case WM_DEADCHAR:
@@ -733,6 +748,113 @@ BOOL CQVEWndBase::RouteNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                       header);
   }
   return TRUE;
+}
+
+// ---- Keyboard focus ----
+
+std::vector<CQVEComponent*> CQVEWndBase::Roots() const {
+  std::vector<CQVEComponent*> roots;
+  if (m_topBar) roots.push_back(m_topBar);
+  roots.insert(roots.end(), m_components.begin(), m_components.end());
+  if (m_bottomBar) roots.push_back(m_bottomBar);
+  return roots;
+}
+
+bool CQVEWndBase::FocusStop(CQVEComponent* stop, bool forward) {
+  if (!stop) {
+    const std::vector<CQVEComponent*> stops = FocusStops(Roots());
+    if (stops.empty()) return false;
+    stop = forward ? stops.front() : stops.back();
+  }
+  HWND hwnd = GetHwnd();
+  if (!hwnd || !IsFocusStop(stop)) return false;
+  CQVEComponent* previous = m_keyboardStop;
+  m_keyboardStop = stop;
+  m_focusComponent = stop;
+  InvalidateFocusRing(previous);
+  if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+  // The window may have passed the focus on (a page host taking it back);
+  // one not shown yet takes it as it is shown.
+  if (::GetFocus() != hwnd && IsWindowVisible(hwnd)) {
+    m_keyboardStop = nullptr;
+    InvalidateFocusRing(stop);
+    return false;
+  }
+  InvalidateFocusRing(stop);
+  return true;
+}
+
+bool CQVEWndBase::MoveFocus(bool forward) {
+  const std::vector<CQVEComponent*> stops = FocusStops(Roots());
+  CQVEComponent* next = NextFocusStop(stops, m_keyboardStop, forward);
+  if (!next && m_keyboardStop) {
+    HWND hwnd = GetHwnd();
+    if (hwnd && SendMessageW(hwnd, WM_QVE_FOCUSLEAVE, forward ? 1 : 0, 0)) {
+      DropKeyboardStop();
+      return true;
+    }
+    next = forward ? stops.front() : stops.back();
+  }
+  return next && FocusStop(next, forward);
+}
+
+void CQVEWndBase::DropKeyboardStop() {
+  CQVEComponent* stop = m_keyboardStop;
+  if (!stop) return;
+  if (m_focusComponent == stop) m_focusComponent = nullptr;
+  m_keyboardStop = nullptr;
+  InvalidateFocusRing(stop);
+}
+
+bool CQVEWndBase::PressKeyboardStop() {
+  CQVEComponent* stop = m_keyboardStop;
+  if (!IsFocusStop(stop)) return false;
+  const RECT r = stop->Rect();
+  stop->OnClicked(0, RectWidth(r) / 2, RectHeight(r) / 2);
+  return true;
+}
+
+BOOL CQVEWndBase::OnFocusKey(WPARAM key, LPARAM lParam) {
+  switch (key) {
+    case VK_TAB:
+      if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return FALSE;
+      return MoveFocus(GetKeyState(VK_SHIFT) >= 0) ? TRUE : FALSE;
+    case VK_SPACE:
+    case VK_RETURN:
+      // A held key presses once.
+      if (m_keyboardStop && (lParam & (LPARAM{1} << 30))) return TRUE;
+      return PressKeyboardStop() ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// A per-pixel-alpha window is drawn again at once, so the ring's state is
+// set before its place is invalidated.
+void CQVEWndBase::InvalidateFocusRing(CQVEComponent* stop) {
+  if (!stop) return;
+  RECT r;
+  stop->GetWindowRect(&r);
+  InvalidateComponentArea(r);
+}
+
+// No skin draws a focused state, so the ring is the engine's own: a light
+// line with a dark one inside it, seen on light and dark art alike.
+void CQVEWndBase::PaintFocusRing(CDC* dc) {
+  if (!IsFocusStop(m_keyboardStop)) return;
+  RECT r;
+  m_keyboardStop->GetWindowRect(&r);
+  if (RectWidth(r) < 6 || RectHeight(r) < 6) return;
+  constexpr COLORREF kOuter = RGB(255, 255, 255);
+  constexpr COLORREF kInner = RGB(20, 110, 230);
+  for (int inset = 0; inset < 2; ++inset) {
+    const COLORREF colour = inset == 0 ? kOuter : kInner;
+    const RECT e{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+    dc->FillSolidRect(e.left, e.top, RectWidth(e), 1, colour);
+    dc->FillSolidRect(e.left, e.bottom - 1, RectWidth(e), 1, colour);
+    dc->FillSolidRect(e.left, e.top, 1, RectHeight(e), colour);
+    dc->FillSolidRect(e.right - 1, e.top, 1, RectHeight(e), colour);
+  }
 }
 
 INT_PTR CQVEWndBase::OnToolHitTest(POINT point, TOOLINFOW* info) const {

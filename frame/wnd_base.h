@@ -26,6 +26,10 @@ class CQVEComponent;
 // components/component_host.h).
 constexpr UINT WM_QVE_GETPAINTCLIP = 0x3A1;
 constexpr UINT WM_QVE_SETCOLORS = 0x3A5;
+// Sent to the window when Tab runs past its last component stop (wParam 1)
+// or Shift+Tab past its first (0): nonzero when the window has taken the
+// focus elsewhere (into its page); otherwise the focus wraps round.
+constexpr UINT WM_QVE_FOCUSLEAVE = 0x3A6;
 
 // The window property that points at a window's skin base.
 inline constexpr char16_t kWndBaseProperty[] = u"qvewndbase";
@@ -122,6 +126,20 @@ class CQVEWndBase : public CObject, public IQVEComponentHost, public AccessibleS
   BOOL RouteNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) const;
 
+  // Keyboard focus among the components. The component the keyboard rests
+  // on (with its focus ring drawn) or null; the window has the focus then.
+  CQVEComponent* GetKeyboardStop() const { return m_keyboardStop; }
+  // Gives the keyboard focus to a stop, or to the first (forward) or last
+  // one when `stop` is null; false when the window has none.
+  bool FocusStop(CQVEComponent* stop, bool forward = true);
+  // Tab's step: the next or previous stop, past the end the window's
+  // answer to WM_QVE_FOCUSLEAVE, else round to the other end.
+  bool MoveFocus(bool forward);
+  // The ring goes (the focus left the window or went to a page).
+  void DropKeyboardStop();
+  // Clicks the stop the keyboard rests on, as the pointer would.
+  bool PressKeyboardStop();
+
   // Drawing and shape.
   void PaintWindow(CDC* dc, const RECT& rect);
   bool ApplyLayered();
@@ -172,6 +190,7 @@ class CQVEWndBase : public CObject, public IQVEComponentHost, public AccessibleS
   CQVEComponent* m_focusComponent = nullptr;
   CQVEComponent* m_hoverComponent = nullptr;
   CQVEComponent* m_captureComponent = nullptr;
+  CQVEComponent* m_keyboardStop = nullptr;
   int m_lastHitCode = 0;
   bool m_leaveTracking = false;
   CWnd* m_owner;
@@ -192,6 +211,12 @@ class CQVEWndBase : public CObject, public IQVEComponentHost, public AccessibleS
   RECT ContentInsets() const;
   // Removes the visible child windows over `rect` from the DC's clip.
   void ClipChildWindows(CDC* dc, const RECT& rect);
+  // The key presses the skin base answers itself (Tab, Space, Enter) when
+  // the focus component left them.
+  BOOL OnFocusKey(WPARAM key, LPARAM lParam);
+  void InvalidateFocusRing(CQVEComponent* stop);
+  void PaintFocusRing(CDC* dc);
+  std::vector<CQVEComponent*> Roots() const;
 };
 
 // The window skin base attached to a window, or null.

@@ -36,11 +36,7 @@ void CEditableFocus::Detach(WebKitUserContentManager* content) {
 }
 
 void CEditableFocus::AddScripts(WebKitUserContentManager* content, const char* world) const {
-  WebKitUserScript* script =
-      webkit_user_script_new_for_world(kScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  AddWorldScript(content, kScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, world);
 }
 
 void CEditableFocus::Report(WebKitUserContentManager*, WebKitJavascriptResult* result, CEditableFocus* self) {

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -36,6 +37,9 @@ struct GtkBackend::TopLevel {
   RECT seen;
   guint settle = 0;
   bool maximized = false;  // what the window manager was last told
+  // The core restored the window from maximised: once the manager has
+  // carried it out, the window goes where the core has it.
+  bool coreRestoring = false;
   // States told to the window manager whose answer has not come back yet;
   // an answer matching one of them is our own request, not the manager's.
   std::deque<bool> maximizeEchoes;
@@ -110,12 +114,13 @@ bool HasWindowManager(GtkWidget* window) {
   return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
 }
 
-// The window manager's own word on whether the window is maximised, read
-// from the server: it sizes the window before it changes the state it
-// announces, so a configure event may come before the state does.
-bool ManagerShowsMaximized(GtkWidget* window) {
+// The window manager's own word on how many of the window's axes are
+// maximised, read from the server: it sizes the window before it changes
+// the state it announces, so a configure event may come before the state
+// does; and a manager may take the axes back one by one (fluxbox).
+int ManagerMaximizedAxes(GtkWidget* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (!gdkWindow) return false;
+  if (!gdkWindow) return 0;
   GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
   XErrorTrap trap(gdkDisplay);
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
@@ -129,7 +134,7 @@ bool ManagerShowsMaximized(GtkWidget* window) {
                          gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
                          &type, &format, &count, &after, &data) != Success ||
       !data) {
-    return false;
+    return 0;
   }
   bool vert = false, horz = false;
   if (type == XA_ATOM && format == 32) {
@@ -140,7 +145,7 @@ bool ManagerShowsMaximized(GtkWidget* window) {
     }
   }
   XFree(data);
-  return vert && horz;
+  return static_cast<int>(vert) + static_cast<int>(horz);
 }
 
 // The X input focus is this top-level or a window inside it. The walk goes
@@ -243,7 +248,15 @@ struct GtkBackendSignals {
     // The manager sizing the window as it maximises or restores it: the
     // state change that follows carries it out in the core, which keeps
     // the rectangle to restore to.
-    if (HasWindowManager(top->window) && ManagerShowsMaximized(top->window) != top->maximized) return;
+    if (HasWindowManager(top->window)) {
+      const int axes = ManagerMaximizedAxes(top->window);
+      // Half way through the manager's restore, its placements are its
+      // own: the core's rectangle is asked for again once it is through.
+      if ((axes == 2) != top->maximized || (!top->maximized && axes == 1)) {
+        top->reshown = reshown;
+        return;
+      }
+    }
     if (reshown) {
       top->backend->SetNativeGeometry(top->hwnd, current);
       return;
@@ -682,6 +695,7 @@ void GtkBackend::SetNativeShowState(HWND hwnd, NativeShowState state, bool activ
       // it and leave the window where it is.
       if ((state == NativeShowState::Maximized) != top->maximized) {
         top->maximized = state == NativeShowState::Maximized;
+        top->coreRestoring = !top->maximized;
         TellManagerMaximized(*top);
       }
       gtk_window_set_focus_on_map(window, activate && !top->info.noActivate);
@@ -727,6 +741,7 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   if (echo != top.maximizeEchoes.end()) {
     // The manager may have answered several requests of ours at once.
     top.maximizeEchoes.erase(top.maximizeEchoes.begin(), echo + 1);
+    if (!maximized && std::exchange(top.coreRestoring, false)) KeepCorePlacementAfterRestore(top);
     return;
   }
   if (maximized == top.maximized) return;
@@ -746,7 +761,21 @@ void GtkBackend::ManagerMaximized(TopLevel& top, bool maximized) {
   if (still && still->maximized != zoomed) {
     still->maximized = zoomed;
     TellManagerMaximized(*still);
+  } else if (still && !zoomed) {
+    KeepCorePlacementAfterRestore(*still);
   }
+}
+
+// A manager restores a window to the rectangle it kept from before the
+// maximise (openbox: the corner it first mapped it at), which may come
+// after the core's own placement has been asked for; the core's restore
+// rectangle is asked for again, and the manager's next placement gives way
+// to it as a reshown window's does.
+void GtkBackend::KeepCorePlacementAfterRestore(TopLevel& top) {
+  RECT where{};
+  if (!IsWindowVisible(top.hwnd) || IsIconic(top.hwnd) || !GetWindowRect(top.hwnd, &where)) return;
+  top.reshown = true;
+  SetNativeGeometry(top.hwnd, where);
 }
 
 void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {

@@ -74,6 +74,8 @@ class GtkBackend : public WindowBackend {
   void TellManagerMaximized(TopLevel& top);
   // The window manager maximised or restored the window on its own.
   void ManagerMaximized(TopLevel& top, bool maximized);
+  // The manager has restored the window: it goes where the core has it.
+  void KeepCorePlacementAfterRestore(TopLevel& top);
   TopLevel* CoreTakesHostedPointer(HWND topLevel, bool press, POINT screenPoint);
   void NoteDelivered() { m_delivered = true; }
   friend struct GtkBackendSignals;

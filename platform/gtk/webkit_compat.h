@@ -24,3 +24,13 @@ inline void ApplyWebKitRendererWorkaround() { setenv(kWebKitDmabufSwitch, "1", 0
 inline JSCValue* ScriptMessageValue(WebKitJavascriptResult* result) {
   return webkit_javascript_result_get_js_value(result);
 }
+
+// A script of the document's start in a named world, for every frame or the
+// top one only.
+inline void AddWorldScript(WebKitUserContentManager* content, const char* source, WebKitUserContentInjectedFrames frames,
+                           const char* world) {
+  WebKitUserScript* script = webkit_user_script_new_for_world(source, frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                              world, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}

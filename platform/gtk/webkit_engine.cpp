@@ -12,6 +12,7 @@
 
 #include "platform/gtk/bridge_channel.h"
 #include "platform/gtk/editable_focus.h"
+#include "platform/gtk/page_focus_edges.h"
 #include "platform/gtk/foreign_frame_input.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/local_file_drops.h"
@@ -222,6 +223,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
     RunInEngineWorldImpl("if (document.fullscreenElement) document.exitFullscreen();");
   }
   bool EditableHasFocus() const override { return m_editable.Editable(); }
+  void FocusPageEdge(bool first) override { RunInEngineWorldImpl(CPageFocusEdges::FocusEdgeScript(first)); }
 
  private:
   void RunInEngineWorldImpl(const std::string& script) override {
@@ -299,6 +301,7 @@ class CWebKitEngine : public CScriptedBrowserEngine {
   std::string m_committedUrl;  // the top document the host last took in
   CForeignFrameInput m_input;
   CEditableFocus m_editable;
+  CPageFocusEdges m_focusEdges;
   KeyPairs m_keys;
   CLocalFileDrops m_localFileDrops;
   bool m_keptDocument = false;  // the engine refused a top load, the document stays
@@ -324,6 +327,11 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   g_signal_connect(m_content, "script-message-received::qveEngine", G_CALLBACK(ScriptMessage), this);
   m_input.Attach(m_content, kEngineWorld);
   m_editable.Attach(m_content, kEngineWorld);
+  // A host that does not take the focus out of the page leaves it going
+  // round the page, as Tab does in a browser.
+  m_focusEdges.Attach(m_content, kEngineWorld, [this](bool forward) {
+    if (!m_events || !m_events->PageFocusLeaves(forward)) FocusPageEdge(forward);
+  });
   // A browser window's views share its page process (web_process_groups.h);
   // the first view of all takes the one started ahead. A page's own popup
   // runs in its opener's process and is counted in the opener's group, so
@@ -410,6 +418,7 @@ void CWebKitEngine::Close() {
     g_signal_handlers_disconnect_by_data(m_content, this);
     m_input.Detach(m_content);
     m_editable.Detach(m_content);
+    m_focusEdges.Detach(m_content);
   }
   m_windows.Destroy();
   if (m_view) {
@@ -469,6 +478,7 @@ void CWebKitEngine::InstallScripts() {
   webkit_user_script_unref(engine);
   m_input.AddScripts(m_content, kEngineWorld);
   m_editable.AddScripts(m_content, kEngineWorld);
+  m_focusEdges.AddScripts(m_content, kEngineWorld);
 }
 
 void CWebKitEngine::BridgeRequestArrived(const BridgeRequest& request, const CBridgeReply& reply) {

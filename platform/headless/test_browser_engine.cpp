@@ -371,3 +371,9 @@ void CTestBrowserEngine::FinishCacheClears() {
   finished.swap(m_cacheClears);
   for (auto& done : finished) done();
 }
+
+bool CTestBrowserEngine::PageTabsOut(bool forward) {
+  if (m_events && m_events->PageFocusLeaves(forward)) return true;
+  FocusPageEdge(forward);
+  return false;
+}

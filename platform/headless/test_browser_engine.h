@@ -97,6 +97,13 @@ class CTestBrowserEngine : public IBrowserEngine {
   bool EditableHasFocus() const override { return m_editableFocus; }
   // The page's focus moves into a field the player types in, or out.
   void SetEditableFocus(bool editable) { m_editableFocus = editable; }
+  // Records the edge: true for the first element.
+  void FocusPageEdge(bool first) override { m_focusedEdges.push_back(first); }
+  const std::vector<bool>& FocusedEdges() const { return m_focusedEdges; }
+  // The player's Tab past the page's last element (Shift+Tab past its
+  // first): true when the host took the focus; otherwise the engine went
+  // round the page (FocusedEdges gets the edge it went to).
+  bool PageTabsOut(bool forward);
 
   // Cache clearing: the requests made and not yet finished; finishing runs
   // their completions.
@@ -214,6 +221,7 @@ class CTestBrowserEngine : public IBrowserEngine {
   double m_zoomFactor = 1.0;
   bool m_muted = false;
   bool m_editableFocus = false;
+  std::vector<bool> m_focusedEdges;
   std::vector<std::function<void()>> m_cacheClears;
   bool m_refusesCacheClears = false;
 };

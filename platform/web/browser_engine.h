@@ -192,6 +192,10 @@ class IBrowserEngineHost {
   // a request: true when the host's window goes to the full screen with
   // it; false refuses it.
   virtual bool PageFullScreen(bool) { return false; }
+  // The player's Tab ran past the page's last focusable element (forward)
+  // or Shift+Tab past its first: true when the host took the focus out of
+  // the page; otherwise the engine goes round the page.
+  virtual bool PageFocusLeaves(bool) { return false; }
 
  protected:
   ~IBrowserEngineHost() = default;
@@ -236,6 +240,9 @@ class IBrowserEngine {
   // Whether the focus is in a field the player types into (an input, a
   // text area, an editable element) of the page or one of its frames.
   virtual bool EditableHasFocus() const { return false; }
+  // The page's focus goes to its first focusable element (or its last),
+  // as when Tab (or Shift+Tab) comes into the page from outside.
+  virtual void FocusPageEdge(bool) {}
 };
 
 // The class name of the page's inner window.

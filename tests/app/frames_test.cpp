@@ -148,8 +148,8 @@ TEST_F(FrameTest, LauncherWindowAndComponents) {
       {3003, 3000, "CQVEButton", {156, 0, 224, 25}, true, u"充值中心", nullptr},
       {3004, 3000, "CQVEButton", {234, 0, 302, 25}, true, u"客服中心", nullptr},
       {0xFFFE, 0xFFF0, "CQVEPanel", {696, 51, 760, 83}, true, nullptr, nullptr},
-      {0xF060, 0xFFFE, "CQVEButton", {32, 0, 64, 32}, true, nullptr, nullptr},
-      {0xF020, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, true, nullptr, nullptr},
+      {0xF060, 0xFFFE, "CQVEButton", {32, 0, 64, 32}, true, u"关闭", nullptr},
+      {0xF020, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, true, u"最小化", nullptr},
       {4000, 0xFFF0, "CQVEPanel", {0, 140, 760, 460}, true, nullptr, nullptr},
   });
   for (int id : {3001, 3002, 3003, 3004}) ExpectImageStates(id, 0xF);
@@ -224,10 +224,10 @@ TEST_F(FrameTest, GameWindowCaptionBar) {
       {3004, 3000, "CQVEButton", {210, 8, 270, 28}, true, u"客服中心", u"客服中心"},
       {3005, 3000, "CQVEButton", {280, 8, 340, 28}, true, u"辅助功能", u"辅助功能"},
       {0xFFFE, 0xFFF0, "CQVEPanel", {864, 0, 960, 32}, true, nullptr, nullptr},
-      {0xF060, 0xFFFE, "CQVEButton", {64, 0, 96, 32}, true, nullptr, nullptr},
-      {0xF030, 0xFFFE, "CQVEButton", {32, 0, 64, 32}, true, nullptr, nullptr},
-      {0xF020, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, true, nullptr, nullptr},
-      {0xF220, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, false, nullptr, nullptr},
+      {0xF060, 0xFFFE, "CQVEButton", {64, 0, 96, 32}, true, u"关闭", nullptr},
+      {0xF030, 0xFFFE, "CQVEButton", {32, 0, 64, 32}, true, u"最大化/还原", nullptr},
+      {0xF020, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, true, u"最小化", nullptr},
+      {0xF220, 0xFFFE, "CQVEButton", {0, 0, 32, 32}, false, u"全屏", nullptr},
       {0, kTopLevel, "CQVEPanel", kClient, true, nullptr, nullptr},
       {0xFFFF, 0, "CQVEContainer", kClient, true, nullptr, nullptr},
   });

@@ -49,7 +49,11 @@ TEST_P(WebWindowTips, ShowAfterARestOnTheButtonAndHideOnLeave) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WebWindowTips,
                          ::testing::Values(TipCase{false, 3001, u"游戏官网"}, TipCase{false, 3004, u"客服中心"},
-                                           TipCase{true, 3002, u"用户中心"}, TipCase{true, 3005, u"辅助功能"}),
+                                           TipCase{true, 3002, u"用户中心"}, TipCase{true, 3005, u"辅助功能"},
+                                           // The image-only caption buttons.
+                                           TipCase{false, kIdMinimize, u"最小化"}, TipCase{false, kIdClose, u"关闭"},
+                                           TipCase{true, kIdMinimize, u"最小化"},
+                                           TipCase{true, kIdMaximize, u"最大化/还原"}, TipCase{true, kIdClose, u"关闭"}),
                          [](const ::testing::TestParamInfo<TipCase>& info) {
                            return std::string(info.param.gameWindow ? "GameWindow" : "Launcher") +
                                   std::to_string(info.param.button);

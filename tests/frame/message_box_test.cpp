@@ -428,4 +428,103 @@ TEST_F(MessageBoxTest, EscapeInAMultiLineEditCancelsUnlessItemTwoIsDisabled) {
   }
 }
 
+
+// Keys as the player presses them, each down and up; "S-Tab" is Shift+Tab.
+void PressKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    const bool shifted = key == "S-Tab";
+    const UINT vk = key == "Right"   ? VK_RIGHT
+                    : key == "Left"  ? VK_LEFT
+                    : key == "Space" ? VK_SPACE
+                    : key == "Enter" ? VK_RETURN
+                    : key == "Esc"   ? VK_ESCAPE
+                                     : VK_TAB;
+    if (shifted) BackendEvents::Key(VK_SHIFT, true, 0);
+    BackendEvents::Key(vk, true, 0);
+    BackendEvents::Key(vk, false, 0);
+    if (shifted) BackendEvents::Key(VK_SHIFT, false, 0);
+  }
+}
+
+TEST_F(MessageBoxTest, TheKeyboardMovesAlongTheButtonsAndEnterOrSpacePressesTheOneItIsOn) {
+  const struct {
+    UINT type;
+    std::vector<std::string> keys;  // before the last, which answers
+    int focusedBefore;              // where the ring is before the answer
+    int answer;
+  } cases[] = {
+      {MB_YESNOCANCEL, {}, IDYES, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, {}, IDNO, IDNO},
+      {MB_YESNOCANCEL, {"Right"}, IDNO, IDNO},
+      {MB_YESNOCANCEL, {"Right", "Right"}, IDCANCEL, IDCANCEL},
+      {MB_YESNOCANCEL, {"Left"}, IDCANCEL, IDCANCEL},
+      {MB_YESNOCANCEL, {"Right", "Right", "Right"}, IDYES, IDYES},
+      {MB_YESNO, {"Tab"}, IDNO, IDNO},
+      // The disabled close button is no stop: Tab goes round the answers.
+      {MB_YESNO, {"Tab", "Tab"}, IDYES, IDYES},
+      {MB_YESNO, {"S-Tab"}, IDNO, IDNO},
+      // Past the last answer Tab reaches the close button, which cancels.
+      {MB_OKCANCEL, {"Tab", "Tab"}, kIdClose, IDCANCEL},
+      {MB_OKCANCEL, {"S-Tab"}, kIdClose, IDCANCEL},
+  };
+  for (const bool space : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "type " << c.type << " after " << c.keys.size() << " keys"
+                                        << (space ? ", Space" : ", Enter"));
+      CQVEMessageBox box;
+      int focused = 0;
+      const int answer = Run(box, nullptr, u"t", c.type, [&](CQVEMessageBox& b) {
+        PressKeys(c.keys);
+        screen->RunWhenIdle([&] {
+          CQVEComponent* stop = b.GetWndBase().GetKeyboardStop();
+          focused = stop ? stop->m_id : 0;
+          PressKeys({space ? "Space" : "Enter"});
+        });
+      });
+      EXPECT_EQ(focused, c.focusedBefore);
+      EXPECT_EQ(answer, c.answer);
+    }
+  }
+}
+
+TEST_F(MessageBoxTest, EscapeIsTheCloseButtonOfABoxThatHasOne) {
+  CQVEMessageBox okCancel;
+  EXPECT_EQ(Run(okCancel, nullptr, u"t", MB_OKCANCEL, [](CQVEMessageBox&) { PressKeys({"Esc"}); }), IDCANCEL);
+  CQVEMessageBox retry;
+  EXPECT_EQ(Run(retry, nullptr, u"t", MB_ABORTRETRYIGNORE, [this](CQVEMessageBox& b) {
+              PressKeys({"Esc"});
+              screen->RunWhenIdle([&b] {
+                EXPECT_TRUE(b.IsWindowVisible()) << "no close button, no Escape";
+                PressKeys({"Right", "Enter"});
+              });
+            }),
+            IDRETRY);
+}
+
+// The ring is drawn by the engine around the button the keyboard is on, and
+// goes when the box loses the focus.
+TEST_F(MessageBoxTest, TheFocusRingShowsAroundTheFocusedButton) {
+  CQVEMessageBox box;
+  std::uint32_t ringPixel = 0, elsewhere = 0, afterFocusLoss = 0;
+  bool stopAfterFocusLoss = true;
+  Run(box, nullptr, u"t", MB_OKCANCEL, [&](CQVEMessageBox& b) {
+    PressKeys({"Tab"});
+    screen->RunWhenIdle([&] {
+      const RECT cancel = ClientRectOf(b, IDCANCEL);
+      const RECT ok = ClientRectOf(b, IDOK);
+      ringPixel = screen->PixelAt(b.GetSafeHwnd(), cancel.left + 1, cancel.top + 1);
+      elsewhere = screen->PixelAt(b.GetSafeHwnd(), ok.left + 1, ok.top + 1);
+      ::SetFocus(nullptr);
+      screen->ProcessPending();
+      stopAfterFocusLoss = b.GetWndBase().GetKeyboardStop() != nullptr;
+      afterFocusLoss = screen->PixelAt(b.GetSafeHwnd(), cancel.left + 1, cancel.top + 1);
+      b.EndModalLoop(IDOK);
+    });
+  });
+  EXPECT_EQ(ringPixel & 0xFFFFFF, 0x146EE6u) << "the ring's inner line on the focused button";
+  EXPECT_NE(elsewhere & 0xFFFFFF, 0x146EE6u);
+  EXPECT_FALSE(stopAfterFocusLoss);
+  EXPECT_NE(afterFocusLoss & 0xFFFFFF, 0x146EE6u);
+}
+
 }  // namespace

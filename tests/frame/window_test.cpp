@@ -154,6 +154,97 @@ TEST_F(SampleWindowTest, ToolTipsComeFromTheComponentUnderThePoint) {
   EXPECT_EQ(info.rect, close);
 }
 
+// A window that says whether it takes the focus that Tab moves past its
+// last button (a web window gives it to its page).
+class FocusLeaveWnd : public RecordingWnd {
+ public:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_QVE_FOCUSLEAVE) {
+      leaves.push_back(static_cast<int>(wParam));
+      *result = takesFocus ? 1 : 0;
+      return TRUE;
+    }
+    return RecordingWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+  bool takesFocus = false;
+  std::vector<int> leaves;
+};
+
+class SampleWindowKeysTest : public frame_test::HeadlessTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Open(wnd, FixtureFrame("sample_window.xml"))); }
+  // Tab (Shift+Tab when not forward), then where the keyboard is: the
+  // focused component's id, 0 for none.
+  int Tab(bool forward = true) {
+    if (!forward) screen->Key(VK_SHIFT, true);
+    screen->TypeKey(VK_TAB);
+    if (!forward) screen->Key(VK_SHIFT, false);
+    CQVEComponent* stop = wnd.GetWndBase().GetKeyboardStop();
+    return stop ? stop->m_id : 0;
+  }
+  CQVEComponent* Component(int id) { return wnd.GetWndBase().FindComponent(id); }
+  FocusLeaveWnd wnd;
+};
+
+TEST_F(SampleWindowKeysTest, TabGoesAlongTheShownEnabledButtonsAndRoundAtTheEnds) {
+  ::SetFocus(wnd.GetSafeHwnd());
+  // The caption's buttons left to right (the frame lists them so), then the
+  // button below; the labels and panels are no stops.
+  const std::vector<int> forward{kIdMinimize, kIdMaximize, kIdClose, 3001, kIdMinimize};
+  for (int expected : forward) EXPECT_EQ(Tab(), expected);
+  EXPECT_EQ(Tab(false), 3001) << "Shift+Tab past the first goes round to the last";
+  EXPECT_EQ(wnd.leaves, (std::vector<int>{1, 0})) << "the window was asked each time first";
+
+  Component(3001)->SetEnable(FALSE);
+  Component(kIdMaximize)->SetVisible(FALSE);
+  EXPECT_EQ(Tab(), kIdMinimize);
+  EXPECT_EQ(Tab(), kIdClose) << "a hidden button is no stop";
+  EXPECT_EQ(Tab(), kIdMinimize) << "nor is a disabled one";
+  Component(kIdSysButtonPanel)->SetVisible(FALSE);
+  Component(3001)->SetEnable(TRUE);
+  EXPECT_EQ(Tab(), 3001) << "nor one in a hidden panel";
+}
+
+TEST_F(SampleWindowKeysTest, PastTheLastButtonAWindowThatTakesTheFocusKeepsIt) {
+  wnd.takesFocus = true;
+  ::SetFocus(wnd.GetSafeHwnd());
+  EXPECT_EQ(Tab(false), 3001);
+  EXPECT_EQ(Tab(), 0) << "the window took the focus past the end";
+  EXPECT_EQ(wnd.leaves, (std::vector<int>{1}));
+  EXPECT_EQ(Tab(), kIdMinimize) << "with no stop, Tab starts at the first";
+}
+
+TEST_F(SampleWindowKeysTest, SpaceAndEnterPressTheFocusedButtonAndOtherKeysDoNot) {
+  ::SetFocus(wnd.GetSafeHwnd());
+  screen->TypeKey(VK_RETURN);
+  EXPECT_TRUE(wnd.commands.empty()) << "no stop yet, nothing to press";
+  Tab(false);
+  screen->TypeKey(VK_RETURN);
+  EXPECT_EQ(wnd.commands, (std::vector<UINT>{3001}));
+  screen->TypeKey(u'a', u'a');
+  EXPECT_EQ(wnd.commands.size(), 1u);
+  Tab(false);
+  Tab(false);
+  screen->TypeKey(VK_SPACE, u' ');
+  EXPECT_EQ(wnd.sysCommands, (std::vector<UINT>{SC_MAXIMIZE}));
+}
+
+TEST_F(SampleWindowKeysTest, TheRingGoesWithAClickElsewhereOrTheFocus) {
+  ::SetFocus(wnd.GetSafeHwnd());
+  EXPECT_EQ(Tab(false), 3001);
+  EXPECT_EQ(Pixel(wnd, 21, 61) & 0xFFFFFF, 0x146EE6u) << "the ring's inner line";
+  screen->MoveMouse(CentreOf(wnd, kIdMinimize));
+  screen->Press(CentreOf(wnd, kIdMinimize));
+  EXPECT_EQ(wnd.GetWndBase().GetKeyboardStop(), nullptr);
+  EXPECT_NE(Pixel(wnd, 21, 61) & 0xFFFFFF, 0x146EE6u);
+  screen->Release(OnScreen(wnd, 300, 200));
+  EXPECT_EQ(Tab(false), 3001);
+  ::SetFocus(nullptr);
+  screen->ProcessPending();
+  EXPECT_EQ(wnd.GetWndBase().GetKeyboardStop(), nullptr);
+  EXPECT_NE(Pixel(wnd, 21, 61) & 0xFFFFFF, 0x146EE6u);
+}
+
 TEST_F(SampleWindowTest, TheTitleLabelShowsTheWindowText) {
   SetWindowTextW(wnd.GetSafeHwnd(), u"新的标题");
   InvalidateRect(wnd.GetSafeHwnd(), nullptr, FALSE);

@@ -27,7 +27,9 @@
 #include "tests/e2e/harness/client_layout.h"
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/hang_watchdog.h"
+#include "tests/e2e/harness/private_x_server.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/recording_program.h"
 
 namespace {
@@ -247,9 +249,25 @@ class ClientE2ETest : public ::testing::Test {
     const std::vector<XWindowId> before = m_x->StackingOrder();
     const POINT button{game.right - game.left - kAssistFromRight, 18};
     ClickAt(game, button);
+    return AssistMenuUnder(game, before);
+  }
+
+  // The assist menu's window, not one of `before`, once it is up under its
+  // button.
+  std::optional<XWindowId> AssistMenuUnder(const RECT& game, const std::vector<XWindowId>& before) {
     return WaitForNewWindow(before, [&](const RECT& r) {
       return r.top == game.top + kAssistBottom && r.bottom - r.top == 2 * kMenuFrame + 3 * kMenuItemHeight;
     });
+  }
+
+  // After 切换账号: the game window goes, the launcher comes back and its
+  // login page loads again.
+  void ExpectAccountSwitched(XWindowId launcher, const std::string& shot) {
+    EXPECT_TRUE(Gone(kGameTitle, 10s));
+    EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
+    EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
+    std::this_thread::sleep_for(500ms);
+    Shot(shot);
   }
 
   // A mapped top-level window, not one of `before`, whose rectangle `fits`.
@@ -666,11 +684,7 @@ TEST_F(ClientE2ETest, TheAssistMenuRefreshesClosesWithEscapeOrAClickOutsideAndSw
   menu = OpenAssistMenu(gameRect);
   ASSERT_TRUE(menu);
   ClickAt(Geometry(*menu), POINT{(menuRect.right - menuRect.left) / 2, kMenuFrame + 2 * kMenuItemHeight + kMenuItemHeight / 2});
-  EXPECT_TRUE(Gone(kGameTitle, 10s));
-  EXPECT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 10s)) << "the launcher comes back";
-  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/xhyz/commonlogin/", 10s)) << "the login page reloads";
-  std::this_thread::sleep_for(500ms);
-  Shot("client_9_switched_account");
+  ExpectAccountSwitched(launcher, "client_9_switched_account");
 }
 
 // The game window's page process is killed (a crash, the out-of-memory
@@ -980,24 +994,195 @@ TEST_F(ClientE2ETest, ChoosingClearCacheInTheAssistMenuOpensTheDialog) {
   Shot("client_10_clear_cache_from_menu");
 }
 
-// The launcher's first platform button shows its tip in a window of its own
-// below the pointer after a rest, and the tip goes when the pointer leaves.
-TEST_F(ClientE2ETest, APlatformButtonShowsItsTipAfterARestAndHidesItOnLeave) {
+// A player with no pointer: the login page's first field takes the typing
+// from the start, Shift+Tab leaves the page for the launcher's buttons (a
+// ring round the one the keyboard is on) and Enter presses one, Tab goes
+// back into the page; the game window's assist menu opens with the menu key
+// and its items are chosen with the arrows and Enter. Every step is a key.
+TEST_F(ClientE2ETest, LogsInPlaysAndSwitchesTheAccountWithTheKeyboardOnly) {
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT r = Geometry(launcher);
+  // The pointer rests away from the windows, as it would on a desk.
+  m_x->MovePointer(5, 5);
+  auto keys = [](std::vector<std::string> names) {
+    for (const std::string& name : names) {
+      if (!RunXdotool({"key", "--delay", "120", name})) return false;
+      std::this_thread::sleep_for(150ms);
+    }
+    return true;
+  };
+  // The customer-service button (3004, the launcher's fourth) is three
+  // stops back from the first field: close, minimise, then it.
+  ASSERT_TRUE(keys({"shift+Tab", "shift+Tab", "shift+Tab"}));
+  const POINT ring{r.left + 430 + 234 + 1, r.top + 93 + 1};
+  EXPECT_TRUE(m_x->WaitFor(
+      [&] {
+        const PixelImage p = m_x->CaptureScreen(RECT{ring.x, ring.y, ring.x + 1, ring.y + 1});
+        return !p.Empty() && Blue(p.At(0, 0)) > 200 && Red(p.At(0, 0)) < 60;
+      },
+      5s))
+      << "no focus ring on the customer-service button";
+  Shot("client_keys_1_ring_on_a_platform_button");
+  ASSERT_TRUE(keys({"Return"}));
+  std::vector<std::string> opened = Opened(1, 10s);
+  ASSERT_EQ(opened.size(), 1u) << "Enter on the focused button";
+  EXPECT_EQ(opened[0], HostUrl(m_hosts.service, "/"));
+
+  // Forward past the close button, back into the page at its first field.
+  ASSERT_TRUE(keys({"Tab", "Tab", "Tab"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "tester"}));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "40", "123456"}));
+  ASSERT_TRUE(keys({"Return"}));
+  std::optional<XWindowId> game = m_x->WaitForTitle(kGameTitle, 20s);
+  ASSERT_TRUE(game) << "no game window: the typed login did not reach the page";
+  EXPECT_TRUE(m_demo->WaitForLine("GET 127.0.0.1/game.js", 20s)) << "the game page did not load";
+  std::this_thread::sleep_for(500ms);
+
+  const RECT gameRect = Geometry(*game);
   const std::vector<XWindowId> before = m_x->StackingOrder();
-  const POINT button{r.left + 430 + 34, r.top + 93 + 12};
-  ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
-  const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
-    return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
-  });
-  ASSERT_TRUE(tip) << "no tip window below the button";
-  std::this_thread::sleep_for(300ms);
-  Shot("client_12_platform_button_tip");
-  ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
-  EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+  ASSERT_TRUE(keys({"Menu"}));
+  ASSERT_TRUE(AssistMenuUnder(gameRect, before)) << "the menu key opens no assist menu";
+  Shot("client_keys_2_assist_menu");
+  // 切换账号, the third item.
+  ASSERT_TRUE(keys({"Down", "Down", "Down", "Return"}));
+  ExpectAccountSwitched(launcher, "client_keys_3_switched_account");
 }
+
+// The launcher's first platform button and its image-only minimise button
+// show their tips in a window of their own below the pointer after a rest,
+// and a tip goes when the pointer leaves.
+TEST_F(ClientE2ETest, APlatformButtonAndACaptionButtonShowTheirTipsAfterARestAndHideThemOnLeave) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  const RECT r = Geometry(launcher);
+  const struct {
+    const char* name;
+    POINT at;  // launcher coordinates
+  } buttons[] = {{"platform_button", {430 + 34, 93 + 12}}, {"minimise_button", {696 + 16, 51 + 16}}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    // From a place with no tip: a pointer that starts on the button (where
+    // an earlier test left it) shows no new one.
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+    std::this_thread::sleep_for(200ms);
+    // The tip window is made once and shown again: one hidden now counts
+    // as new when it shows.
+    std::vector<XWindowId> before = m_x->StackingOrder();
+    before.erase(std::remove_if(before.begin(), before.end(), [&](XWindowId w) { return !m_x->IsMapped(w); }),
+                 before.end());
+    const POINT button{r.left + b.at.x, r.top + b.at.y};
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(button.x), Num(button.y)}));
+    const std::optional<XWindowId> tip = WaitForNewWindow(before, [&](const RECT& t) {
+      return t.top > button.y && t.bottom - t.top < 40 && t.right - t.left < 200;
+    });
+    ASSERT_TRUE(tip) << "no tip window below the button";
+    std::this_thread::sleep_for(300ms);
+    Shot(std::string("client_12_") + b.name + "_tip");
+    ASSERT_TRUE(RunXdotool({"mousemove", Num(r.left + 200), Num(r.top + 300)}));
+    EXPECT_TRUE(Closed(*tip)) << "the tip stays after the pointer left the button";
+  }
+}
+
+// The client on an X server of the test's own under a window manager that
+// keeps a rectangle of its own to restore a window to (openbox: the corner
+// it first mapped it at). A manager that is not installed is skipped.
+struct WindowManagerCase {
+  const char* program;
+  std::vector<std::string> args;
+};
+
+class ManagedClientE2ETest : public ClientE2ETest, public ::testing::WithParamInterface<WindowManagerCase> {
+ protected:
+  void SetUp() override {
+    QVE_REQUIRE_TEST_DISPLAY();
+    const WindowManagerCase& manager = GetParam();
+    if (std::system((std::string("command -v ") + manager.program + " >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << manager.program << " is not installed";
+    }
+    ASSERT_FALSE(m_server.Name().empty()) << "Xvfb did not start";
+    SetEnv("QVE_TEST_DISPLAY", m_server.Name());
+    // Whatever the manager writes of its own settings stays in the test's
+    // folder, not in the user's home.
+    m_manager = ChildProcess::Start(manager.program, manager.args, {"HOME=" + m_managerHome.path()});
+    ASSERT_TRUE(m_manager) << manager.program << " did not start";
+    std::unique_ptr<XSession> x = XSession::Open();
+    ASSERT_TRUE(x && x->WaitFor([&] { return x->HasWindowManager(); }, 20s))
+        << manager.program << " did not take the display";
+    x.reset();
+    ClientE2ETest::SetUp();
+  }
+  // The session goes before its server does.
+  void TearDown() override {
+    ClientE2ETest::TearDown();
+    m_x.reset();
+    m_manager.reset();
+  }
+
+  PrivateXServer m_server;
+  TempDir m_managerHome;
+  std::unique_ptr<ChildProcess> m_manager;
+};
+
+// Restored from maximised, by its caption's button or by the manager, the
+// game window is where it is with no manager: where it opened, centred.
+TEST_P(ManagedClientE2ETest, TheRestoredGameWindowIsCentredAsWithoutAManager) {
+  const XWindowId launcher = WaitForLauncherWithLoginPage();
+  ASSERT_NE(launcher, 0u);
+  std::optional<XWindowId> game = EnterGame(Geometry(launcher));
+  ASSERT_TRUE(game);
+  // Maximised, the window covers the work area (a manager's panel keeps
+  // its own strip).
+  const RECT full = m_x->WorkArea();
+  ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "the game window opens maximised";
+  // Restored, it is where it opened: centred on the screen, inside the
+  // work area.
+  auto centred = [&] {
+    const RECT r = Geometry(*game);
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    return w < full.right - full.left && h < full.bottom - full.top && r.left == (m_screen.cx - w) / 2 &&
+           r.top == (m_screen.cy - h) / 2 && r.top >= full.top && r.bottom <= full.bottom;
+  };
+  auto where = [&] {
+    const RECT r = Geometry(*game);
+    return "at " + Num(r.left) + "," + Num(r.top) + " " + Num(r.right - r.left) + "x" + Num(r.bottom - r.top);
+  };
+  struct Restore {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Restore restores[] = {
+      {"the caption's restore button",
+       [&] {
+         const RECT r = Geometry(*game);
+         ASSERT_TRUE(RunXdotool({"mousemove", Num(r.right - 48), Num(r.top + kCaptionButtonY), "click", "1"}));
+         m_x->MovePointer(m_screen.cx / 2, 2);
+       }},
+      {"the manager's restore",
+       [&] { m_x->RequestWmState(*game, 0, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"); }},
+  };
+  for (const Restore& restore : restores) {
+    SCOPED_TRACE(restore.name);
+    restore.act();
+    EXPECT_TRUE(m_x->WaitFor(centred, 5s)) << where();
+    // Nothing moves it away again.
+    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(centred()) << where();
+    Shot(std::string("client_") + GetParam().program + "_restored_" +
+         (restore.name[4] == 'c' ? "by_button" : "by_manager"));
+    m_x->RequestWmState(*game, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(*game) == full; }, 5s)) << "maximised again";
+    std::this_thread::sleep_for(300ms);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ManagedClientE2ETest,
+                         ::testing::Values(WindowManagerCase{"openbox", {"--sm-disable"}},
+                                           WindowManagerCase{"fluxbox", {}}),
+                         [](const ::testing::TestParamInfo<WindowManagerCase>& info) {
+                           return std::string(info.param.program);
+                         });
 
 // A Wayland desktop that asks every GTK program for Wayland, and has
 // XWayland: the client runs through XWayland with nothing set by the user.

@@ -390,6 +390,14 @@ RECT XSession::ScreenArea() {
   return RECT{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
+RECT XSession::WorkArea() {
+  Display* d = Dpy(m_display);
+  const std::vector<unsigned long> area = NumberListProperty(DefaultRootWindow(d), "_NET_WORKAREA");
+  if (area.size() < 4) return ScreenArea();
+  const auto at = [&](size_t i) { return static_cast<LONG>(area[i]); };
+  return RECT{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+}
+
 PixelImage XSession::CaptureScreen(const RECT& area) {
   Display* d = Dpy(m_display);
   XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,

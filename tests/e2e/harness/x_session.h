@@ -102,6 +102,9 @@ class XSession {
   PixelImage CaptureWindow(XWindowId window);
   // The whole screen, in root coordinates.
   RECT ScreenArea();
+  // The first desktop's work area a window manager announces
+  // (_NET_WORKAREA), else the whole screen.
+  RECT WorkArea();
   // What the screen shows in `area` (root coordinates), with no alpha.
   PixelImage CaptureScreen(const RECT& area);
 
