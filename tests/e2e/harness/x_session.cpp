@@ -9,12 +9,14 @@
 #include <cairo.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "tests/e2e/harness/hang_watchdog.h"
+#include "tests/e2e/harness/screen_layers.h"
 
 namespace {
 
@@ -390,7 +392,33 @@ PixelImage XSession::CaptureScreen(const RECT& area) {
   XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,
                             static_cast<unsigned>(area.right - area.left),
                             static_cast<unsigned>(area.bottom - area.top), AllPlanes, ZPixmap);
+  if (!image) return ComposeTopLevels(area);
   return FromXImage(image, 24);
+}
+
+PixelImage XSession::ComposeTopLevels(const RECT& area) {
+  Display* d = Dpy(m_display);
+  std::vector<ScreenLayer> layers;
+  for (Window w : Children(d, DefaultRootWindow(d))) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, w, &attrs) || attrs.map_state != IsViewable || attrs.c_class == InputOnly) continue;
+    const RECT part{std::max<LONG>(area.left, attrs.x), std::max<LONG>(area.top, attrs.y),
+                    std::min<LONG>(area.right, attrs.x + attrs.width), std::min<LONG>(area.bottom, attrs.y + attrs.height)};
+    if (part.left >= part.right || part.top >= part.bottom) continue;
+    ScreenLayer layer;
+    layer.rect = part;
+    layer.pixels = FromXImage(XGetImage(d, w, part.left - attrs.x, part.top - attrs.y,
+                                        static_cast<unsigned>(part.right - part.left),
+                                        static_cast<unsigned>(part.bottom - part.top), AllPlanes, ZPixmap),
+                              attrs.depth);
+    if (layer.pixels.Empty()) continue;
+    layer.blend = attrs.depth == 32;
+    for (RECT r : Shape(w, ShapeBounding)) {
+      layer.shape.push_back(RECT{r.left + attrs.x, r.top + attrs.y, r.right + attrs.x, r.bottom + attrs.y});
+    }
+    layers.push_back(std::move(layer));
+  }
+  return ComposeLayers(area, layers);
 }
 
 void XSession::MoveResize(XWindowId window, const RECT& rect) {

@@ -127,6 +127,9 @@ class XSession {
  private:
   explicit XSession(void* display);
   std::vector<RECT> Shape(XWindowId window, int kind);
+  // The screen from the top-levels' own contents, for a server whose root
+  // cannot be read (a rootless XWayland).
+  PixelImage ComposeTopLevels(const RECT& area);
   void* m_display;
   std::vector<XWindowId> m_backdrops;
 };
