@@ -15,6 +15,7 @@ testing=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   desktop-file-utils appstream dpkg-dev lintian
+  mutter kwin-wayland xwayland dbus-daemon
 )
 packages=("${build[@]}" "${runtime[@]}" "${testing[@]}")
 missing=()

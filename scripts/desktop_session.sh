@@ -89,6 +89,18 @@ if [ ! -s "$dir/display" ]; then
   exit 2
 fi
 read -r display _ _ xauthority <"$dir/display"
+# The compositor's window manager has taken the display once it names its
+# check window on the root.
+for _ in $(seq 100); do
+  DISPLAY=$display XAUTHORITY=$xauthority xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+# The compositor's window manager has taken the display once it names its
+# check window on the root.
+for _ in $(seq 100); do
+  DISPLAY=$display XAUTHORITY=$xauthority xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 wayland=$(find "$dir/runtime" -maxdepth 1 -type s -name 'wayland-*' | head -1)
 echo "$desktop: X display $display"
 given=(QVE_TEST_DISPLAY="$display" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland)

@@ -464,9 +464,11 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   ASSERT_NE(secondLauncher, first);
   // The desktop entry's StartupWMClass names both parts of WM_CLASS.
   EXPECT_EQ(m_x->Property(first, "WM_CLASS"), std::string("qveclient\0qveclient\0", 20));
-  // Bottom to top: each launcher's login view is the window right above it.
+  // Bottom to top: each launcher's login view is the shown window right
+  // above it (a compositor keeps windows of its own, never mapped, anywhere
+  // in the stack).
   const auto viewRightAbove = [&](XWindowId launcher) {
-    std::vector<XWindowId> stack = m_x->StackingOrder();
+    std::vector<XWindowId> stack = m_x->MappedTopLevels();
     auto at = std::find(stack.begin(), stack.end(), launcher);
     return at != stack.end() && at + 1 != stack.end() && m_x->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
   };
@@ -716,8 +718,14 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT launcherRect = Geometry(launcher);
+  // An X11 window manager unmaps a minimised window; a compositor keeps it
+  // mapped, out of sight, and says it is hidden.
+  const auto onScreen = [&] {
+    const std::vector<std::string> state = m_x->AtomListProperty(launcher, "_NET_WM_STATE");
+    return m_x->IsMapped(launcher) && std::count(state.begin(), state.end(), "_NET_WM_STATE_HIDDEN") == 0;
+  };
   ASSERT_TRUE(RunXdotool({"windowminimize", "--sync", Num(static_cast<long>(launcher))}));
-  EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher); }, 5s)) << "the launcher did not go";
+  EXPECT_TRUE(m_x->WaitFor([&] { return !onScreen(); }, 5s)) << "the launcher did not go";
   // The login view goes with it and stays away, also once the window
   // manager has done with both.
   std::this_thread::sleep_for(1s);
@@ -728,7 +736,7 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
         << "the login view is on screen at " << r.left << "," << r.top << " without the launcher";
   }
   ASSERT_TRUE(RunXdotool({"windowactivate", Num(static_cast<long>(launcher))}));
-  ASSERT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 5s)) << "the launcher did not come back";
+  ASSERT_TRUE(m_x->WaitFor(onScreen, 5s)) << "the launcher did not come back";
   EXPECT_EQ(Geometry(launcher), launcherRect);
   const POINT button{launcherRect.left + kLoginViewOffset.x + kLoginButton.x,
                      launcherRect.top + kLoginViewOffset.y + kLoginButton.y};
