@@ -634,6 +634,15 @@ void GtkBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
   // X windows are at least one pixel wide and high.
   int width = std::max<LONG>(1, screenRect.right - screenRect.left);
   int height = std::max<LONG>(1, screenRect.bottom - screenRect.top);
+  // The core following the window manager's maximise asks for the work
+  // area, which the manager gives the window itself, maybe after it said
+  // so. Asked again by the window, a compositor takes it for the window's
+  // own wish: mutter makes an undecorated window of the monitor's size full
+  // screen, kwin forgets that it maximised it.
+  if (top->maximized && top->requested.empty() && HasWindowManager(top->window) &&
+      ManagerShowsMaximized(top->window)) {
+    return;
+  }
   top->requested.push_back(RECT{screenRect.left, screenRect.top, screenRect.left + width, screenRect.top + height});
   if (top->requested.size() > kMaxRequested) top->requested.pop_front();
   GtkWindow* window = GTK_WINDOW(top->window);
