@@ -21,26 +21,30 @@ shift
 
 dir=$(mktemp -d)
 session=
+# Stops a process and waits up to 5 s for it to go.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+}
 cleanup() {
-  local pids=() pid
+  local compositor reporter
   if [ -s "$dir/display" ]; then
-    # The program of ours, then its parent, the compositor.
     read -r _ compositor reporter _ <"$dir/display"
-    pids=("$reporter" "$compositor")
+    # The program of ours first, while it is still the compositor's child
+    # (a process id seen again is no one else's then): both compositors end
+    # with it. Then the compositor, whose command line names the folder.
+    [ "$(ps -o ppid= -p "$reporter" 2>/dev/null | tr -d ' ')" = "$compositor" ] && stop "$reporter"
+    grep -qF "$dir" "/proc/$compositor/cmdline" 2>/dev/null && stop "$compositor"
   fi
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    # Both compositors end when the program they started for the session
-    # ends; give them a moment before the next, harder step.
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  done
   if [ -n "$session" ]; then
-    kill -0 "$session" 2>/dev/null && kill "$session" 2>/dev/null || true
+    kill "$session" 2>/dev/null || true
     wait "$session" 2>/dev/null || true
   fi
   rm -rf "$dir"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # What the compositor starts in its session: writes the display it was
 # given, its parent's (the compositor's) and its own process id, then
