@@ -751,16 +751,30 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
 }
 
 // The window manager moves the launcher (an Alt+drag, a keyboard move, a
-// script): the login view, a top-level of its own, goes along and stays
-// over the launcher's login area.
+// script, a pager): the login view, a top-level of its own, goes along and
+// stays over the launcher's login area.
 TEST_F(ClientE2ETest, TheLoginViewFollowsTheLauncherMovedByTheWindowManager) {
   if (!m_x->HasWindowManager()) GTEST_SKIP() << "the move is the window manager's";
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT before = Geometry(launcher);
-  for (POINT to : {POINT{40, 60}, POINT{before.left + 150, before.top + 90}}) {
-    SCOPED_TRACE(Num(to.x) + "," + Num(to.y));
-    ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(launcher)), Num(to.x), Num(to.y)}));
+  struct Move {
+    const char* how;
+    bool byPager;  // _NET_MOVERESIZE_WINDOW to the manager; else xdotool's configure request
+    POINT to;
+  };
+  for (const Move& move : {Move{"xdotool", false, {40, 60}}, Move{"xdotool", false, {before.left + 150, before.top + 90}},
+                           Move{"pager", true, {300, 200}}, Move{"pager", true, {before.left, before.top}}}) {
+    const POINT to = move.to;
+    SCOPED_TRACE(std::string(move.how) + " to " + Num(to.x) + "," + Num(to.y));
+    if (move.byPager) {
+      // Every manager the tests run under offers it; one that does not is
+      // not asked.
+      if (!m_x->ManagerSupports("_NET_MOVERESIZE_WINDOW")) continue;
+      m_x->RequestMove(launcher, to.x, to.y);
+    } else {
+      ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(launcher)), Num(to.x), Num(to.y)}));
+    }
     ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(launcher).left == to.x && Geometry(launcher).top == to.y; }, 5s))
         << "the window manager did not move the launcher";
     const RECT launcherRect = Geometry(launcher);

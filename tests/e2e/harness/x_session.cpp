@@ -464,6 +464,20 @@ void XSession::RequestWmState(XWindowId window, int action, const std::string& f
                      static_cast<long>(XInternAtom(d, second.c_str(), False)), 2});
 }
 
+void XSession::RequestMove(XWindowId window, int x, int y) {
+  Display* d = Dpy(m_display);
+  // The window's own gravity, x and y given, from a pager (source 2).
+  constexpr long kXAndY = (1 << 8) | (1 << 9);
+  constexpr long kFromPager = 2 << 12;
+  SendClientMessage(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask, window,
+                    "_NET_MOVERESIZE_WINDOW", {kXAndY | kFromPager, x, y, 0, 0});
+}
+
+bool XSession::ManagerSupports(const std::string& atom) {
+  const std::vector<std::string> offered = AtomListProperty(DefaultRootWindow(Dpy(m_display)), "_NET_SUPPORTED");
+  return std::find(offered.begin(), offered.end(), atom) != offered.end();
+}
+
 void XSession::PressKey(const std::string& keysym) {
   Display* d = Dpy(m_display);
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);
