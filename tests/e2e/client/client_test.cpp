@@ -718,8 +718,8 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT launcherRect = Geometry(launcher);
-  // An X11 window manager unmaps a minimised window; a compositor keeps it
-  // mapped, out of sight, and says it is hidden.
+  // openbox and kwin unmap a minimised window; mutter keeps it mapped, out
+  // of sight, and says it is hidden.
   const auto onScreen = [&] {
     const std::vector<std::string> state = m_x->AtomListProperty(launcher, "_NET_WM_STATE");
     return m_x->IsMapped(launcher) && std::count(state.begin(), state.end(), "_NET_WM_STATE_HIDDEN") == 0;
