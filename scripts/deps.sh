@@ -15,7 +15,7 @@ testing=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox fluxbox
   desktop-file-utils appstream dpkg-dev lintian
-  dbus-daemon at-spi2-core libatspi2.0-dev
+  dbus-daemon at-spi2-core libatspi2.0-dev mutter kwin-wayland xwayland
 )
 packages=("${build[@]}" "${runtime[@]}" "${testing[@]}")
 missing=()

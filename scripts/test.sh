@@ -4,7 +4,10 @@
 # one), stopped at exit; servers in the tests pick free ports themselves.
 #   QVE_TEST_ROUNDS=N   run the suite N times in a row (default 1)
 #   QVE_TEST_COPIES=N   run N copies of that side by side (default 1)
-# Then, once, the sanitized client's minute-long session (sanitized_session.sh).
+# Then, once, the client's display tests under the Wayland desktops' own
+# window managers, mutter and kwin, each with XWayland
+# (desktop_session.sh), and the sanitized client's minute-long session
+# (sanitized_session.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +18,7 @@ build=$(cd "$build" && pwd)
 # Each run has a display of its own: a display test that finds none fails
 # here, so a broken set-up cannot turn into a green run of skips.
 export QVE_TEST_DISPLAY_REQUIRED=1
+root=$(pwd)
 rounds=${QVE_TEST_ROUNDS:-1}
 copies=${QVE_TEST_COPIES:-1}
 
@@ -24,11 +28,13 @@ failures=$(mktemp)
 trap 'rm -f "$failures"' EXIT
 
 # One ctest run; its failed tests go to the list above, with the run's name.
+# ctest runs through ctest_wrapper when that names a command.
+ctest_wrapper=()
 run_ctest() {
   local name=$1 out status=0
   shift
   out=$(mktemp)
-  (cd "$build" && ctest --output-on-failure --timeout 600 "$@") 2>&1 | tee "$out" || status=1
+  (cd "$build" && "${ctest_wrapper[@]}" ctest --output-on-failure --timeout 600 "$@") 2>&1 | tee "$out" || status=1
   if [ $status -ne 0 ]; then
     sed -n '/The following tests FAILED/,$p' "$out" | grep -E '^[[:space:]]+[0-9]+ - ' |
       sed "s/^[[:space:]]*/$name: /" >"$out.failed" || true
@@ -103,6 +109,16 @@ else
     cat "$logs/copy$((i + 1)).log"
   done
 fi
+
+# Once: the client's display tests, the launcher, its login view, the game
+# window, menus, message boxes, moves, maximise and minimise, on a desktop's
+# compositor of its own each.
+desktop_tests='^((ClientE2ETest|GameWindowE2ETest|WaylandDesktopClientE2ETest)\.|WebWndWebKitTest\.PageBoxes)'
+for desktop in mutter kwin; do
+  ctest_wrapper=(bash "$root/scripts/desktop_session.sh" "$desktop")
+  run_ctest "under $desktop" -L e2e -R "$desktop_tests" || status=1
+  ctest_wrapper=()
+done
 
 # Last, once: the sanitizer build of the client through a session of a
 # minute, and the check that the leak suppressions still report our leaks.

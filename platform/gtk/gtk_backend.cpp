@@ -10,6 +10,7 @@
 #include <utility>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +41,9 @@ struct GtkBackend::TopLevel {
   // The core restored the window from maximised: once the manager has
   // carried it out, the window goes where the core has it.
   bool coreRestoring = false;
+  // The core's rectangle for the window while the manager held it
+  // maximised, asked for once the manager is told to restore it.
+  std::optional<RECT> afterRestore;
   // States told to the window manager whose answer has not come back yet;
   // an answer matching one of them is our own request, not the manager's.
   std::deque<bool> maximizeEchoes;
@@ -665,7 +669,19 @@ void GtkBackend::SetNativeGeometry(HWND hwnd, const RECT& screenRect) {
   // X windows are at least one pixel wide and high.
   int width = std::max<LONG>(1, screenRect.right - screenRect.left);
   int height = std::max<LONG>(1, screenRect.bottom - screenRect.top);
-  top->requested.push_back(RECT{screenRect.left, screenRect.top, screenRect.left + width, screenRect.top + height});
+  const RECT rect{screenRect.left, screenRect.top, screenRect.left + width, screenRect.top + height};
+  // A window the window manager holds maximised is sized by the manager.
+  // Asked for a rectangle by the window meanwhile, a compositor takes it for
+  // the window's own wish: mutter makes an undecorated window of the
+  // monitor's size full screen, kwin forgets that it maximised it. The work
+  // area (the core following the manager's maximise) is the manager's
+  // already; another rectangle (the core restoring the window) is asked for
+  // once the manager has been told to restore it.
+  if (top->maximized && HasWindowManager(top->window) && ManagerShowsMaximized(top->window)) {
+    if (!(rect == GetWorkArea())) top->afterRestore = rect;
+    return;
+  }
+  top->requested.push_back(rect);
   if (top->requested.size() > kMaxRequested) top->requested.pop_front();
   GtkWindow* window = GTK_WINDOW(top->window);
   gtk_window_move(window, screenRect.left, screenRect.top);
@@ -726,9 +742,15 @@ void GtkBackend::TellManagerMaximized(TopLevel& top) {
     if (top.maximizeEchoes.size() > kMaxMaximizeEchoes) top.maximizeEchoes.pop_front();
   }
   if (top.maximized) {
+    top.afterRestore.reset();
     gtk_window_maximize(GTK_WINDOW(top.window));
   } else {
     gtk_window_unmaximize(GTK_WINDOW(top.window));
+    if (top.afterRestore) {
+      const RECT restored = *top.afterRestore;
+      top.afterRestore.reset();
+      SetNativeGeometry(top.hwnd, restored);
+    }
   }
 }
 

@@ -508,9 +508,11 @@ TEST_F(ClientE2ETest, TwoClientsRunSideBySideAndEachKeepsItsWindowsTogether) {
   ASSERT_NE(secondLauncher, first);
   // The desktop entry's StartupWMClass names both parts of WM_CLASS.
   EXPECT_EQ(m_x->Property(first, "WM_CLASS"), std::string("qveclient\0qveclient\0", 20));
-  // Bottom to top: each launcher's login view is the window right above it.
+  // Bottom to top: each launcher's login view is the shown window right
+  // above it (a compositor keeps windows of its own, never mapped, anywhere
+  // in the stack).
   const auto viewRightAbove = [&](XWindowId launcher) {
-    std::vector<XWindowId> stack = m_x->StackingOrder();
+    std::vector<XWindowId> stack = m_x->MappedTopLevels();
     auto at = std::find(stack.begin(), stack.end(), launcher);
     return at != stack.end() && at + 1 != stack.end() && m_x->WindowProperty(*(at + 1), "WM_TRANSIENT_FOR") == launcher;
   };
@@ -799,8 +801,14 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT launcherRect = Geometry(launcher);
+  // openbox and kwin unmap a minimised window; mutter keeps it mapped, out
+  // of sight, and says it is hidden.
+  const auto onScreen = [&] {
+    const std::vector<std::string> state = m_x->AtomListProperty(launcher, "_NET_WM_STATE");
+    return m_x->IsMapped(launcher) && std::count(state.begin(), state.end(), "_NET_WM_STATE_HIDDEN") == 0;
+  };
   ASSERT_TRUE(RunXdotool({"windowminimize", "--sync", Num(static_cast<long>(launcher))}));
-  EXPECT_TRUE(m_x->WaitFor([&] { return !m_x->IsMapped(launcher); }, 5s)) << "the launcher did not go";
+  EXPECT_TRUE(m_x->WaitFor([&] { return !onScreen(); }, 5s)) << "the launcher did not go";
   // The login view goes with it and stays away, also once the window
   // manager has done with both.
   std::this_thread::sleep_for(1s);
@@ -811,7 +819,7 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
         << "the login view is on screen at " << r.left << "," << r.top << " without the launcher";
   }
   ASSERT_TRUE(RunXdotool({"windowactivate", Num(static_cast<long>(launcher))}));
-  ASSERT_TRUE(m_x->WaitFor([&] { return m_x->IsMapped(launcher); }, 5s)) << "the launcher did not come back";
+  ASSERT_TRUE(m_x->WaitFor(onScreen, 5s)) << "the launcher did not come back";
   EXPECT_EQ(Geometry(launcher), launcherRect);
   const POINT button{launcherRect.left + kLoginViewOffset.x + kLoginButton.x,
                      launcherRect.top + kLoginViewOffset.y + kLoginButton.y};
@@ -826,16 +834,30 @@ TEST_F(ClientE2ETest, TheLoginViewComesBackWithTheLauncherRestoredFromTheTaskBar
 }
 
 // The window manager moves the launcher (an Alt+drag, a keyboard move, a
-// script): the login view, a top-level of its own, goes along and stays
-// over the launcher's login area.
+// script, a pager): the login view, a top-level of its own, goes along and
+// stays over the launcher's login area.
 TEST_F(ClientE2ETest, TheLoginViewFollowsTheLauncherMovedByTheWindowManager) {
   if (!m_x->HasWindowManager()) GTEST_SKIP() << "the move is the window manager's";
   const XWindowId launcher = WaitForLauncherWithLoginPage();
   ASSERT_NE(launcher, 0u);
   const RECT before = Geometry(launcher);
-  for (POINT to : {POINT{40, 60}, POINT{before.left + 150, before.top + 90}}) {
-    SCOPED_TRACE(Num(to.x) + "," + Num(to.y));
-    ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(launcher)), Num(to.x), Num(to.y)}));
+  struct Move {
+    const char* how;
+    bool byPager;  // _NET_MOVERESIZE_WINDOW to the manager; else xdotool's configure request
+    POINT to;
+  };
+  for (const Move& move : {Move{"xdotool", false, {40, 60}}, Move{"xdotool", false, {before.left + 150, before.top + 90}},
+                           Move{"pager", true, {300, 200}}, Move{"pager", true, {before.left, before.top}}}) {
+    const POINT to = move.to;
+    SCOPED_TRACE(std::string(move.how) + " to " + Num(to.x) + "," + Num(to.y));
+    if (move.byPager) {
+      // Every manager the tests run under offers it; one that does not is
+      // not asked.
+      if (!m_x->ManagerSupports("_NET_MOVERESIZE_WINDOW")) continue;
+      m_x->RequestMove(launcher, to.x, to.y);
+    } else {
+      ASSERT_TRUE(RunXdotool({"windowmove", "--sync", Num(static_cast<long>(launcher)), Num(to.x), Num(to.y)}));
+    }
     ASSERT_TRUE(m_x->WaitFor([&] { return Geometry(launcher).left == to.x && Geometry(launcher).top == to.y; }, 5s))
         << "the window manager did not move the launcher";
     const RECT launcherRect = Geometry(launcher);

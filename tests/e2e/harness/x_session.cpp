@@ -9,12 +9,14 @@
 #include <cairo.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "tests/e2e/harness/hang_watchdog.h"
+#include "tests/e2e/harness/screen_layers.h"
 
 namespace {
 
@@ -403,7 +405,33 @@ PixelImage XSession::CaptureScreen(const RECT& area) {
   XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,
                             static_cast<unsigned>(area.right - area.left),
                             static_cast<unsigned>(area.bottom - area.top), AllPlanes, ZPixmap);
+  if (!image) return ComposeTopLevels(area);
   return FromXImage(image, 24);
+}
+
+PixelImage XSession::ComposeTopLevels(const RECT& area) {
+  Display* d = Dpy(m_display);
+  std::vector<ScreenLayer> layers;
+  for (Window w : Children(d, DefaultRootWindow(d))) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, w, &attrs) || attrs.map_state != IsViewable || attrs.c_class == InputOnly) continue;
+    const RECT part{std::max<LONG>(area.left, attrs.x), std::max<LONG>(area.top, attrs.y),
+                    std::min<LONG>(area.right, attrs.x + attrs.width), std::min<LONG>(area.bottom, attrs.y + attrs.height)};
+    if (part.left >= part.right || part.top >= part.bottom) continue;
+    ScreenLayer layer;
+    layer.rect = part;
+    layer.pixels = FromXImage(XGetImage(d, w, part.left - attrs.x, part.top - attrs.y,
+                                        static_cast<unsigned>(part.right - part.left),
+                                        static_cast<unsigned>(part.bottom - part.top), AllPlanes, ZPixmap),
+                              attrs.depth);
+    if (layer.pixels.Empty()) continue;
+    layer.blend = attrs.depth == 32;
+    for (RECT r : Shape(w, ShapeBounding)) {
+      layer.shape.push_back(RECT{r.left + attrs.x, r.top + attrs.y, r.right + attrs.x, r.bottom + attrs.y});
+    }
+    layers.push_back(std::move(layer));
+  }
+  return ComposeLayers(area, layers);
 }
 
 void XSession::MoveResize(XWindowId window, const RECT& rect) {
@@ -447,6 +475,20 @@ void XSession::RequestWmState(XWindowId window, int action, const std::string& f
                     "_NET_WM_STATE",
                     {action, static_cast<long>(XInternAtom(d, first.c_str(), False)),
                      static_cast<long>(XInternAtom(d, second.c_str(), False)), 2});
+}
+
+void XSession::RequestMove(XWindowId window, int x, int y) {
+  Display* d = Dpy(m_display);
+  // The window's own gravity, x and y given, from a pager (source 2).
+  constexpr long kXAndY = (1 << 8) | (1 << 9);
+  constexpr long kFromPager = 2 << 12;
+  SendClientMessage(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask, window,
+                    "_NET_MOVERESIZE_WINDOW", {kXAndY | kFromPager, x, y, 0, 0});
+}
+
+bool XSession::ManagerSupports(const std::string& atom) {
+  const std::vector<std::string> offered = AtomListProperty(DefaultRootWindow(Dpy(m_display)), "_NET_SUPPORTED");
+  return std::find(offered.begin(), offered.end(), atom) != offered.end();
 }
 
 void XSession::PressKey(const std::string& keysym) {

@@ -117,6 +117,12 @@ class XSession {
   // _NET_WM_STATE message to the root, to remove (0), add (1) or toggle (2)
   // the states named ("_NET_WM_STATE_MAXIMIZED_VERT", ...) of a window.
   void RequestWmState(XWindowId window, int action, const std::string& first, const std::string& second);
+  // What a pager does: asks the window manager, through a
+  // _NET_MOVERESIZE_WINDOW message to the root, to move a window to (x, y).
+  void RequestMove(XWindowId window, int x, int y);
+  // The window manager names `atom` ("_NET_MOVERESIZE_WINDOW", ...) among
+  // what it offers (_NET_SUPPORTED on the root).
+  bool ManagerSupports(const std::string& atom);
 
   // Pointer and keyboard input through XTest, flushed at once. Keys are
   // named by X key symbol ("a", "Return", "Shift_L").
@@ -141,6 +147,9 @@ class XSession {
  private:
   explicit XSession(void* display);
   std::vector<RECT> Shape(XWindowId window, int kind);
+  // The screen from the top-levels' own contents, for a server whose root
+  // cannot be read (a rootless XWayland).
+  PixelImage ComposeTopLevels(const RECT& area);
   void* m_display;
   std::vector<XWindowId> m_backdrops;
 };
