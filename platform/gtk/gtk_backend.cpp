@@ -13,6 +13,7 @@
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
+#include "platform/gtk/window_icon.h"
 #include "platform/gtk/x_error_trap.h"
 #include "platform/base/text.h"
 #include "platform/window/window.h"
@@ -43,10 +44,7 @@ struct GtkBackend::TopLevel {
   // Shown again after being hidden: the window manager's first placement of
   // it is its own choice, not the user's, and gives way to the core's.
   bool reshown = false;
-  // The icon whose smaller sizes an idle moment scales for the window
-  // manager, and that idle source.
-  GdkPixbuf* icon = nullptr;
-  guint iconSizes = 0;
+  std::unique_ptr<WindowIcon> icon;
 };
 
 struct GtkBackend::HostedChild {
@@ -524,6 +522,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   GtkWidget* window = gtk_window_new(info.popupMenu ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   if (info.popupMenu) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
   top->window = window;
+  top->icon = std::make_unique<WindowIcon>(GTK_WINDOW(window));
   GtkWindow* gtkWindow = GTK_WINDOW(window);
   gtk_window_set_decorated(gtkWindow, FALSE);
   if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window))) {
@@ -585,36 +584,6 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   ApplyCursor(*self);
 }
 
-namespace {
-
-// _NET_WM_ICON carries the icon with the smaller sizes task bars and
-// switchers ask for, each scaled down from it, so no window manager has to
-// scale a small icon up. Scaling takes a millisecond or two: it waits for a
-// moment the loop has nothing else to do, off the window's way to the screen.
-gboolean SetIconSizes(gpointer data) {
-  auto* top = static_cast<GtkBackend::TopLevel*>(data);
-  top->iconSizes = 0;
-  const int width = gdk_pixbuf_get_width(top->icon);
-  const int height = gdk_pixbuf_get_height(top->icon);
-  GList* icons = g_list_prepend(nullptr, g_object_ref(top->icon));
-  for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-    if (size >= width || size >= height) break;
-    icons = g_list_prepend(icons, gdk_pixbuf_scale_simple(top->icon, size, size, GDK_INTERP_HYPER));
-  }
-  gtk_window_set_icon_list(GTK_WINDOW(top->window), icons);
-  g_list_free_full(icons, g_object_unref);
-  g_clear_object(&top->icon);
-  return G_SOURCE_REMOVE;
-}
-
-void ForgetIcon(GtkBackend::TopLevel& top) {
-  if (top.iconSizes) g_source_remove(top.iconSizes);
-  top.iconSizes = 0;
-  g_clear_object(&top.icon);
-}
-
-}  // namespace
-
 void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
@@ -632,7 +601,7 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
     if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
   }
   if (top->settle) g_source_remove(top->settle);
-  ForgetIcon(*top);
+  top->icon.reset();
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
   m_windows.erase(hwnd);
@@ -756,22 +725,7 @@ void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
 }
 
 void GtkBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
-  TopLevel* top = Find(hwnd);
-  if (!top) return;
-  ForgetIcon(*top);
-  if (!icon.data) {
-    gtk_window_set_icon(GTK_WINDOW(top->window), nullptr);
-    return;
-  }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      const_cast<unsigned char*>(icon.data), CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.stride);
-  // The pixbuf is a copy, unpremultiplied.
-  if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.width, icon.height)) {
-    gtk_window_set_icon(GTK_WINDOW(top->window), pixbuf);
-    top->icon = pixbuf;
-    top->iconSizes = g_idle_add_full(G_PRIORITY_LOW, SetIconSizes, top, nullptr);
-  }
-  cairo_surface_destroy(surface);
+  if (TopLevel* top = Find(hwnd)) top->icon->Set(icon);
 }
 
 void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {
