@@ -3,7 +3,7 @@
 // scaled down from it, so that no manager has to scale a small icon up.
 // Converting and scaling a large picture takes milliseconds, so it is done
 // on a worker thread while the window goes on to the screen; the finished
-// list is set on the UI thread. Giving the same picture again, as a window
+// property is written on the UI thread. Giving the same picture again, as a window
 // does for its small and its big icon, changes nothing.
 #pragma once
 
@@ -27,6 +27,8 @@ class WindowIcon {
   void Cancel();
   static void Scale(GTask* task, gpointer source, gpointer picture, GCancellable* cancellable);
   static void Scaled(GObject* source, GAsyncResult* result, gpointer self);
+  // _NET_WM_ICON's `count` values; none takes the property away.
+  void Write(const unsigned long* values, int count);
 
   GtkWindow* m_window;
   GCancellable* m_pending = nullptr;
