@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
@@ -141,26 +142,28 @@ bool ManagerShowsMaximized(GtkWidget* window) {
 // The X input focus is this top-level or a window inside it. The walk goes
 // through windows of other clients (the window manager's frames), any of
 // which may be destroyed meanwhile: a failed query ends the walk.
-bool HoldsXFocus(GtkWidget* window) {
-  GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (!gdkWindow) return false;
-  XErrorTrap trap(gdk_window_get_display(gdkWindow));
-  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-  Window own = GDK_WINDOW_XID(gdkWindow);
+// The X window holding the input focus and every window it stands in, up
+// to the root: empty when the focus is on none. Asked once for all of our
+// windows, each answer being a round trip to the X server.
+std::vector<Window> XFocusChain(GdkDisplay* gdkDisplay) {
+  std::vector<Window> chain;
+  if (!gdkDisplay) return chain;
+  XErrorTrap trap(gdkDisplay);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   Window root = DefaultRootWindow(display);
   while (focus != None && focus != PointerRoot && focus != root) {
-    if (focus == own) return true;
+    chain.push_back(focus);
     Window rootReturn = None, parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count)) break;
     if (children) XFree(children);
     focus = parent;
   }
-  return false;
+  return chain;
 }
 
 }  // namespace
@@ -343,8 +346,10 @@ struct GtkBackendSignals {
     auto* backend = static_cast<GtkBackend*>(data);
     backend->m_focusCheck = 0;
     HWND focused = nullptr;
+    const std::vector<Window> chain = XFocusChain(gdk_display_get_default());
     for (auto& entry : backend->m_windows) {
-      if (HoldsXFocus(entry.second->window)) focused = entry.first;
+      GdkWindow* window = gtk_widget_get_window(entry.second->window);
+      if (window && std::find(chain.begin(), chain.end(), GDK_WINDOW_XID(window)) != chain.end()) focused = entry.first;
     }
     HWND active = GetActiveWindow();
     if (focused == active || (!focused && !active)) return G_SOURCE_REMOVE;
