@@ -14,7 +14,7 @@ CQVELogIEWnd::~CQVELogIEWnd() = default;
 void CQVELogIEWnd::OnPageComplete(WPARAM) {
   // The page's first field is where the player's typing goes, from the
   // moment the view has the keyboard; the focus itself is not taken.
-  if (IBrowserEngine* engine = m_host.GetBrowser()) engine->FocusPageEdge(true);
+  if (IBrowserEngine* engine = m_host.GetEngine()) engine->FocusPageEdge(true);
   ::PostMessageW(::GetWindow(m_hWnd, GW_OWNER), WM_QVE_PAGECOMPLETE, 1, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/browser_app.h"
 #include "app/command_line.h"
+#include "app/launcher_art.h"
 #include "build_settings.h"
 #include "platform/window/backend.h"
 #include "platform/web/browser_engine.h"
@@ -35,6 +36,8 @@ void ReportLostDisplay(const char* display) {
 
 int main(int argc, char** argv) {
   if (std::optional<int> answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
+  // Decoded while the toolkit and the page process start.
+  const LauncherArt art;
   std::string whyNot;
   std::unique_ptr<WindowBackend> backend = StartGtkBackend(&argc, &argv, &whyNot);
   if (!backend) {

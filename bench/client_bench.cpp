@@ -4,10 +4,13 @@
 // - start: from process start to the launcher on screen with the login
 //   page drawn in its view (its blue login button on screen), against the
 //   bare window of the login view's size, shown when its page's load has
-//   finished (as the launcher shows itself: "loaded_") and shown at once
-//   ("at_once_"), the three in turns that rotate which goes first;
-//   The UI process's CPU time until then is compared by its difference
-//   (clock ticks: 10 ms steps on most systems, so only the median says much);
+//   finished (as the launcher shows itself: "loaded_", the fair floor) and
+//   shown at once ("at_once_"); the three run in turns whose order reverses
+//   every turn, so that in each pair of the client and a floor either goes
+//   first as often. The CPU time until then is compared by its difference:
+//   the UI thread's ("ui_thread_cpu_ms", the scheduler's nanoseconds) and
+//   the whole UI process's with its worker threads ("ui_cpu_ms", clock
+//   ticks: 10 ms steps on most systems, so only the median says much);
 // - memory: the UI process's anonymous memory, the proportional (PSS) and
 //   unique (USS) memory of the whole process tree and the number of its
 //   processes, with the login page, and with the game window after a
@@ -79,6 +82,7 @@ bool Alive(pid_t pid) { return access(("/proc/" + std::to_string(pid)).c_str(), 
 struct Run {
   double milliseconds = 0;
   double uiCpuMilliseconds = 0;  // the program's own process, until shown
+  double uiThreadCpuMilliseconds = 0;  // its main thread alone
   double uiAnonymousMb = 0;
   double treeUssMb = 0;
   double treePssMb = 0;
@@ -132,6 +136,7 @@ class Bench {
           30s);
       const Clock::time_point end = Clock::now();
       const double cpu = ready ? 1000 * CpuSeconds(pid) : 0;
+      const double threadCpu = ready ? 1000 * MainThreadCpuSeconds(pid) : 0;
       if (ready) {
         // A page's script heap grows and is collected all the time: memory
         // is the median of one reading a second over the settling time's
@@ -156,6 +161,7 @@ class Bench {
         run = Run{};
         run->milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
         run->uiCpuMilliseconds = cpu;
+        run->uiThreadCpuMilliseconds = threadCpu;
         run->uiAnonymousMb = Median(anonymous);
         run->treeUssMb = Median(uss);
         run->treePssMb = Median(pss);
@@ -224,8 +230,8 @@ struct Floor {
   std::function<std::optional<Run>()> measure;
 };
 
-// Runs the client and its floors state.iterations() times, rotating which
-// goes first, and reports every side and the client's pairwise comparison
+// Runs the client and its floors state.iterations() times, in an order
+// that reverses every turn (client first, then last), and reports every side and the client's pairwise comparison
 // with each floor: ratios of the start time, differences of memory (and
 // the USS ratio beside its difference).
 void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>& client,
@@ -236,7 +242,7 @@ void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>
   for (auto _ : state) {
     std::vector<std::optional<Run>> round(sides);
     for (size_t k = 0; k < sides; ++k) {
-      const size_t side = (turn + k) % sides;
+      const size_t side = turn % 2 == 0 ? k : sides - 1 - k;
       round[side] = side == 0 ? client() : floors[side - 1].measure();
     }
     ++turn;
@@ -277,6 +283,7 @@ void RunPairs(benchmark::State& state, const std::function<std::optional<Run>()>
   if (timed) {
     report("ms", &Run::milliseconds, true);
     report("ui_cpu_ms", &Run::uiCpuMilliseconds, false);
+    report("ui_thread_cpu_ms", &Run::uiThreadCpuMilliseconds, false);
   }
   report("ui_anon_MB", &Run::uiAnonymousMb, false);
   report("tree_pss_MB", &Run::treePssMb, false);
@@ -311,7 +318,8 @@ void BM_LauncherAgainstBareWebKit(benchmark::State& state) {
              }}},
       true);
 }
-// 24 turns resolve a few per cent at the spread of a shared machine.
+// 24 turns (an even number: each side of a pair goes first 12 times)
+// resolve a few per cent at the spread of a shared machine.
 BENCHMARK(BM_LauncherAgainstBareWebKit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 
 void BM_GameWindowMemoryAgainstBareWebKit(benchmark::State& state) {

@@ -78,3 +78,13 @@ inline double CpuSeconds(pid_t pid) {
   }
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// CPU seconds the process's main thread (its UI thread) has used so far,
+// to the nanosecond as the scheduler counts it (schedstat), where the
+// process's clock ticks of CpuSeconds step by 10 ms.
+inline double MainThreadCpuSeconds(pid_t pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+  unsigned long long runNs = 0;
+  schedstat >> runNs;
+  return static_cast<double>(runNs) / 1e9;
+}

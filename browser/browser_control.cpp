@@ -173,4 +173,6 @@ DWORD CBrowserControl::HostUiFlags() {
 
 bool CBrowserControl::PageFullScreenAllowed() { return m_events && m_events->PageFullScreenAllowed(); }
 
+bool CBrowserControl::PageFocusLeaves(bool forward) { return m_events && m_events->PageFocusLeaves(forward); }
+
 bool CBrowserControl::PageFullScreen(bool enter) { return m_events && m_events->PageFullScreen(enter); }

@@ -97,6 +97,8 @@ class IBrowserEvents {
   virtual void EngineRefused(BrowserRefusal, const std::u16string&) {}
   virtual bool PageFullScreenAllowed() { return false; }
   virtual bool PageFullScreen(bool) { return false; }
+  // IBrowserEngineHost::PageFocusLeaves.
+  virtual bool PageFocusLeaves(bool) { return false; }
 
  protected:
   ~IBrowserEvents() = default;
@@ -189,6 +191,7 @@ class CBrowserControl : public IBrowserFrame, private IBrowserEngineHost {
   DWORD HostUiFlags() override;
   bool PageFullScreenAllowed() override;
   bool PageFullScreen(bool enter) override;
+  bool PageFocusLeaves(bool forward) override;
 
   std::unique_ptr<IBrowserEngine> m_engine;
   IBrowserSite* m_site = nullptr;

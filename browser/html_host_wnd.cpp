@@ -152,9 +152,9 @@ bool CQVEHtmlHostWnd::PageFocusLeaves(bool forward) {
 }
 
 void CQVEHtmlHostWnd::FocusPageEdge(bool first) {
-  if (!GetSafeHwnd() || !GetBrowser()) return;
+  if (!GetSafeHwnd() || !GetEngine()) return;
   SetFocus();
-  GetBrowser()->FocusPageEdge(first);
+  GetEngine()->FocusPageEdge(first);
 }
 
 void CQVEHtmlHostWnd::ExitPageFullScreen() {

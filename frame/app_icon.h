@@ -13,5 +13,10 @@ constexpr int kSmallAppIconSize = 24;
 
 // The application icon scaled to size x size pixels, from the smallest of
 // its pictures that is at least that large (else the largest), or none when
-// the resource is missing or not an image. The caller destroys it.
+// the resource is missing or not an image. The caller destroys it. Safe on
+// any thread.
 HICON LoadAppIcon(int size);
+
+// Draws the sizes windows ask for (kSmallAppIconSize and
+// kWindowManagerIconSize) ahead of the first window, on a worker thread.
+void PrepareAppIcons();

@@ -95,6 +95,35 @@ void LoadMapGroup(XmlDocument& doc, SkinElementMap& map, const SkinImageList* li
   doc.LeaveElement();
 }
 
+// The resource image `id` of the current <Image>, decoded once (with its
+// denser companion, when the resources hold one).
+void LoadNamedResourceImage(const XmlDocument& doc, int id, CImage& image) {
+  const std::u16string type = doc.GetAttribute(u"srctype");
+  const ResourceEntry* resource = FindResourceData(type, static_cast<WORD>(id));
+  if (resource) LoadResourceImage(*resource, FindResourceData(type, static_cast<WORD>(id), 2), image);
+}
+
+// Every <Images> list at or below the cursor's level.
+void PreloadImageLists(XmlDocument& doc) {
+  while (doc.FindNextElementNode()) {
+    if (!SkinKeywordEquals(doc.GetTagName(), u"Images")) {
+      if (doc.EnterElement()) {
+        PreloadImageLists(doc);
+        doc.LeaveElement();
+      }
+      continue;
+    }
+    doc.EnterElement();
+    while (doc.FindElement(u"Image")) {
+      int id = 0;
+      if (doc.GetAttribute(u"img-from").empty() || !ReadDecimal(doc.GetAttribute(u"src"), &id)) continue;
+      CImage decoded;
+      LoadNamedResourceImage(doc, id, decoded);
+    }
+    doc.LeaveElement();
+  }
+}
+
 }  // namespace
 
 // ---- tip styles ----
@@ -187,12 +216,16 @@ void LoadSkinImages(XmlDocument& doc, SkinImageList& images) {
     int id = 0;
     if (!ReadDecimal(src, &id)) continue;
     auto image = std::make_unique<CImage>();
-    const std::u16string type = doc.GetAttribute(u"srctype");
-    const ResourceEntry* resource = FindResourceData(type, static_cast<WORD>(id));
-    if (resource) LoadResourceImage(*resource, FindResourceData(type, static_cast<WORD>(id), 2), *image);
+    LoadNamedResourceImage(doc, id, *image);
     images.push_back(std::move(image));
   }
   doc.LeaveElement();
+}
+
+void PreloadSkinImages(std::u16string_view text) {
+  XmlDocument doc(kXmlIgnoreCase);
+  if (!doc.SetText(text)) return;
+  PreloadImageLists(doc);
 }
 
 int ParseSkinBorderStyle(const std::u16string& text) {

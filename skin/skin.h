@@ -100,6 +100,11 @@ class CQVESkin : public CObject {
 
 // Section loaders; each expects the document positioned on its section.
 void LoadSkinImages(XmlDocument& doc, SkinImageList& images);
+// Decodes the resource images every <Images> list of a skin or frame text
+// names into the shared cache (LoadResourceImage), so that loading the text
+// later finds them decoded. Safe on any thread: the start decodes the first
+// windows' images on a worker while the toolkit and the page process start.
+void PreloadSkinImages(std::u16string_view text);
 void LoadSkinElements(XmlDocument& doc, CQVESkin& skin, const SkinImageList* listA,
                       const SkinImageList* listB);
 void LoadSkinColors(XmlDocument& doc, std::vector<COLORREF>& colors);

@@ -7,17 +7,18 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/accessible_objects.h"
 #include "platform/gtk/key_map.h"
 #include "platform/gtk/native_host.h"
 #include "platform/gtk/server_stacking.h"
+#include "platform/gtk/window_icon.h"
 #include "platform/gtk/x_error_trap.h"
 #include "platform/base/text.h"
 #include "platform/window/window.h"
@@ -54,10 +55,7 @@ struct GtkBackend::TopLevel {
   // Shown again after being hidden: the window manager's first placement of
   // it is its own choice, not the user's, and gives way to the core's.
   bool reshown = false;
-  // The icon whose smaller sizes an idle moment scales for the window
-  // manager, and that idle source.
-  GdkPixbuf* icon = nullptr;
-  guint iconSizes = 0;
+  std::unique_ptr<WindowIcon> icon;
 };
 
 struct GtkBackend::HostedChild {
@@ -155,26 +153,62 @@ int ManagerMaximizedAxes(GtkWidget* window) {
 // The X input focus is this top-level or a window inside it. The walk goes
 // through windows of other clients (the window manager's frames), any of
 // which may be destroyed meanwhile: a failed query ends the walk.
-bool HoldsXFocus(GtkWidget* window) {
-  GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (!gdkWindow) return false;
-  XErrorTrap trap(gdk_window_get_display(gdkWindow));
-  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-  Window own = GDK_WINDOW_XID(gdkWindow);
+// The X window holding the input focus and every window it stands in, up
+// to the root: empty when the focus is on none. Asked once for all of our
+// windows, each answer being a round trip to the X server.
+std::vector<Window> XFocusChain(GdkDisplay* gdkDisplay) {
+  std::vector<Window> chain;
+  if (!gdkDisplay) return chain;
+  XErrorTrap trap(gdkDisplay);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   Window root = DefaultRootWindow(display);
   while (focus != None && focus != PointerRoot && focus != root) {
-    if (focus == own) return true;
+    chain.push_back(focus);
     Window rootReturn = None, parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count)) break;
     if (children) XFree(children);
     focus = parent;
   }
-  return false;
+  return chain;
+}
+
+
+// The window manager's own word on whether the window is maximised, read
+// from the server: it sizes the window before it changes the state it
+// announces, so a configure event may come before the state does.
+bool ManagerShowsMaximized(GtkWidget* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (!gdkWindow) return false;
+  GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
+  XErrorTrap trap(gdkDisplay);
+  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+  const Atom vertical = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_VERT");
+  const Atom horizontal = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow),
+                         gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) != Success ||
+      !data) {
+    return false;
+  }
+  bool vert = false, horz = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      vert = vert || atoms[i] == vertical;
+      horz = horz || atoms[i] == horizontal;
+    }
+  }
+  XFree(data);
+  return vert && horz;
 }
 
 }  // namespace
@@ -365,8 +399,10 @@ struct GtkBackendSignals {
     auto* backend = static_cast<GtkBackend*>(data);
     backend->m_focusCheck = 0;
     HWND focused = nullptr;
+    const std::vector<Window> chain = XFocusChain(gdk_display_get_default());
     for (auto& entry : backend->m_windows) {
-      if (HoldsXFocus(entry.second->window)) focused = entry.first;
+      GdkWindow* window = gtk_widget_get_window(entry.second->window);
+      if (window && std::find(chain.begin(), chain.end(), GDK_WINDOW_XID(window)) != chain.end()) focused = entry.first;
     }
     HWND active = GetActiveWindow();
     if (focused == active || (!focused && !active)) return G_SOURCE_REMOVE;
@@ -546,6 +582,7 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   GtkWidget* window = gtk_window_new(info.popupMenu ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   if (info.popupMenu) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
   top->window = window;
+  top->icon = std::make_unique<WindowIcon>(GTK_WINDOW(window));
   GtkWindow* gtkWindow = GTK_WINDOW(window);
   gtk_window_set_decorated(gtkWindow, FALSE);
   if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window))) {
@@ -608,36 +645,6 @@ void GtkBackend::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
   ApplyCursor(*self);
 }
 
-namespace {
-
-// _NET_WM_ICON carries the icon with the smaller sizes task bars and
-// switchers ask for, each scaled down from it, so no window manager has to
-// scale a small icon up. Scaling takes a millisecond or two: it waits for a
-// moment the loop has nothing else to do, off the window's way to the screen.
-gboolean SetIconSizes(gpointer data) {
-  auto* top = static_cast<GtkBackend::TopLevel*>(data);
-  top->iconSizes = 0;
-  const int width = gdk_pixbuf_get_width(top->icon);
-  const int height = gdk_pixbuf_get_height(top->icon);
-  GList* icons = g_list_prepend(nullptr, g_object_ref(top->icon));
-  for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-    if (size >= width || size >= height) break;
-    icons = g_list_prepend(icons, gdk_pixbuf_scale_simple(top->icon, size, size, GDK_INTERP_HYPER));
-  }
-  gtk_window_set_icon_list(GTK_WINDOW(top->window), icons);
-  g_list_free_full(icons, g_object_unref);
-  g_clear_object(&top->icon);
-  return G_SOURCE_REMOVE;
-}
-
-void ForgetIcon(GtkBackend::TopLevel& top) {
-  if (top.iconSizes) g_source_remove(top.iconSizes);
-  top.iconSizes = 0;
-  g_clear_object(&top.icon);
-}
-
-}  // namespace
-
 void GtkBackend::DestroyNativeWindow(HWND hwnd) {
   TopLevel* top = Find(hwnd);
   if (!top) return;
@@ -655,7 +662,7 @@ void GtkBackend::DestroyNativeWindow(HWND hwnd) {
     if (gtk_window_get_transient_for(other) == GTK_WINDOW(top->window)) gtk_window_set_transient_for(other, nullptr);
   }
   if (top->settle) g_source_remove(top->settle);
-  ForgetIcon(*top);
+  top->icon.reset();
   g_signal_handlers_disconnect_by_data(top->window, top);
   gtk_widget_destroy(top->window);
   m_windows.erase(hwnd);
@@ -813,22 +820,7 @@ void GtkBackend::SetNativeFullScreen(HWND hwnd, bool fullScreen) {
 }
 
 void GtkBackend::SetNativeIcon(HWND hwnd, const SurfacePixels& icon) {
-  TopLevel* top = Find(hwnd);
-  if (!top) return;
-  ForgetIcon(*top);
-  if (!icon.data) {
-    gtk_window_set_icon(GTK_WINDOW(top->window), nullptr);
-    return;
-  }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      const_cast<unsigned char*>(icon.data), CAIRO_FORMAT_ARGB32, icon.width, icon.height, icon.stride);
-  // The pixbuf is a copy, unpremultiplied.
-  if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.width, icon.height)) {
-    gtk_window_set_icon(GTK_WINDOW(top->window), pixbuf);
-    top->icon = pixbuf;
-    top->iconSizes = g_idle_add_full(G_PRIORITY_LOW, SetIconSizes, top, nullptr);
-  }
-  cairo_surface_destroy(surface);
+  if (TopLevel* top = Find(hwnd)) top->icon->Set(icon);
 }
 
 void GtkBackend::SetNativeTitle(HWND hwnd, const std::u16string& title) {

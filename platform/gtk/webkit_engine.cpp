@@ -330,7 +330,7 @@ HWND CWebKitEngine::Create(HWND parent, const RECT& rect, DWORD style, UINT id, 
   // A host that does not take the focus out of the page leaves it going
   // round the page, as Tab does in a browser.
   m_focusEdges.Attach(m_content, kEngineWorld, [this](bool forward) {
-    if (!m_events || !m_events->PageFocusLeaves(forward)) FocusPageEdge(forward);
+    if (!m_host || !m_host->PageFocusLeaves(forward)) FocusPageEdge(forward);
   });
   // A browser window's views share its page process (web_process_groups.h);
   // the first view of all takes the one started ahead. A page's own popup

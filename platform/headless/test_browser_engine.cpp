@@ -373,7 +373,7 @@ void CTestBrowserEngine::FinishCacheClears() {
 }
 
 bool CTestBrowserEngine::PageTabsOut(bool forward) {
-  if (m_events && m_events->PageFocusLeaves(forward)) return true;
+  if (m_host && m_host->PageFocusLeaves(forward)) return true;
   FocusPageEdge(forward);
   return false;
 }
