@@ -24,15 +24,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
 std::string g_address;
 std::string g_token;
 int g_socket = -1;
-// A call to the program waits for its answer.
-bool g_waiting = false;
 
 bool WriteAll(int fd, const std::string& data) {
   std::size_t sent = 0;
@@ -87,72 +84,14 @@ int Channel() {
   return g_socket;
 }
 
-// Waits until `fd` can be read. Most answers come at once and are waited for
-// with the page's process held, as page script expects of a call. One that
-// takes longer (a message box the call opened stays up until the player
-// answers it) is waited for with the process's main loop running its
-// sources of default priority or higher, so that assistive technology's
-// D-Bus calls into the page are answered meanwhile; its sources of lower
-// priority wait until the call returns. A call made meanwhile is refused
-// (see Ask).
-bool WaitForAnswer(int fd) {
-  constexpr int kHeldMs = 250;
-  pollfd own{fd, POLLIN, 0};
-  int polled = 0;
-  while ((polled = poll(&own, 1, kHeldMs)) < 0) {
-    if (errno != EINTR) return false;
-  }
-  if (polled > 0) return true;
-  GMainContext* context = g_main_context_default();
-  if (!g_main_context_acquire(context)) {
-    while (poll(&own, 1, -1) < 0) {
-      if (errno != EINTR) return false;
-    }
-    return true;
-  }
-  std::vector<GPollFD> fds(8);
-  bool dispatched = true;
-  bool readable = false;
-  while (!readable) {
-    gint ready = 0;
-    g_main_context_prepare(context, &ready);
-    gint timeout = -1;
-    gint count = 0;
-    while ((count = g_main_context_query(context, G_PRIORITY_DEFAULT, &timeout, fds.data(),
-                                         static_cast<gint>(fds.size()) - 1)) >= static_cast<gint>(fds.size())) {
-      fds.resize(static_cast<std::size_t>(count) + 1);
-    }
-    // A source of lower priority that is ready asks for no wait; it is not
-    // run here, so the wait does not spin on it.
-    if (timeout == 0 && !dispatched) timeout = 10;
-    GPollFD& answer = fds[static_cast<std::size_t>(count)];
-    answer = GPollFD{fd, G_IO_IN | G_IO_HUP | G_IO_ERR, 0};
-    if (g_poll(fds.data(), static_cast<guint>(count) + 1, timeout) < 0 && errno != EINTR) break;
-    readable = answer.revents != 0;
-    dispatched = g_main_context_check(context, G_PRIORITY_DEFAULT, fds.data(), count);
-    if (dispatched) g_main_context_dispatch(context);
-  }
-  g_main_context_release(context);
-  return readable;
-}
-
 // One call to the program, waiting for its answer: the bridge's JSON reply,
-// or "null" when the program cannot answer. A call made while another waits
-// (page script run by an assistive technology's action meanwhile) is not
-// carried: the channel takes one request at a time.
+// or "null" when the program cannot answer.
 std::string Ask(guint64 page, bool mainFrame, const char* frameUrl, const std::string& call) {
-  if (g_waiting) return "null";
   int fd = Channel();
   std::string reply;
   const std::string request = std::to_string(page) + "\n" + (mainFrame ? "1" : "0") + "\n" +
                               (frameUrl ? frameUrl : "") + "\n" + call;
-  bool answered = false;
-  if (fd >= 0 && SendFrame(fd, request)) {
-    g_waiting = true;
-    answered = WaitForAnswer(fd) && ReceiveFrame(fd, &reply);
-    g_waiting = false;
-  }
-  if (!answered) {
+  if (fd < 0 || !SendFrame(fd, request) || !ReceiveFrame(fd, &reply)) {
     if (fd >= 0) close(fd);
     g_socket = -1;
     return "null";
