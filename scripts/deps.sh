@@ -13,7 +13,7 @@ runtime=(
 # Tests and benchmarks only: a packager building the client alone needs none.
 testing=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox fluxbox
+  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   desktop-file-utils appstream dpkg-dev lintian
   dbus-daemon at-spi2-core libatspi2.0-dev mutter kwin-wayland xwayland
 )

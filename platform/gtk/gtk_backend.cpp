@@ -150,12 +150,11 @@ int ManagerMaximizedAxes(GtkWidget* window) {
   return static_cast<int>(vert) + static_cast<int>(horz);
 }
 
-// The X input focus is this top-level or a window inside it. The walk goes
-// through windows of other clients (the window manager's frames), any of
-// which may be destroyed meanwhile: a failed query ends the walk.
 // The X window holding the input focus and every window it stands in, up
 // to the root: empty when the focus is on none. Asked once for all of our
-// windows, each answer being a round trip to the X server.
+// windows, each answer being a round trip to the X server. The walk goes
+// through other clients' windows (the manager's frames), which may be
+// destroyed meanwhile: a failed query ends it.
 std::vector<Window> XFocusChain(GdkDisplay* gdkDisplay) {
   std::vector<Window> chain;
   if (!gdkDisplay) return chain;
@@ -177,39 +176,8 @@ std::vector<Window> XFocusChain(GdkDisplay* gdkDisplay) {
   return chain;
 }
 
-
-// The window manager's own word on whether the window is maximised, read
-// from the server: it sizes the window before it changes the state it
-// announces, so a configure event may come before the state does.
-bool ManagerShowsMaximized(GtkWidget* window) {
-  GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (!gdkWindow) return false;
-  GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
-  XErrorTrap trap(gdkDisplay);
-  Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-  const Atom vertical = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_VERT");
-  const Atom horizontal = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ");
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow),
-                         gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) != Success ||
-      !data) {
-    return false;
-  }
-  bool vert = false, horz = false;
-  if (type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      vert = vert || atoms[i] == vertical;
-      horz = horz || atoms[i] == horizontal;
-    }
-  }
-  XFree(data);
-  return vert && horz;
-}
+// The window manager holds the window maximised on both axes.
+bool ManagerShowsMaximized(GtkWidget* window) { return ManagerMaximizedAxes(window) == 2; }
 
 }  // namespace
 
