@@ -20,6 +20,7 @@
 #include "tests/e2e/harness/demo_platform.h"
 #include "tests/e2e/harness/hang_watchdog.h"
 #include "tests/e2e/harness/x_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -144,9 +145,7 @@ class ScreenReaderE2ETest : public ::testing::Test {
     ASSERT_TRUE(m_x);
     ASSERT_TRUE(m_x->WaitFor([&] { return m_x->FindByTitle(kTitle).empty(); }, 20s))
         << "windows of an earlier client are still on the display";
-    char pattern[] = "/tmp/qve-a11y-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.path().empty());
 
     // A session bus of the test's own: the accessibility bus is started on
     // it when the first program asks, as on a desktop.
@@ -155,13 +154,13 @@ class ScreenReaderE2ETest : public ::testing::Test {
     std::optional<std::string> address = m_bus->WaitForLine("unix:", 10s);
     ASSERT_TRUE(address) << "the session bus did not start";
     setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
-    setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (m_dir + "/cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", m_dir.File("data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", m_dir.File("cache").c_str(), 1);
 
     DemoPlatform demo = StartDemoPlatform(QVE_DEMO_PLATFORM);
     m_demo = std::move(demo.process);
     ASSERT_FALSE(demo.port.empty());
-    m_log = m_dir + "/client.log";
+    m_log = m_dir.File("client.log");
     hang_watchdog::ShowOnHang(m_log);
     m_client = ChildProcess::Start(QVE_CLIENT, {}, {"QVE_LOG=" + m_log, demo.ClientEnvironment()});
     ASSERT_TRUE(m_client);
@@ -170,7 +169,7 @@ class ScreenReaderE2ETest : public ::testing::Test {
 
   void TearDown() override {
     if (HasFailure() && m_x) {
-      SavePng(m_x->CaptureScreen(RECT{0, 0, 1920, 1080}), ScreenshotPath("failed_screen_reader"));
+      SavePng(m_x->CaptureScreen(m_x->ScreenArea()), ScreenshotPath("failed_screen_reader"));
       hang_watchdog::PrintTail(m_log, 40);
     }
     m_client.reset();
@@ -178,9 +177,6 @@ class ScreenReaderE2ETest : public ::testing::Test {
     atspi_exit();
     m_bus.reset();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!m_dir.empty()) {
-      EXPECT_EQ(std::system(("rm -rf '" + m_dir + "'").c_str()), 0);
-    }
   }
 
   // The client's application object on the accessibility bus.
@@ -251,7 +247,7 @@ class ScreenReaderE2ETest : public ::testing::Test {
   }
 
   std::unique_ptr<XSession> m_x;
-  std::string m_dir;
+  TempDir m_dir;
   std::string m_log;
   std::unique_ptr<ChildProcess> m_bus;
   std::unique_ptr<ChildProcess> m_demo;
